@@ -1,0 +1,58 @@
+#include "engine/Runtime.h"
+
+#include <cassert>
+
+namespace engine {
+namespace {
+
+Runtime* g_current = nullptr;
+std::uint64_t g_epochs = 0;
+
+}  // namespace
+
+Runtime::Runtime() : epoch_(++g_epochs), previous_(g_current), wallClock_(std::make_unique<SystemWallClock>()) {
+    g_current = this;
+}
+
+Runtime::~Runtime() {
+    // OnDestroy hooks may still reach the runtime's services, so the scene goes while this is current.
+    scene_.clear();
+    g_current = previous_;
+}
+
+Runtime& Runtime::current() {
+    assert(g_current != nullptr && "no runtime is running");
+    return *g_current;
+}
+
+Runtime* Runtime::currentOrNull() { return g_current; }
+
+void Runtime::tick(float deltaSeconds) {
+    clock_.advance(deltaSeconds);
+    const float dt = clock_.deltaTime();
+    scene_.beginTick(clock_.time(), dt);
+    input_.sample();
+    canvas_.dispatch(input_);
+    if (physicsStep_) physicsStep_(dt);
+    scene_.runStart();
+    scene_.runUpdate();
+    routines_.step(dt);
+    tweens_.step(dt);
+    scene_.runLateUpdate();
+    mainThread_.drain();
+    scene_.endTick();
+}
+
+void Runtime::setApplicationPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+        scaleBeforePause_ = clock_.timeScale();
+        clock_.setTimeScale(0.0F);
+    } else {
+        clock_.setTimeScale(scaleBeforePause_);
+    }
+    scene_.broadcastApplicationPause(paused);
+}
+
+}  // namespace engine

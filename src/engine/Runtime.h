@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/input/Input.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/time/FrameClock.h"
+#include "engine/time/Random.h"
+#include "engine/time/WallClock.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+// One run of the application: the scene and every engine service it ticks. Exactly one runtime is
+// current at a time (tests make a fresh one per case); code with no component at hand, such as the
+// static save accessors, reaches the store, clock and random source through current().
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& current();
+    static Runtime* currentOrNull();
+    // Distinct for every runtime ever made in this process; per-run static state keys on it.
+    std::uint64_t epoch() const { return epoch_; }
+
+    Scene& scene() { return scene_; }
+    FrameClock& clock() { return clock_; }
+    Random& random() { return random_; }
+    WallClock& wallClock() { return *wallClock_; }
+    void setWallClock(std::unique_ptr<WallClock> clock) { wallClock_ = std::move(clock); }
+    Input& input() { return input_; }
+    Canvas& canvas() { return canvas_; }
+    RoutineScheduler& routines() { return routines_; }
+    TweenManager& tweens() { return tweens_; }
+    MainThreadQueue& mainThread() { return mainThread_; }
+    // Null until a store is attached; the game always attaches one before building its scene.
+    SettingsStore* store() { return store_.get(); }
+    void setStore(std::unique_ptr<SettingsStore> store) { store_ = std::move(store); }
+
+    // Physics runs here once it exists: after input, before Start.
+    void setPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
+
+    // One tick in frame order: input and screen clicks, physics and contacts, Start, Update,
+    // routines, tweens, LateUpdate, the main-thread queue, destruction.
+    void tick(float deltaSeconds = FrameClock::kTickSeconds);
+
+    // The window lost (true) or regained (false) the foreground: game time stops and every
+    // active component hears of it.
+    void setApplicationPaused(bool paused);
+    bool applicationPaused() const { return paused_; }
+
+private:
+    std::uint64_t epoch_;
+    Runtime* previous_;
+    std::unique_ptr<WallClock> wallClock_;
+    std::unique_ptr<SettingsStore> store_;
+    FrameClock clock_;
+    Random random_;
+    Input input_;
+    Canvas canvas_;
+    MainThreadQueue mainThread_;
+    RoutineScheduler routines_;
+    TweenManager tweens_;
+    std::function<void(float)> physicsStep_;
+    bool paused_ = false;
+    float scaleBeforePause_ = 1.0F;
+    // Declared last so it is destroyed first: components' OnDestroy may still use the services above.
+    Scene scene_;
+};
+
+}  // namespace engine

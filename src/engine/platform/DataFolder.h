@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+// The application's persistent data folder: $XDG_DATA_HOME/munchdash, ~/.local/share/munchdash, or
+// a folder given on the command line.
+class DataFolder {
+public:
+    static std::filesystem::path defaultPath();
+
+    // Creates the folder if needed and checks that files can be written in it.
+    // On failure returns false and says why in `error`.
+    static bool prepare(const std::filesystem::path& folder, std::string& error);
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "engine/scene/Component.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+Scene& Component::scene() const { return owner_->scene(); }
+
+const std::string& Component::name() const { return owner_->name(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && !dead_ && owner_->activeInHierarchy(); }
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    syncLive();
+}
+
+void Component::syncLive() {
+    if (dead_) return;
+    if (!awoken_ && owner_->activeInHierarchy()) {
+        awoken_ = true;
+        Awake();
+    }
+    const bool shouldBeLive = awoken_ && isActiveAndEnabled();
+    if (shouldBeLive == live_) return;
+    live_ = shouldBeLive;
+    if (live_) {
+        OnEnable();
+    } else {
+        OnDisable();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/scene/Object.h"
+
+#include <string>
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Transform;
+
+// Base of every behaviour attached to a scene object. The scene calls the hooks below, in this
+// order over a component's life, and nowhere else:
+//
+//   Awake        once, when the component first exists on an active object (at once if the object
+//                is active when the component is added, else when the object is first activated);
+//   OnEnable     each time it becomes enabled on an active object (right after Awake the first time);
+//   Start        once, on the first tick at which it is enabled and active, before its first Update;
+//   Update       every tick while enabled and active;
+//   LateUpdate   every tick while enabled and active, after every Update, routine and tween;
+//   OnDisable    each time it stops being enabled-and-active, and before OnDestroy;
+//   OnDestroy    once, when it is destroyed, if it ever woke up.
+//
+// A tick runs: input, physics and trigger contacts, Start, Update, routines, tweens, LateUpdate,
+// the main-thread queue, destruction. Components added during a tick get their first Start on the
+// next tick; destruction requested during a tick happens at its end, so no list is changed while
+// it is being walked.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    // True from the moment destruction is asked for until the component is gone.
+    bool isDestroyPending() const { return destroyPending_; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // The application lost (true) or regained (false) the foreground.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    // Brings OnEnable/OnDisable in line with the current enabled-and-active state.
+    void syncLive();
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyPending_ = false;
+    bool dead_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,245 @@
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+
+// Writes every hook it receives into a shared journal.
+struct Recorder : engine::Component {
+    explicit Recorder(std::vector<std::string>& journal, std::string tag = "r") : log(journal), id(std::move(tag)) {}
+    void Awake() override { log.push_back(id + ":Awake"); }
+    void OnEnable() override { log.push_back(id + ":OnEnable"); }
+    void Start() override { log.push_back(id + ":Start"); }
+    void Update() override { log.push_back(id + ":Update"); }
+    void LateUpdate() override { log.push_back(id + ":LateUpdate"); }
+    void OnDisable() override { log.push_back(id + ":OnDisable"); }
+    void OnDestroy() override { log.push_back(id + ":OnDestroy"); }
+    std::vector<std::string>& log;
+    std::string id;
+};
+
+void tick(Scene& scene, double& time, float dt = 1.0F / 60.0F) {
+    time += dt;
+    scene.beginTick(time, dt);
+    scene.runStart();
+    scene.runUpdate();
+    scene.runLateUpdate();
+    scene.endTick();
+}
+
+TEST(SceneLifecycle, HooksRunInDocumentedOrder) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still writes to it
+    Scene scene;
+    double t = 0;
+    GameObject& obj = scene.createObject("a");
+    obj.addComponent<Recorder>(log);
+    EXPECT_EQ(log, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    tick(scene, t);
+    tick(scene, t);
+    scene.destroy(obj);
+    tick(scene, t);
+    EXPECT_EQ(log, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate",
+                                             "r:Update", "r:LateUpdate", "r:Update", "r:LateUpdate", "r:OnDisable",
+                                             "r:OnDestroy"}));
+}
+
+TEST(SceneLifecycle, InactiveObjectDefersAwakeUntilActivated) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still writes to it
+    Scene scene;
+    double t = 0;
+    GameObject& parent = scene.createObject("parent");
+    parent.setActive(false);
+    GameObject& child = scene.createObject("child", &parent);
+    child.addComponent<Recorder>(log);
+    tick(scene, t);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(child.activeInHierarchy());
+    parent.setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    parent.setActive(false);
+    parent.setActive(true);
+    EXPECT_EQ(log.back(), "r:OnEnable");
+    EXPECT_EQ(log[log.size() - 2], "r:OnDisable");
+}
+
+TEST(SceneLifecycle, DisabledComponentGetsNoStartOrUpdateUntilEnabled) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still writes to it
+    Scene scene;
+    double t = 0;
+    auto& r = scene.createObject("a").addComponent<Recorder>(log);
+    r.setEnabled(false);
+    log.clear();
+    tick(scene, t);
+    EXPECT_TRUE(log.empty());
+    log.clear();
+    r.setEnabled(true);
+    tick(scene, t);
+    EXPECT_EQ(log, (std::vector<std::string>{"r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
+}
+
+// A component that adds another component and asks for destruction from inside Update.
+struct Spawner : engine::Component {
+    explicit Spawner(std::vector<std::string>& journal) : log(journal) {}
+    void Update() override {
+        if (spawned) return;
+        spawned = true;
+        gameObject().scene().createObject("late").addComponent<Recorder>(log, "late");
+        gameObject().scene().destroy(gameObject());
+        log.push_back("spawner:Update");
+    }
+    std::vector<std::string>& log;
+    bool spawned = false;
+};
+
+TEST(SceneLifecycle, ChangesDuringATickTakeEffectAtItsEnd) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still writes to it
+    Scene scene;
+    double t = 0;
+    GameObject& a = scene.createObject("spawner");
+    a.addComponent<Spawner>(log);
+    a.addComponent<Recorder>(log, "sibling");
+    engine::Handle<GameObject> handle(a);
+    log.clear();
+    tick(scene, t);
+    // The doomed object still updates this tick; the newcomer wakes at once but starts next tick.
+    EXPECT_EQ(log, (std::vector<std::string>{"sibling:Start", "late:Awake", "late:OnEnable", "spawner:Update",
+                                             "sibling:Update", "sibling:LateUpdate", "sibling:OnDisable",
+                                             "sibling:OnDestroy"}));
+    EXPECT_FALSE(handle);
+    log.clear();
+    tick(scene, t);
+    EXPECT_EQ(log, (std::vector<std::string>{"late:Start", "late:Update", "late:LateUpdate"}));
+}
+
+TEST(SceneLifecycle, DelayedDestructionWaitsForGameTime) {
+    Scene scene;
+    double t = 0;
+    GameObject& obj = scene.createObject("a");
+    engine::Handle<GameObject> h(obj);
+    scene.destroy(obj, 0.5F);
+    for (int i = 0; i < 29; ++i) tick(scene, t);
+    EXPECT_TRUE(h);
+    EXPECT_FALSE(h->isDestroyPending());
+    tick(scene, t);
+    tick(scene, t);
+    EXPECT_FALSE(h);
+}
+
+TEST(SceneLifecycle, DestroyingAParentTakesChildrenAndHandlesGoNull) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still writes to it
+    Scene scene;
+    double t = 0;
+    GameObject& parent = scene.createObject("p");
+    GameObject& child = scene.createObject("c", &parent);
+    auto& rec = child.addComponent<Recorder>(log, "c");
+    engine::Handle<GameObject> hc(child);
+    engine::Handle<Recorder> hr(rec);
+    scene.destroy(parent);
+    EXPECT_TRUE(hc);  // still there until the tick ends
+    tick(scene, t);
+    EXPECT_FALSE(hc);
+    EXPECT_FALSE(hr);
+    EXPECT_EQ(log.back(), "c:OnDestroy");
+    EXPECT_EQ(scene.rootCount(), 0U);
+    EXPECT_EQ(scene.componentCount(), 0U);
+}
+
+TEST(SceneLifecycle, DestroyingOneComponentKeepsTheObject) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still writes to it
+    Scene scene;
+    double t = 0;
+    GameObject& obj = scene.createObject("a");
+    auto& rec = obj.addComponent<Recorder>(log);
+    scene.destroy(rec);
+    tick(scene, t);
+    EXPECT_EQ(obj.getComponent<Recorder>(), nullptr);
+    EXPECT_EQ(obj.componentCount(), 0U);
+    EXPECT_EQ(scene.rootCount(), 1U);
+}
+
+TEST(SceneLifecycle, LoadKeepsOnlyObjectsMarkedToSurvive) {
+    Scene scene;
+    GameObject& keep = scene.createObject("keep");
+    GameObject& child = scene.createObject("moved", &keep);
+    scene.createObject("drop");
+    scene.dontDestroyOnLoad(child);  // moved to the root to survive
+    scene.dontDestroyOnLoad(keep);
+    bool built = false;
+    scene.load([&](Scene& s) {
+        built = true;
+        s.createObject("fresh");
+    });
+    EXPECT_TRUE(built);
+    EXPECT_NE(scene.find("keep"), nullptr);
+    EXPECT_NE(scene.find("moved"), nullptr);
+    EXPECT_EQ(scene.find("drop"), nullptr);
+    EXPECT_NE(scene.find("fresh"), nullptr);
+}
+
+struct Marker : engine::Component {
+    int value = 0;
+    bool awoke = false;
+    void Awake() override { awoke = true; }
+};
+
+TEST(SceneQueries, FindByNamePathAndType) {
+    Scene scene;
+    GameObject& ui = scene.createObject("Canvas");
+    GameObject& menu = scene.createObject("Menu", &ui);
+    GameObject& label = scene.createObject("Label", &menu);
+    label.addComponent<Marker>().value = 7;
+    GameObject& hidden = scene.createObject("Hidden", &ui);
+    hidden.addComponent<Marker>().value = 9;
+    hidden.setActive(false);
+
+    EXPECT_EQ(scene.find("Label"), &label);
+    EXPECT_EQ(scene.find("Canvas/Menu/Label"), &label);
+    EXPECT_EQ(scene.find("Hidden"), nullptr);
+    EXPECT_EQ(ui.transform().find("Hidden")->gameObject().name(), "Hidden");
+    EXPECT_EQ(ui.transform().find("Menu/Label"), &label.transform());
+    EXPECT_EQ(scene.findObjectOfType<Marker>()->value, 7);
+    EXPECT_EQ(scene.findObjectsOfType<Marker>().size(), 1U);
+    EXPECT_EQ(scene.findObjectsOfType<Marker>(true).size(), 2U);
+    EXPECT_EQ(ui.getComponentInChildren<Marker>()->value, 7);
+    EXPECT_EQ(ui.transform().child(1).gameObject().name(), "Hidden");
+    EXPECT_EQ(label.transform().siblingIndex(), 0);
+}
+
+TEST(Prefabs, InstantiateSetsFieldsBeforeAwakeAndPreviewStaysAsleep) {
+    Scene scene;
+    int built = 0;
+    engine::Prefab prefab("Module", [&](GameObject& root) {
+        ++built;
+        root.addComponent<Marker>().value = 120;
+        scene.createObject("Coin", &root);
+    });
+    GameObject& preview = prefab.preview(scene);
+    GameObject& again = prefab.preview(scene);
+    EXPECT_EQ(&preview, &again);
+    EXPECT_EQ(built, 1);
+    EXPECT_FALSE(preview.activeInHierarchy());
+    EXPECT_EQ(preview.getComponent<Marker>()->value, 120);
+    EXPECT_FALSE(preview.getComponent<Marker>()->awoke);
+
+    GameObject& holder = scene.createObject("Level");
+    GameObject& copy = prefab.instantiate(scene, &holder.transform(), {0, 0, 20});
+    EXPECT_EQ(built, 2);
+    EXPECT_TRUE(copy.activeInHierarchy());
+    EXPECT_TRUE(copy.getComponent<Marker>()->awoke);
+    EXPECT_EQ(copy.transform().position().z, 20.0F);
+    EXPECT_EQ(copy.transform().parent(), &holder.transform());
+    EXPECT_NE(copy.transform().find("Coin"), nullptr);
+    // The preview is no part of the world: a query for live objects never meets it.
+    EXPECT_EQ(scene.findObjectsOfType<Marker>().size(), 1U);
+}
+
+}  // namespace

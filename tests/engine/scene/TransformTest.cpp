@@ -1,0 +1,82 @@
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+
+#include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::eulerFromQuat;
+using engine::quatFromEuler;
+
+void expectNear(glm::vec3 actual, glm::vec3 expected, float eps = 1e-3F) {
+    EXPECT_NEAR(actual.x, expected.x, eps);
+    EXPECT_NEAR(actual.y, expected.y, eps);
+    EXPECT_NEAR(actual.z, expected.z, eps);
+}
+
+TEST(Euler, ReadsBackInZeroTo360) {
+    struct Case {
+        glm::vec3 in;
+        glm::vec3 out;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}},        {{0, 90, 0}, {0, 90, 0}},     {{0, -90, 0}, {0, 270, 0}},
+        {{0, 450, 0}, {0, 90, 0}},     {{30, 45, 60}, {30, 45, 60}}, {{-10, 200, 5}, {350, 200, 5}},
+        {{0, 720, 0}, {0, 0, 0}},      {{10, 0, -30}, {10, 0, 330}},
+    };
+    for (const Case& c : cases) expectNear(eulerFromQuat(quatFromEuler(c.in)), c.out);
+}
+
+TEST(Euler, YawTurnsForwardTowardsRightAndPitchTiltsItDown) {
+    expectNear(quatFromEuler({0, 90, 0}) * glm::vec3(0, 0, 1), {1, 0, 0});
+    expectNear(quatFromEuler({90, 0, 0}) * glm::vec3(0, 0, 1), {0, -1, 0});
+    expectNear(quatFromEuler({0, 0, 90}) * glm::vec3(1, 0, 0), {0, 1, 0});
+    // Roll is applied first, then pitch, then yaw.
+    const glm::quat q = quatFromEuler({90, 90, 0});
+    expectNear(q * glm::vec3(0, 0, 1), {0, -1, 0});
+    expectNear(q * glm::vec3(1, 0, 0), {0, 0, -1});
+}
+
+TEST(TransformHierarchy, WorldPoseFollowsParentAndReparentingKeepsIt) {
+    engine::Scene scene;
+    auto& parent = scene.createObject("parent");
+    auto& child = scene.createObject("child", &parent);
+    parent.transform().setPosition({10, 0, 0});
+    parent.transform().setEulerAngles({0, 90, 0});
+    parent.transform().setLocalScale({2, 2, 2});
+    child.transform().setLocalPosition({0, 0, 1});
+
+    expectNear(child.transform().position(), {12, 0, 0});
+    expectNear(child.transform().forward(), {1, 0, 0});
+    expectNear(child.transform().lossyScale(), {2, 2, 2});
+
+    child.transform().setPosition({0, 5, 0});
+    expectNear(child.transform().position(), {0, 5, 0});
+
+    child.transform().setParent(nullptr);
+    expectNear(child.transform().position(), {0, 5, 0});
+    expectNear(child.transform().eulerAngles(), {0, 90, 0});
+    expectNear(child.transform().localScale(), {2, 2, 2});
+    EXPECT_EQ(parent.childCount(), 0U);
+
+    child.transform().setParent(&parent.transform(), false);
+    expectNear(child.transform().localPosition(), {0, 5, 0});
+    EXPECT_EQ(child.transform().parent(), &parent.transform());
+}
+
+TEST(TransformHierarchy, RotateAndLookAt) {
+    engine::Scene scene;
+    auto& obj = scene.createObject("o");
+    obj.transform().rotate({0, 30, 0});
+    obj.transform().rotate({0, 30, 0});
+    expectNear(obj.transform().eulerAngles(), {0, 60, 0});
+    obj.transform().setPosition({0, 10, -12});
+    obj.transform().lookAt({0, 10, 0});
+    expectNear(obj.transform().forward(), {0, 0, 1});
+    obj.transform().lookAt({5, 10, -12});
+    expectNear(obj.transform().forward(), {1, 0, 0});
+}
+
+}  // namespace
