@@ -1,0 +1,113 @@
+#include "engine/store/SettingsStore.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::SettingsStore;
+
+fs::path freshFolder(std::string_view name) {
+    static int counter = 0;
+    const fs::path dir = fs::temp_directory_path() / fmt::format("bench-store-{}-{}-{}", ::getpid(), name, counter++);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::unique_ptr<SettingsStore> openIn(const fs::path& dir) {
+    std::string error;
+    auto store = SettingsStore::open(dir / "settings.sqlite", error);
+    if (store == nullptr) {
+        fmt::print(stderr, "cannot open bench store: {}\n", error);
+        std::abort();
+    }
+    // A store holding a realistic handful of preferences, so lookups walk a real index.
+    for (int i = 0; i < 50; ++i) store->setInt(fmt::format("pref.{}", i), i);
+    store->setInt("volume", 80);
+    store->setString("language", "en-GB");
+    return store;
+}
+
+// Times each call on its own so the tail shows: the mean hides the occasional WAL checkpoint, which
+// is what p99 is there to catch. Reported in microseconds.
+template <class Op>
+void timeEach(benchmark::State& state, Op&& op) {
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        op();
+        const auto end = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    if (micros.empty()) return;
+    const auto percentile = [&](double p) {
+        auto at = micros.begin() + static_cast<std::ptrdiff_t>(p * static_cast<double>(micros.size() - 1));
+        std::nth_element(micros.begin(), at, micros.end());
+        return *at;
+    };
+    state.counters["p50_us"] = percentile(0.50);
+    state.counters["p99_us"] = percentile(0.99);
+    state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
+}
+
+void BM_GetInt(benchmark::State& state) {
+    const fs::path dir = freshFolder("getInt");
+    {
+        auto store = openIn(dir);
+        timeEach(state, [&] { benchmark::DoNotOptimize(store->getInt("volume", 0)); });
+    }
+    fs::remove_all(dir);
+}
+
+void BM_GetString(benchmark::State& state) {
+    const fs::path dir = freshFolder("getString");
+    {
+        auto store = openIn(dir);
+        timeEach(state, [&] { benchmark::DoNotOptimize(store->getString("language", "")); });
+    }
+    fs::remove_all(dir);
+}
+
+void BM_SetInt(benchmark::State& state) {
+    const fs::path dir = freshFolder("setInt");
+    {
+        auto store = openIn(dir);
+        int value = 0;
+        // Alternating values so every call really changes the row.
+        timeEach(state, [&] { benchmark::DoNotOptimize(store->setInt("volume", (value ^= 1) + 40)); });
+    }
+    fs::remove_all(dir);
+}
+
+void BM_SetString(benchmark::State& state) {
+    const fs::path dir = freshFolder("setString");
+    {
+        auto store = openIn(dir);
+        bool flip = false;
+        timeEach(state, [&] {
+            flip = !flip;
+            benchmark::DoNotOptimize(store->setString("language", flip ? "fr-FR" : "en-GB"));
+        });
+    }
+    fs::remove_all(dir);
+}
+
+BENCHMARK(BM_GetInt);
+BENCHMARK(BM_GetString);
+BENCHMARK(BM_SetInt);
+BENCHMARK(BM_SetString);
+
+}  // namespace

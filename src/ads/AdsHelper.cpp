@@ -1,0 +1,18 @@
+#include "ads/AdsHelper.h"
+
+#include "engine/platform/Log.h"
+
+namespace zentro::sdk {
+
+bool AdsHelper::showFull(bool /*isSplash*/, int level, const std::string& showWhere, bool /*ischecknumover*/,
+                         AdCallBack /*cb*/) {
+    engine::Log::sdk("showFull where={} level={}: no ad network", showWhere, level);
+    return false;
+}
+
+bool AdsHelper::showBanner(int type, int pos) {
+    engine::Log::sdk("showBanner type={} pos={}: no ad network", type, pos);
+    return false;
+}
+
+}  // namespace zentro::sdk

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ads/AD_State.h"
+#include "core/Singleton.h"
+
+#include <string>
+
+namespace zentro::sdk {
+
+// The one entry point through which the game asks for ads. Until the ad networks are wired in, no
+// ad is ever ready: every request answers at once that nothing was shown, so every screen leads on.
+class AdsHelper final : public Singleton<AdsHelper> {
+public:
+    // True when an interstitial was started; on false the callback is never called.
+    bool showFull(bool isSplash, int level, const std::string& showWhere, bool ischecknumover, AdCallBack cb);
+    bool showBanner(int type, int pos);
+};
+
+}  // namespace zentro::sdk

@@ -1,0 +1,36 @@
+#include "app/GameSession.h"
+
+#include "content/MainSceneBuilder.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
+#include "engine/store/SettingsStore.h"
+
+#include <fmt/format.h>
+
+std::unique_ptr<GameSession> GameSession::start(const Options& options, std::string& error) {
+    engine::Log::setConsoleLevel(options.consoleLogLevel);
+    if (!engine::DataFolder::prepare(options.dataDir, error)) return nullptr;
+    std::string logError;
+    if (!engine::Log::openFile(options.dataDir / "munchdash.log", &logError)) {
+        engine::Log::warning("{}; logging to standard error only", logError);
+    }
+    std::string storeError;
+    auto store = engine::SettingsStore::open(options.dataDir / "settings.sqlite", storeError);
+    if (!store) {
+        error = fmt::format("cannot open the settings store: {}", storeError);
+        engine::Log::closeFile();
+        return nullptr;
+    }
+    std::unique_ptr<GameSession> session(new GameSession());
+    engine::Runtime& rt = session->runtime_;
+    rt.random().seed(options.seed);
+    rt.setStore(std::move(store));
+    engine::Log::info("Munch Dash starting, data folder {}", options.dataDir.string());
+    rt.scene().load(MainSceneBuilder::build);
+    return session;
+}
+
+GameSession::~GameSession() {
+    runtime_.scene().clear();
+    engine::Log::closeFile();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/Runtime.h"
+#include "engine/platform/Log.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+// One run of the game: the data folder, its log and settings store, the runtime and the main
+// scene, set up in that order. Windowed and headless runs share it.
+class GameSession {
+public:
+    struct Options {
+        std::filesystem::path dataDir;
+        std::uint64_t seed = 1;
+        engine::LogLevel consoleLogLevel = engine::LogLevel::Warning;
+    };
+
+    // Returns null with a one-line reason when the data folder or the store cannot be used.
+    static std::unique_ptr<GameSession> start(const Options& options, std::string& error);
+    ~GameSession();
+
+    engine::Runtime& runtime() { return runtime_; }
+
+private:
+    GameSession() = default;
+
+    engine::Runtime runtime_;
+};

@@ -1,0 +1,47 @@
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+#include "app/HeadlessRunner.h"
+#include "engine/platform/DataFolder.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <vector>
+
+#ifndef MUNCHDASH_VERSION
+#define MUNCHDASH_VERSION "0.0.0"
+#endif
+
+int main(int argc, char** argv) {
+    CommandLine cmd;
+    std::string error;
+    if (!CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), cmd, error)) {
+        fmt::print(stderr, "munchdash: {}\n", error);
+        return 2;
+    }
+    if (cmd.help) {
+        fmt::print("{}", CommandLine::usage());
+        return 0;
+    }
+    if (cmd.version) {
+        fmt::print("munchdash {}\n", MUNCHDASH_VERSION);
+        return 0;
+    }
+    if (!cmd.headless) {
+        fmt::print(stderr, "munchdash: this build has no game window yet; run with --headless\n");
+        return 2;
+    }
+
+    GameSession::Options options;
+    options.dataDir = cmd.dataDir.value_or(engine::DataFolder::defaultPath());
+    options.seed = cmd.seed;
+    options.consoleLogLevel = cmd.consoleLogLevel;
+    auto session = GameSession::start(options, error);
+    if (!session) {
+        fmt::print(stderr, "munchdash: {}\n", error);
+        return 1;
+    }
+    const HeadlessRunner::Result result = HeadlessRunner::run(*session, cmd.frames.value_or(600));
+    if (cmd.reportJson) fmt::print("{}\n", HeadlessRunner::report(result).dump(2));
+    return 0;
+}

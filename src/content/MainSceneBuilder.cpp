@@ -1,0 +1,279 @@
+#include "content/MainSceneBuilder.h"
+
+#include "content/Palette.h"
+#include "content/ProjectLayers.h"
+#include "content/UiFactory.h"
+#include "core/CameraController.h"
+#include "core/GameManager.h"
+#include "core/UIController.h"
+#include "engine/scene/FollowCamera.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "level/LevelController.h"
+#include "player/PlayerManager.h"
+#include "screens/ChestRewardPanel.h"
+#include "screens/LosePanel.h"
+#include "screens/PlayerStats.h"
+#include "screens/PrizePanel.h"
+#include "screens/SurpriseGiftPanel.h"
+#include "screens/UpgradeButton.h"
+#include "services/SDKManager.h"
+#include "track/ThemesController.h"
+
+using engine::GameObject;
+using engine::Handle;
+using engine::UiStretch;
+using Place = UiFactory::Place;
+
+namespace {
+
+constexpr float kMargin = 48.0F;
+constexpr glm::vec2 kTop{0.0F, 0.5F};
+constexpr glm::vec2 kBottom{0.0F, -0.5F};
+
+GameObject& screen(GameObject& canvas, const std::string& name) {
+    return UiFactory::rect(canvas, name, {.size = {0, 0}, .stretch = UiStretch::Both});
+}
+
+// A counter pill: an icon dot and a number.
+engine::Text& counter(GameObject& parent, const std::string& name, glm::vec2 offset, glm::vec4 iconColor) {
+    engine::Panel& pill = UiFactory::panel(parent, name, {.size = {260, 110}, .anchor = kTop, .offset = offset},
+                                           palette::kPill);
+    pill.picture = "rounded";
+    engine::Image& icon = UiFactory::image(pill.gameObject(), "Icon", {.size = {76, 76}, .anchor = {-0.5F, 0}, .offset = {60, 0}},
+                                           iconColor);
+    icon.picture = "circle";
+    return UiFactory::text(pill.gameObject(), "Value", {.size = {150, 100}, .anchor = {0.5F, 0}, .offset = {-90, 0}},
+                           "0", 64, palette::kWhite);
+}
+
+UpgradeButton& upgradeButton(GameObject& parent, const std::string& name, const std::string& title, float x) {
+    engine::Button& b = UiFactory::button(parent, name, {.size = {300, 360}, .anchor = kBottom, .offset = {x, 620}},
+                                          palette::kAccent, "");
+    GameObject& root = b.gameObject();
+    auto& up = root.addComponent<UpgradeButton>();
+    up.button = Handle<engine::Button>(b);
+    UiFactory::text(root, "Title", {.size = {280, 80}, .anchor = kTop, .offset = {0, -60}}, title, 56, palette::kWhite);
+    up.level = UiFactory::text(root, "Level", {.size = {280, 70}, .offset = {0, 10}}, "Level 1", 48, palette::kInk);
+    up.price = UiFactory::text(root, "Price", {.size = {280, 90}, .anchor = kBottom, .offset = {0, 70}}, "200", 64,
+                               palette::kWhite);
+    engine::Panel& disabled = UiFactory::panel(root, "Disabled", {.size = {0, 0}, .stretch = UiStretch::Both},
+                                               palette::kGreyOut);
+    disabled.picture = "rounded";
+    up.disableBtn = Handle<GameObject>(disabled.gameObject());
+    engine::Panel& ad = UiFactory::panel(root, "AdIcon", {.size = {110, 70}, .anchor = {0.5F, 0.5F}, .offset = {-20, -20}},
+                                         palette::kDanger);
+    ad.picture = "rounded";
+    UiFactory::text(ad.gameObject(), "Label", {.size = {0, 0}, .stretch = UiStretch::Both}, "AD", 44, palette::kWhite);
+    up.AdIcon = Handle<GameObject>(ad.gameObject());
+    engine::Image& notif = UiFactory::image(root, "Notif", {.size = {60, 60}, .anchor = {-0.5F, 0.5F}, .offset = {20, -20}},
+                                            palette::kDanger);
+    notif.picture = "circle";
+    up.notifUpgrade = Handle<GameObject>(notif.gameObject());
+    for (GameObject* o : {&disabled.gameObject(), &ad.gameObject(), &notif.gameObject()}) o->setActive(false);
+    return up;
+}
+
+// A fill gauge: a dark track and a coloured fill on top, returned for driving.
+engine::Image& gauge(GameObject& parent, const std::string& name, const Place& place, glm::vec4 color,
+                     engine::Image::FillMethod method) {
+    engine::Panel& back = UiFactory::panel(parent, name, place, palette::kGaugeBack);
+    back.picture = "rounded";
+    engine::Image& fill = UiFactory::image(back.gameObject(), "Fill", {.size = {-12, -12}, .stretch = UiStretch::Both}, color);
+    fill.fillMethod = method;
+    fill.setFillAmount(0.0F);
+    return fill;
+}
+
+// A popup card on a dim backdrop; returns the card.
+GameObject& popup(GameObject& screenRoot, const std::string& title, glm::vec4 titleColor) {
+    UiFactory::backdrop(screenRoot, "Backdrop");
+    engine::Panel& card = UiFactory::panel(screenRoot, "Card", {.size = {900, 1100}, .offset = {0, 60}}, palette::kCard);
+    card.picture = "rounded";
+    UiFactory::text(card.gameObject(), "Title", {.size = {860, 160}, .anchor = kTop, .offset = {0, -120}}, title, 110,
+                    titleColor);
+    return card.gameObject();
+}
+
+engine::Button& continueButton(GameObject& card, const std::string& label = "CONTINUE") {
+    return UiFactory::button(card, "Continue", {.size = {620, 180}, .anchor = kBottom, .offset = {0, 150}},
+                             palette::kPrimary, label, 72);
+}
+
+void buildMenu(GameObject& canvas, UIController& ui) {
+    GameObject& menu = screen(canvas, "MenuPanel");
+    ui.menuPanel = Handle<GameObject>(menu);
+    ui.levelDisplay.emplace_back(UiFactory::text(menu, "LevelLabel", {.size = {900, 200}, .anchor = kTop, .offset = {0, -420}},
+                                                 "Level 1", 120, palette::kWhite));
+    engine::Button& shop = UiFactory::button(menu, "ShopButton",
+                                             {.size = {170, 170}, .anchor = {-0.5F, 0.5F}, .offset = {kMargin + 85, -kMargin - 85 - 130}},
+                                             palette::kInfo, "SHOP", 44);
+    (void)shop;
+    engine::Button& settings = UiFactory::button(
+        menu, "SettingsButton", {.size = {170, 170}, .anchor = {0.5F, 0.5F}, .offset = {-kMargin - 85, -kMargin - 85 - 130}},
+        palette::kInfo, "SET", 44);
+    (void)settings;
+    engine::Button& gift = UiFactory::button(menu, "BonusGiftButton", {.size = {190, 190}, .anchor = {-0.5F, 0}, .offset = {kMargin + 95, 200}},
+                                             palette::kKey, "GIFT", 48);
+    ui.openBonusGiftPanelBtn.emplace_back(gift);
+
+    // The promotion button: an icon under its first child, the game's name as its second child.
+    engine::Button& promo = UiFactory::button(menu, "OtherGameButton", {.size = {190, 240}, .anchor = {0.5F, 0}, .offset = {-kMargin - 95, 200}},
+                                              palette::kCard, "");
+    GameObject& frame = UiFactory::rect(promo.gameObject(), "Frame", {.size = {150, 150}, .anchor = kTop, .offset = {0, -95}});
+    UiFactory::image(frame, "Icon", {.size = {0, 0}, .stretch = UiStretch::Both}, palette::kWhite);
+    UiFactory::text(promo.gameObject(), "Name", {.size = {180, 60}, .anchor = kBottom, .offset = {0, 35}}, "", 32, palette::kInk);
+    ui.otherGameBtn = Handle<engine::Button>(promo);
+
+    ui.atkUpgradeBtn = upgradeButton(menu, "AttackUpgrade", "ATTACK", -340);
+    ui.healthUpgradeBtn = upgradeButton(menu, "HealthUpgrade", "HEALTH", 0);
+    ui.goldUpgradeBtn = upgradeButton(menu, "GoldUpgrade", "GOLD", 340);
+
+    engine::Button& start = UiFactory::button(menu, "TapToStart", {.size = {760, 200}, .anchor = kBottom, .offset = {0, 260}},
+                                              palette::kPrimary, "TAP TO START", 84);
+    ui.clickToStartBtn = Handle<engine::Button>(start);
+    start.addListener(ui, [&ui] { ui.OpenInGame(); });
+}
+
+void buildCounters(GameObject& canvas, UIController& ui) {
+    GameObject& bar = UiFactory::rect(canvas, "TopBar", {.size = {0, 130}, .anchor = kTop, .offset = {0, -kMargin - 65}, .stretch = UiStretch::Horizontal});
+    ui.coinDisplay = counter(bar, "Coins", {-150, -65}, palette::kGold);
+    // The key counter's container is the pill that holds it: the prize screen hides it.
+    ui.keyDisplay = counter(bar, "Keys", {150, -65}, palette::kKey);
+}
+
+void buildIngame(GameObject& canvas, UIController& ui) {
+    GameObject& hud = screen(canvas, "IngamePanel");
+    ui.ingamePanel = Handle<GameObject>(hud);
+    ui.progressBarLevel = gauge(hud, "TrackGauge", {.size = {760, 56}, .anchor = kTop, .offset = {0, -kMargin - 200}},
+                                palette::kPrimary, engine::Image::FillMethod::Horizontal);
+    ui.levelDisplay.emplace_back(UiFactory::text(hud, "LevelLabel", {.size = {600, 100}, .anchor = kTop, .offset = {0, -kMargin - 290}},
+                                                 "Level 1", 64, palette::kWhite));
+    ui.progressBarPower = gauge(hud, "PowerGauge", {.size = {70, 560}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, 100}},
+                                palette::kAccent, engine::Image::FillMethod::Vertical);
+}
+
+void healthBar(GameObject& hud, const std::string& name, float x, glm::vec4 color, engine::Handle<GameObject>& container,
+               engine::Handle<engine::Image>& fill, engine::Handle<engine::Text>& number, const std::string& who) {
+    GameObject& box = UiFactory::rect(hud, name, {.size = {440, 150}, .anchor = kTop, .offset = {x, -kMargin - 280}});
+    container = Handle<GameObject>(box);
+    UiFactory::text(box, "Who", {.size = {440, 60}, .anchor = kTop, .offset = {0, -30}}, who, 48, palette::kWhite);
+    engine::Image& f = gauge(box, "Bar", {.size = {440, 70}, .anchor = kBottom, .offset = {0, 35}}, color,
+                             engine::Image::FillMethod::Horizontal);
+    f.setFillAmount(1.0F);
+    fill = Handle<engine::Image>(f);
+    number = UiFactory::text(*f.gameObject().parent(), "Number", {.size = {440, 70}}, "100", 48, palette::kWhite);
+}
+
+void buildBattle(GameObject& canvas, UIController& ui) {
+    GameObject& hud = screen(canvas, "BattlePanel");
+    ui.battlePanel = Handle<GameObject>(hud);
+    healthBar(hud, "PlayerBar", -260, palette::kInfo, ui.playerBarObject, ui.playerBar, ui.hpPlayerText, "YOU");
+    healthBar(hud, "EnemyBar", 260, palette::kDanger, ui.enemyBarObject, ui.enemyBar, ui.hpEnemyText, "BOSS");
+    ui.slapBtn = UiFactory::button(hud, "SlapButton", {.size = {560, 240}, .anchor = kBottom, .offset = {0, 300}},
+                                   palette::kDanger, "SLAP!", 110);
+}
+
+void buildPrize(GameObject& canvas, UIController& ui) {
+    GameObject& root = screen(canvas, "PrizePanel");
+    auto& prize = root.addComponent<PrizePanel>();
+    ui.prizePanel = Handle<PrizePanel>(prize);
+    GameObject& card = popup(root, "VICTORY", palette::kAccent);
+    prize.titleHeader = card.transform().find("Title")->gameObject().getComponent<engine::Text>();
+    prize.prizeText = UiFactory::text(card, "Prize", {.size = {800, 200}, .offset = {0, 80}}, "+0", 130, palette::kInk);
+    ui.backToMenuWithCheck.emplace_back(continueButton(card));
+}
+
+void buildLose(GameObject& canvas, UIController& ui) {
+    GameObject& root = screen(canvas, "LosePanel");
+    ui.losePanel = Handle<LosePanel>(root.addComponent<LosePanel>());
+    GameObject& card = popup(root, "OUCH!", palette::kDanger);
+    UiFactory::text(card, "Hint", {.size = {800, 200}, .offset = {0, 60}}, "Dodge the obstacles\nor eat to power up!", 60,
+                    palette::kInk);
+    ui.backToMenuWithCheck.emplace_back(continueButton(card, "TRY AGAIN"));
+}
+
+// The gift and chest screens close themselves before the controller leads on, so a run that
+// earned both shows the gift, then the chest, then the menu.
+template <class PanelT>
+void buildRewardScreen(GameObject& canvas, UIController& ui, const std::string& name, const std::string& title,
+                       engine::Handle<PanelT>& slot) {
+    GameObject& root = screen(canvas, name);
+    PanelT& panel = root.addComponent<PanelT>();
+    slot = Handle<PanelT>(panel);
+    GameObject& card = popup(root, title, palette::kKey);
+    engine::Button& cont = continueButton(card);
+    cont.addListener(panel, [&root] { root.setActive(false); });
+    ui.backToMenuWithCheck.emplace_back(cont);
+}
+
+GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
+    GameObject& canvas = scene.createObject("Canvas");
+    canvas.setActive(false);
+    canvas.setLayer(project::kUiLayer);
+    canvas.addComponent<engine::UiRect>().stretch = UiStretch::Both;
+    canvas.getComponent<engine::UiRect>()->size = {0, 0};
+    UIController& ui = canvas.addComponent<UIController>();
+    buildMenu(canvas, ui);
+    buildIngame(canvas, ui);
+    buildBattle(canvas, ui);
+    buildCounters(canvas, ui);
+    buildPrize(canvas, ui);
+    buildLose(canvas, ui);
+    buildRewardScreen(canvas, ui, "SurpriseGiftPanel", "SURPRISE!", ui.surpriseGift);
+    buildRewardScreen(canvas, ui, "ChestRewardPanel", "TREASURE!", ui.chestRewardPanel);
+    for (const char* hidden : {"IngamePanel", "BattlePanel", "PrizePanel", "LosePanel", "SurpriseGiftPanel", "ChestRewardPanel"}) {
+        canvas.transform().find(hidden)->gameObject().setActive(false);
+    }
+    uiOut = &ui;
+    return canvas;
+}
+
+}  // namespace
+
+void MainSceneBuilder::build(engine::Scene& scene) {
+    project::defineLayers();
+
+    // Everything is built switched off and woken up in a fixed order, so every component sees its
+    // references set before its Awake and the screens exist before the controllers reach for them.
+    UIController* ui = nullptr;
+    GameObject& canvas = buildCanvas(scene, ui);
+
+    GameObject& camera = scene.createObject("Main Camera");
+    camera.setActive(false);
+    auto& follow = camera.addComponent<engine::FollowCamera>();
+    follow.settings.damping = 0.12F;
+
+    GameObject& player = scene.createObject("Player");
+    player.setActive(false);
+    player.setTag("Player");
+    player.setLayer(project::kPlayerLayer);
+    auto& playerManager = player.addComponent<PlayerManager>();
+    auto& body = player.addComponent<engine::MeshRenderer>();
+    body.mesh = "capsule";
+    body.material->color = palette::kPlayerBody;
+
+    GameObject& root = scene.createObject("GameRoot");
+    root.setActive(false);
+    auto& cameraController = root.addComponent<CameraController>();
+    cameraController.followCamera = Handle<engine::FollowCamera>(follow);
+    auto& themes = root.addComponent<ThemesController>();
+    auto& game = root.addComponent<GameManager>();
+    game.cameraController = Handle<CameraController>(cameraController);
+    game.playerManager = Handle<PlayerManager>(playerManager);
+    game.themesController = Handle<ThemesController>(themes);
+    root.addComponent<PlayerStats>();
+    root.addComponent<zentro::sdk::SDKManager>();
+
+    GameObject& level = scene.createObject("Level");
+    level.setActive(false);
+    level.addComponent<LevelController>();
+
+    for (GameObject* o : {&canvas, &camera, &player, &root, &level}) o->setActive(true);
+    cameraController.ResetCamera();
+}

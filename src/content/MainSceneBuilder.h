@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+// Assembles the main scene: the screens with their controls, the camera, the player and the game
+// root, wired as the game's controllers expect. The scene opens in the menu.
+class MainSceneBuilder {
+public:
+    static void build(engine::Scene& scene);
+};

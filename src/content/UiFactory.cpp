@@ -1,0 +1,61 @@
+#include "content/UiFactory.h"
+
+#include "content/Palette.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+engine::GameObject& UiFactory::rect(engine::GameObject& parent, const std::string& name, const Place& place) {
+    engine::GameObject& obj = parent.scene().createObject(name, &parent);
+    auto& r = obj.addComponent<engine::UiRect>();
+    r.size = place.size;
+    r.anchor = place.anchor;
+    r.pivot = place.pivot;
+    r.stretch = place.stretch;
+    obj.transform().setLocalPosition({place.offset, 0.0F});
+    return obj;
+}
+
+engine::Panel& UiFactory::panel(engine::GameObject& parent, const std::string& name, const Place& place,
+                                glm::vec4 color) {
+    auto& p = rect(parent, name, place).addComponent<engine::Panel>();
+    p.color = color;
+    return p;
+}
+
+engine::Panel& UiFactory::backdrop(engine::GameObject& parent, const std::string& name) {
+    engine::Panel& p = panel(parent, name, {.size = {0, 0}, .stretch = engine::UiStretch::Both}, palette::kBackdrop);
+    p.gameObject().getComponent<engine::UiRect>()->blocksPointer = true;
+    return p;
+}
+
+engine::Text& UiFactory::text(engine::GameObject& parent, const std::string& name, const Place& place,
+                              const std::string& content, float fontSize, glm::vec4 color) {
+    auto& t = rect(parent, name, place).addComponent<engine::Text>();
+    t.text = content;
+    t.fontSize = fontSize;
+    t.color = color;
+    return t;
+}
+
+engine::Image& UiFactory::image(engine::GameObject& parent, const std::string& name, const Place& place,
+                                glm::vec4 color) {
+    auto& i = rect(parent, name, place).addComponent<engine::Image>();
+    i.color = color;
+    return i;
+}
+
+engine::Button& UiFactory::button(engine::GameObject& parent, const std::string& name, const Place& place,
+                                  glm::vec4 color, const std::string& label, float fontSize) {
+    engine::Panel& face = panel(parent, name, place, color);
+    face.picture = "rounded";
+    auto& b = face.gameObject().addComponent<engine::Button>();
+    if (!label.empty()) {
+        text(face.gameObject(), "Label", {.size = {0, 0}, .stretch = engine::UiStretch::Both}, label, fontSize,
+             palette::kWhite);
+    }
+    return b;
+}

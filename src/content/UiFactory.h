@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiPlacement.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+
+namespace engine {
+class Button;
+class Image;
+class Panel;
+class Text;
+}  // namespace engine
+
+// Small builders for the screen tree, so the scene reads as a layout rather than as wiring.
+// Sizes and offsets are reference pixels on the 1080x1920 canvas; anchors run -0.5..0.5.
+class UiFactory {
+public:
+    struct Place {
+        glm::vec2 size{100.0F};
+        glm::vec2 anchor{0.0F};
+        glm::vec2 offset{0.0F};
+        engine::UiStretch stretch = engine::UiStretch::None;
+        glm::vec2 pivot{0.0F};
+    };
+
+    static engine::GameObject& rect(engine::GameObject& parent, const std::string& name, const Place& place);
+    static engine::Panel& panel(engine::GameObject& parent, const std::string& name, const Place& place,
+                                glm::vec4 color);
+    // A full-screen dim layer that swallows presses, for popups.
+    static engine::Panel& backdrop(engine::GameObject& parent, const std::string& name);
+    static engine::Text& text(engine::GameObject& parent, const std::string& name, const Place& place,
+                              const std::string& content, float fontSize, glm::vec4 color);
+    static engine::Image& image(engine::GameObject& parent, const std::string& name, const Place& place,
+                                glm::vec4 color);
+    // A rounded coloured button with a centred label child named "Label".
+    static engine::Button& button(engine::GameObject& parent, const std::string& name, const Place& place,
+                                  glm::vec4 color, const std::string& label, float fontSize = 64.0F);
+};

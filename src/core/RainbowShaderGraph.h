@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/MeshRenderer.h"
+
+// Cycles the two colour parameters of the super-power body material. The step is per tick, not
+// per second: the shader's cycle was tuned against the fixed tick.
+class RainbowShaderGraph final : public engine::Component {
+public:
+    static constexpr const char* kFirstProperty = "Vector1_533DCBBB";
+    static constexpr const char* kSecondProperty = "Vector1_ECB5C36E";
+
+    engine::Handle<engine::MeshRenderer> renderer;
+    float speed = 1.0F;
+
+    void Awake() override;
+    void Update() override;
+
+    // One step of a parameter: past 1 it wraps to 0.
+    static float nextValue(float value, float speed);
+};

@@ -1,0 +1,29 @@
+#include "engine/input/Input.h"
+
+namespace engine {
+
+void Input::sample() {
+    down_ = false;
+    up_ = false;
+    const glm::vec2 before = position_;
+    while (!queue_.empty()) {
+        const Event e = queue_.front();
+        queue_.pop_front();
+        position_ = e.px;
+        // A press while already held, or a release while not held, is only a move: windows
+        // repeat them (a second finger, focus changes) and the state must stay consistent.
+        if (e.kind == Kind::Press && !held_) {
+            held_ = true;
+            down_ = true;
+            break;
+        }
+        if (e.kind == Kind::Release && held_) {
+            held_ = false;
+            up_ = true;
+            break;
+        }
+    }
+    delta_ = position_ - before;
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "save/PrefsUtil.h"
+
+#include "engine/Runtime.h"
+#include "engine/platform/Log.h"
+
+namespace {
+
+engine::SettingsStore* store() {
+    engine::Runtime* rt = engine::Runtime::currentOrNull();
+    return rt != nullptr ? rt->store() : nullptr;
+}
+
+void reportNoStore(std::string_view key) {
+    engine::Log::error("Could not store preference value (key '{}': no settings store is open)", key);
+}
+
+}  // namespace
+
+PrefsUtil& PrefsUtil::Instance() {
+    static PrefsUtil instance;
+    return instance;
+}
+
+int PrefsUtil::getInt(std::string_view key, int defaultValue) const {
+    engine::SettingsStore* s = store();
+    return s != nullptr ? s->getInt(key, defaultValue) : defaultValue;
+}
+
+void PrefsUtil::setInt(std::string_view key, int value) {
+    if (engine::SettingsStore* s = store()) {
+        s->setInt(key, value);
+    } else {
+        reportNoStore(key);
+    }
+}
+
+std::string PrefsUtil::getString(std::string_view key, std::string_view defaultValue) const {
+    engine::SettingsStore* s = store();
+    return s != nullptr ? s->getString(key, defaultValue) : std::string(defaultValue);
+}
+
+void PrefsUtil::setString(std::string_view key, std::string_view value) {
+    if (engine::SettingsStore* s = store()) {
+        s->setString(key, value);
+    } else {
+        reportNoStore(key);
+    }
+}
+
+float PrefsUtil::getFloat(std::string_view key, float defaultValue) const {
+    engine::SettingsStore* s = store();
+    return s != nullptr ? s->getFloat(key, defaultValue) : defaultValue;
+}
+
+void PrefsUtil::setFloat(std::string_view key, float value) {
+    if (engine::SettingsStore* s = store()) {
+        s->setFloat(key, value);
+    } else {
+        reportNoStore(key);
+    }
+}

@@ -1,0 +1,224 @@
+#include "core/CameraController.h"
+#include "core/GameManager.h"
+#include "core/Rotate.h"
+#include "core/UIController.h"
+#include "engine/scene/FollowCamera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "level/LevelController.h"
+#include "player/PlayerManager.h"
+#include "save/PrefsUtil.h"
+#include "screens/ChestRewardPanel.h"
+#include "screens/LosePanel.h"
+#include "screens/PlayerStats.h"
+#include "screens/PrizePanel.h"
+#include "screens/SurpriseGiftPanel.h"
+#include "support/GameFixture.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GameFlow : public GameFixture {
+protected:
+    UIController& ui() { return *UIController::Instance(); }
+    GameManager& game() { return *GameManager::Instance(); }
+
+    bool shown(engine::GameObject* o) { return o != nullptr && o->activeInHierarchy(); }
+    template <class T>
+    bool shown(const engine::Handle<T>& h) {
+        return h.get() != nullptr && h->gameObject().activeInHierarchy();
+    }
+    bool shown(const engine::Handle<engine::GameObject>& h) { return shown(h.get()); }
+
+    // Presses and releases the pointer on a button's centre, as a finger would.
+    void tap(engine::Button& button) {
+        const engine::ScreenRect r = rt.canvas().screenRect(*button.gameObject().getComponent<engine::UiRect>());
+        const glm::vec2 centre = r.center();
+        rt.input().press(centre);
+        tick();
+        rt.input().release(centre);
+        tick();
+    }
+
+    engine::GameObject* track() {
+        engine::Transform* t = LevelController::Instance()->transform().find("Track");
+        return t != nullptr ? &t->gameObject() : nullptr;
+    }
+};
+
+TEST_F(GameFlow, OpensOnTheMenuShowingTheStoredLevelWithoutWritingAnything) {
+    GameRes::Level = 7;
+    const auto keysBefore = store().keys();
+    boot();
+    EXPECT_EQ(game().gameStates, GameStates::Menu);
+    EXPECT_TRUE(shown(ui().menuPanel));
+    for (auto* hidden : {ui().ingamePanel.get(), ui().battlePanel.get()}) EXPECT_FALSE(shown(hidden));
+    EXPECT_FALSE(shown(ui().prizePanel));
+    EXPECT_FALSE(shown(ui().losePanel));
+    ASSERT_FALSE(ui().levelDisplay.empty());
+    for (auto& label : ui().levelDisplay) EXPECT_EQ(label->text, "Level 7");
+    EXPECT_EQ(ui().coinDisplay->text, "0");
+    EXPECT_EQ(ui().keyDisplay->text, "0");
+    EXPECT_EQ(store().keys(), keysBefore);
+    EXPECT_EQ(LevelController::Instance()->mapLength, 20);
+}
+
+TEST_F(GameFlow, TheStartTapEntersTheRunAndReportsTheLevel) {
+    boot();
+    LogCapture log;
+    tap(*ui().clickToStartBtn);
+    EXPECT_EQ(game().gameStates, GameStates::Ingame);
+    EXPECT_TRUE(shown(ui().ingamePanel));
+    EXPECT_FALSE(shown(ui().menuPanel));
+    EXPECT_GT(GameRes::timeStartGame, 0);
+    EXPECT_TRUE(log.contains(R"("passLevelStatus":Play,"where":"Normal")"));
+
+    PrefsUtil::memBonus = -1;
+    LogCapture bonus;
+    ui().OpenInGame();
+    EXPECT_TRUE(bonus.contains(R"("where":"Bonus")"));
+}
+
+TEST_F(GameFlow, EndScreensComputeTheRewardAndLogTheMode) {
+    PrefsUtil::LevelGoldBonus = 15;  // gold-bonus value 25
+    GameRes::Level = 4;
+    boot();
+    struct Case {
+        bool win;
+        double multiplier;
+        int bonusCoin;
+        int reward;
+        int paid;
+        const char* where;
+    };
+    const Case cases[] = {
+        {true, 0.0, 0, 180, 180, R"("passLevelStatus":Win,"where":"Boxing")"},
+        {true, 0.0, 40, 180, 180, R"("passLevelStatus":Win,"where":"Bonus")"},
+        {true, 2.0, 0, 180, 360, R"("passLevelStatus":Win,"where":"Boxing")"},
+        {false, 0.0, 0, 108, 108, R"("passLevelStatus":Lose,"where":"Boxing")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const int before = GameRes::Gold;
+        LogCapture log;
+        ui().OpenEndGamePrizePanel(c.win, c.multiplier, c.bonusCoin);
+        EXPECT_TRUE(shown(ui().prizePanel));
+        EXPECT_EQ(ui().prizePanel->totalReward, c.reward);
+        EXPECT_EQ(GameRes::Gold - before, c.paid);
+        EXPECT_TRUE(log.contains(c.where));
+        EXPECT_FALSE(ui().keyDisplay->gameObject().parent()->activeInHierarchy());
+        ui().OpenMenuUI(false);
+        EXPECT_TRUE(ui().keyDisplay->gameObject().parent()->activeInHierarchy());
+    }
+}
+
+TEST_F(GameFlow, DeathOnTheTrackOpensTheLoseScreen) {
+    boot();
+    ui().OpenInGame();
+    LogCapture log;
+    ui().OpenUIFailLevel();
+    EXPECT_TRUE(shown(ui().losePanel));
+    EXPECT_EQ(GameRes::timeStartGame, 0);  // the final record ends the timing
+    EXPECT_TRUE(log.contains(R"("passLevelStatus":Lose,"where":"OnRoad")"));
+}
+
+TEST_F(GameFlow, LeavingAnEndScreenGoesThroughGiftThenChestThenMenu) {
+    boot();
+    PrefsUtil::CurrentKey = 3;
+    PlayerStats::Instance()->currentSurpriseGift = 1;
+    ui().OpenEndGamePrizePanel(true, 0.0, 0);
+    engine::GameObject* oldTrack = track();
+
+    // Every way out of the prize screen leads through the check; the first one is its continue.
+    tap(*ui().backToMenuWithCheck.front());
+    EXPECT_TRUE(shown(ui().surpriseGift));
+    EXPECT_EQ(PlayerStats::Instance()->currentSurpriseGift, 0);
+    EXPECT_EQ(PrefsUtil::CurrentKey, 3);
+
+    engine::Button& giftContinue = *ui().surpriseGift->gameObject().getComponentInChildren<engine::Button>();
+    tap(giftContinue);
+    EXPECT_FALSE(shown(ui().surpriseGift));
+    EXPECT_TRUE(shown(ui().chestRewardPanel));
+    EXPECT_EQ(PrefsUtil::CurrentKey, 0);  // cleared before the chest is opened
+
+    tap(*ui().chestRewardPanel->gameObject().getComponentInChildren<engine::Button>());
+    EXPECT_FALSE(shown(ui().chestRewardPanel));
+    EXPECT_TRUE(shown(ui().menuPanel));
+    EXPECT_FALSE(shown(ui().prizePanel));
+    EXPECT_NE(track(), oldTrack);  // the map was rebuilt
+}
+
+TEST_F(GameFlow, TwoKeysGoStraightBackToARebuiltMenu) {
+    boot();
+    PrefsUtil::CurrentKey = 2;
+    ui().OpenUIFailLevel();
+    engine::GameObject* oldTrack = track();
+    engine::Handle<engine::GameObject> oldHandle(oldTrack);
+    tap(*ui().losePanel->gameObject().getComponentInChildren<engine::Button>());
+    EXPECT_TRUE(shown(ui().menuPanel));
+    EXPECT_FALSE(shown(ui().losePanel));
+    EXPECT_FALSE(shown(ui().chestRewardPanel));
+    EXPECT_EQ(PrefsUtil::CurrentKey, 2);
+    EXPECT_FALSE(oldHandle);
+}
+
+TEST_F(GameFlow, MenuOpensRebuildOnlyWhenAsked) {
+    boot();
+    engine::Handle<engine::GameObject> first(track());
+    ui().OpenMenuUI(false);
+    tick();
+    EXPECT_TRUE(first);
+    ui().OpenMenuUI(true);
+    tick();
+    EXPECT_FALSE(first);
+    EXPECT_NE(track(), nullptr);
+}
+
+TEST_F(GameFlow, TheTrackGaugeFollowsThePlayer) {
+    boot();
+    PlayerManager& player = *game().playerManager;
+    tick();
+    EXPECT_EQ(ui().progressBarLevel->fillAmount(), 0.0F);
+    player.transform().setPosition({0, 0, 10});
+    tick();
+    EXPECT_FLOAT_EQ(ui().progressBarLevel->fillAmount(), 0.5F);
+    player.transform().setPosition({0, 0, static_cast<float>(LevelController::Instance()->mapLength)});
+    tick();
+    EXPECT_EQ(ui().progressBarLevel->fillAmount(), 1.0F);
+}
+
+TEST_F(GameFlow, EachLevelStartsWithTheFollowCameraBehindThePlayer) {
+    boot();
+    engine::FollowCamera& cam = *game().cameraController->followCamera;
+    // The battle takes the camera elsewhere and switches it off.
+    cam.settings.offset = {3, 4, 5};
+    cam.setTarget(nullptr);
+    cam.gameObject().setActive(false);
+    game().playerManager->transform().setPosition({1, 0, 300});
+    game().ResetGame();
+    EXPECT_TRUE(cam.gameObject().activeInHierarchy());
+    EXPECT_EQ(cam.target(), &game().playerManager->gameObject());
+    EXPECT_EQ(cam.settings.offset, glm::vec3(0, 10, -12));
+    EXPECT_EQ(cam.transform().position(), glm::vec3(0, 10, -12));
+}
+
+TEST_F(GameFlow, SoundSwitchFollowsTheStoredSetting) {
+    PrefsUtil::AudioSetting = 1;
+    boot();
+    EXPECT_FALSE(GameManager::isTurnOnSound);
+}
+
+TEST(Rotate, SpinsAboutItsOwnUpAxisInDegreesPerSecond) {
+    engine::Runtime rt;
+    auto& spinner = rt.scene().createObject("coin").addComponent<Rotate>();
+    spinner.speed = 90.0F;
+    for (int i = 0; i < 60; ++i) rt.tick();
+    EXPECT_NEAR(spinner.transform().eulerAngles().y, 90.0F, 0.01F);
+}
+
+}  // namespace

@@ -1,0 +1,447 @@
+#include "engine/store/SettingsStore.h"
+
+#include "engine/platform/Log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+using RawDb = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
+
+// A second connection that looks at the file the way a tool would, bypassing the store.
+RawDb openRaw(const fs::path& file) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    EXPECT_EQ(rc, SQLITE_OK) << (db != nullptr ? sqlite3_errmsg(db) : "no handle");
+    return RawDb(db, sqlite3_close);
+}
+
+std::vector<std::string> column(sqlite3* db, const char* sql) {
+    std::vector<std::string> rows;
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(statement, 0);
+        rows.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& file, const std::string& bytes, std::streamoff offset = 0) {
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    if (!out) out.open(file, std::ios::binary | std::ios::out);
+    out.seekp(offset);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string garbage(std::size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    for (auto& b : bytes) {
+        seed = seed * 1103515245U + 12345U;
+        b = static_cast<char>(seed >> 16);
+    }
+    return bytes;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(::testing::TempDir()) /
+               fmt::format("settings-store-{}-{}-{}", ::getpid(), info->name(), counter_++);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        file_ = dir_ / "settings.sqlite";
+        sink_ = Log::addSink([this](LogLevel level, std::string_view line) {
+            std::lock_guard lock(linesMutex_);
+            lines_.push_back({level, std::string(line)});
+        });
+    }
+
+    void TearDown() override {
+        Log::removeSink(sink_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    std::unique_ptr<SettingsStore> openStore() {
+        std::string error;
+        auto store = SettingsStore::open(file_, error);
+        EXPECT_NE(store, nullptr) << error;
+        return store;
+    }
+
+    std::vector<std::string> logged(LogLevel level) {
+        std::lock_guard lock(linesMutex_);
+        std::vector<std::string> result;
+        for (const auto& [l, line] : lines_) {
+            if (l == level) result.push_back(line);
+        }
+        return result;
+    }
+
+    fs::path dir_;
+    fs::path file_;
+
+private:
+    static inline int counter_ = 0;
+    int sink_ = 0;
+    std::mutex linesMutex_;
+    std::vector<std::pair<LogLevel, std::string>> lines_;
+};
+
+TEST_F(SettingsStoreTest, ReadsFallBackToDefaultAndWriteNothing) {
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->setString("name", "x"));
+    ASSERT_TRUE(store->setInt("count", 3));
+    ASSERT_TRUE(store->setFloat("volume", 0.5f));
+    ASSERT_TRUE(store->setInt("changed", 7));
+    ASSERT_TRUE(store->setString("changed", "now a string"));
+
+    // Rows a person could leave by editing the file: the kind says one thing, the value another.
+    auto raw = openRaw(file_);
+    ASSERT_EQ(sqlite3_exec(raw.get(),
+                           "INSERT INTO prefs VALUES('huge','int',4294967296), ('tiny','int',-2147483649),"
+                           "('texty','int','12'), ('realint','int',3.0), ('farfloat','float',1e300),"
+                           "('textfloat','float','0.5'), ('blobstr','string',x'41')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    const auto rowCount = column(raw.get(), "SELECT count(*) FROM prefs");
+    const auto dataVersion = column(raw.get(), "PRAGMA data_version");
+    const auto keysBefore = store->keys();
+
+    // Which getters must fall back to their default for each key.
+    struct Case {
+        const char* key;
+        bool intDefault;
+        bool floatDefault;
+        bool stringDefault;
+    };
+    const Case cases[] = {
+        {"missing", true, true, true},  {"name", true, true, false},   {"count", false, true, true},
+        {"volume", true, false, true},  {"changed", true, true, false}, {"huge", true, false, false},
+        {"tiny", true, false, false},   {"texty", true, false, false},  {"realint", true, false, false},
+        {"farfloat", false, true, false}, {"textfloat", false, true, false}, {"blobstr", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        if (c.intDefault) {
+            EXPECT_EQ(store->getInt(c.key, 5), 5);
+        }
+        if (c.floatDefault) {
+            EXPECT_EQ(store->getFloat(c.key, 2.5f), 2.5f);
+        }
+        if (c.stringDefault) {
+            EXPECT_EQ(store->getString(c.key, "dflt"), "dflt");
+        }
+    }
+    EXPECT_EQ(store->getString("name", "dflt"), "x");
+    EXPECT_EQ(store->getInt("count", 5), 3);
+    EXPECT_EQ(store->getFloat("volume", 2.5f), 0.5f);
+    EXPECT_EQ(store->getString("changed", "dflt"), "now a string");
+    EXPECT_FALSE(store->hasKey("missing"));
+
+    // data_version moves whenever another connection commits, so an unchanged one proves the reads
+    // committed nothing.
+    EXPECT_EQ(column(raw.get(), "PRAGMA data_version"), dataVersion);
+    EXPECT_EQ(column(raw.get(), "SELECT count(*) FROM prefs"), rowCount);
+    EXPECT_EQ(store->keys(), keysBefore);
+    EXPECT_TRUE(logged(LogLevel::Error).empty());
+}
+
+TEST_F(SettingsStoreTest, ValuesRoundTripAndSurviveReopen) {
+    using Value = std::variant<int, float, std::string>;
+    const std::vector<std::pair<std::string, Value>> values = {
+        {"int.zero", 0},
+        {"int.negative", -42},
+        {"int.min", INT_MIN},
+        {"int.max", INT_MAX},
+        {"float.pi", 3.14159274f},
+        {"float.negative", -0.125f},
+        {"float.smallest", FLT_TRUE_MIN},
+        {"float.max", FLT_MAX},
+        {"float.infinity", std::numeric_limits<float>::infinity()},
+        {"string.empty", std::string()},
+        {"string.unicode", std::string("Grüße, 世界 🍔")},
+        {"string.embedded-nul", std::string("a\0b", 3)},
+        {"string.long", std::string(20000, 'z')},
+        {"", std::string("empty key")},
+        {"ключ", 9},
+    };
+
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->setInt("int.max", 1));  // Overwritten below: the last write wins.
+    for (const auto& [key, value] : values) {
+        const bool stored = std::visit(
+            [&, &k = key](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) return store->setInt(k, v);
+                if constexpr (std::is_same_v<T, float>) return store->setFloat(k, v);
+                if constexpr (std::is_same_v<T, std::string>) return store->setString(k, v);
+            },
+            value);
+        EXPECT_TRUE(stored) << key;
+    }
+
+    std::vector<std::string> expectedKeys;
+    for (const auto& entry : values) expectedKeys.push_back(entry.first);
+    std::sort(expectedKeys.begin(), expectedKeys.end());
+
+    const auto expectAll = [&](const SettingsStore& s) {
+        for (const auto& [key, value] : values) {
+            SCOPED_TRACE(key);
+            EXPECT_TRUE(s.hasKey(key));
+            if (const int* i = std::get_if<int>(&value)) {
+                EXPECT_EQ(s.getInt(key, 17), *i);
+            }
+            if (const float* f = std::get_if<float>(&value)) {
+                EXPECT_EQ(s.getFloat(key, 17.0f), *f);
+            }
+            if (const auto* str = std::get_if<std::string>(&value)) {
+                EXPECT_EQ(s.getString(key, "dflt"), *str);
+            }
+        }
+        EXPECT_EQ(s.keys(), expectedKeys);
+        EXPECT_FALSE(s.hasKey("absent"));
+    };
+    expectAll(*store);
+    store.reset();
+    store = openStore();
+    ASSERT_NE(store, nullptr);
+    expectAll(*store);
+}
+
+TEST_F(SettingsStoreTest, FileHasExactSchemaInWalMode) {
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    store.reset();
+    store = openStore();  // Opening an existing store must leave its schema as it is.
+    ASSERT_NE(store, nullptr);
+
+    auto raw = openRaw(file_);
+    EXPECT_EQ(column(raw.get(), "SELECT sql FROM sqlite_master WHERE type = 'table'"),
+              std::vector<std::string>{"CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind "
+                                       "IN ('int','float','string')), value NOT NULL)"});
+    EXPECT_EQ(column(raw.get(), "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+}
+
+TEST_F(SettingsStoreTest, WriteThatCannotBeKeptIsLoggedAndRefused) {
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->setInt("small", 1));
+    ASSERT_TRUE(store->limitGrowthForTesting());
+
+    const std::string secret(100000, 'v');
+    struct Case {
+        const char* name;
+        std::function<bool(SettingsStore&)> write;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"file full", [&](SettingsStore& s) { return s.setString("big", secret); }, "big"},
+        {"NaN", [](SettingsStore& s) { return s.setFloat("nan", std::nanf("")); }, "nan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t errorsBefore = logged(LogLevel::Error).size();
+        EXPECT_FALSE(c.write(*store));
+        const auto errors = logged(LogLevel::Error);
+        ASSERT_EQ(errors.size(), errorsBefore + 1);
+        const std::string& line = errors.back();
+        EXPECT_EQ(line.rfind("Could not store preference value", 0), 0U) << line;
+        EXPECT_NE(line.find(c.key), std::string::npos) << line;
+        EXPECT_EQ(line.find("vvvv"), std::string::npos) << "the value must not be logged";
+        EXPECT_FALSE(store->hasKey(c.key));
+    }
+
+    // The game goes on: what was stored stays readable, and writes that fit still work.
+    EXPECT_EQ(store->getInt("small", 0), 1);
+    EXPECT_TRUE(store->setInt("small", 2));
+    store.reset();
+    store = openStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getInt("small", 0), 2);
+    EXPECT_EQ(store->keys(), std::vector<std::string>{"small"});
+}
+
+TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndFreshStoreOpens) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+    };
+    const Case cases[] = {
+        {"not a database",
+         [](const fs::path& file) {
+             writeFile(file, garbage(8192, 1));
+             writeFile(fs::path(file) += "-wal", garbage(4096, 2));
+         }},
+        {"corrupt table page",
+         [this](const fs::path& file) {
+             {
+                 auto store = openStore();
+                 ASSERT_NE(store, nullptr);
+                 ASSERT_TRUE(store->setString("lost", "value"));
+             }
+             // Page 2 is the prefs table's root; the header and schema on page 1 stay intact.
+             writeFile(file, garbage(4096, 3), 4096);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.damage(file_);
+        const std::string damagedBytes = readFile(file_);
+        const std::string damagedWal = readFile(fs::path(file_) += "-wal");
+        const std::size_t warningsBefore = logged(LogLevel::Warning).size();
+
+        auto store = openStore();
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->keys().empty());
+        EXPECT_TRUE(store->setInt("fresh", 1));
+        EXPECT_EQ(store->getInt("fresh", 0), 1);
+
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("settings.sqlite.damaged-", 0) == 0 && name.find("-wal") == std::string::npos &&
+                name.find("-shm") == std::string::npos) {
+                aside.push_back(entry.path());
+            }
+        }
+        ASSERT_EQ(aside.size(), 1U);
+        EXPECT_EQ(readFile(aside[0]), damagedBytes);
+        if (!damagedWal.empty()) {
+            EXPECT_EQ(readFile(fs::path(aside[0]) += "-wal"), damagedWal);
+        }
+
+        const auto warnings = logged(LogLevel::Warning);
+        ASSERT_GT(warnings.size(), warningsBefore);
+        const bool named = std::any_of(warnings.begin() + static_cast<std::ptrdiff_t>(warningsBefore), warnings.end(),
+                                       [&](const std::string& line) {
+                                           return line.find(file_.string()) != std::string::npos &&
+                                                  line.find(aside[0].string()) != std::string::npos;
+                                       });
+        EXPECT_TRUE(named) << "the warning names the damaged file and where it went";
+    }
+}
+
+TEST_F(SettingsStoreTest, UnopenablePathGivesNullAndReason) {
+    writeFile(dir_ / "plain-file", "not a folder");
+    for (const fs::path& file : {dir_ / "plain-file" / "settings.sqlite", dir_ / "missing" / "settings.sqlite"}) {
+        SCOPED_TRACE(file.string());
+        std::string error;
+        EXPECT_EQ(SettingsStore::open(file, error), nullptr);
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    }
+}
+
+TEST_F(SettingsStoreTest, CompletedWritesSurviveKill) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        std::string error;
+        auto store = SettingsStore::open(file_, error);
+        if (store == nullptr) _exit(2);
+        // Far more than the parent waits for, so the kill lands mid-burst; a parent that died
+        // closes the pipe and the next report ends the child.
+        for (int i = 0; i < 1000000; ++i) {
+            if (!store->setInt(fmt::format("k{}", i), i * 7 + 1)) _exit(3);
+            if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+
+    const auto readReport = [&](int& index) {
+        std::size_t got = 0;
+        while (got < sizeof index) {
+            const ssize_t n = read(fds[0], reinterpret_cast<char*>(&index) + got, sizeof index - got);
+            if (n <= 0) return false;
+            got += static_cast<std::size_t>(n);
+        }
+        return true;
+    };
+    int last = -1;
+    int reports = 0;
+    for (int index = 0; reports < 100 && readReport(index); ++reports) last = index;
+    kill(child, SIGKILL);
+    // Reports already in the pipe were completed writes too.
+    for (int index = 0; readReport(index);) last = index;
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own with status " << status;
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+    ASSERT_GE(last, 99);
+
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    for (int i = 0; i <= last; ++i) {
+        ASSERT_EQ(store->getInt(fmt::format("k{}", i), -1), i * 7 + 1) << "write " << i << " was reported done";
+    }
+    EXPECT_GE(store->keys().size(), static_cast<std::size_t>(last) + 1);
+    EXPECT_TRUE(logged(LogLevel::Warning).empty()) << "the killed writer's file is not damaged";
+}
+
+TEST_F(SettingsStoreTest, CallsFromSeveralThreadsStayConsistent) {
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i) {
+                const std::string key = fmt::format("t{}.{}", t, i % 10);
+                if (!store->setInt(key, i)) ++failures;
+                if (store->getInt(key, -1) != i) ++failures;
+                if (!store->setString(key + ".s", key)) ++failures;
+                if (store->getString(key + ".s", "") != key) ++failures;
+                if (store->keys().empty()) ++failures;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(store->keys().size(), 80U);
+}
+
+}  // namespace
+}  // namespace engine
