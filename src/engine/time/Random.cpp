@@ -12,11 +12,13 @@ int Random::range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(draw % span));
 }
 
-float Random::value() {
+float Random::unitFromBits(std::uint32_t bits24) {
     // 24 bits map exactly onto float steps; dividing by 2^24 - 1 lets 1.0 itself come up.
-    constexpr std::uint64_t steps = (1U << 24) - 1;
-    return static_cast<float>(engine_() >> 40) / static_cast<float>(steps);
+    constexpr std::uint32_t steps = (1U << 24) - 1;
+    return static_cast<float>(bits24 & steps) / static_cast<float>(steps);
 }
+
+float Random::value() { return unitFromBits(static_cast<std::uint32_t>(engine_() >> 40)); }
 
 float Random::range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();

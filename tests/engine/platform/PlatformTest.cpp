@@ -1,0 +1,74 @@
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/MainThreadQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(MainThreadQueue, RunsHandedOverActionsInOrderOncePerDrain) {
+    engine::MainThreadQueue queue;
+    std::vector<int> ran;
+    queue.post([&] { ran.push_back(1); });
+    queue.post([&] {
+        ran.push_back(2);
+        queue.post([&] { ran.push_back(3); });  // posted while draining: next tick
+    });
+    queue.drain();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(queue.empty());
+    queue.drain();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(MainThreadQueue, KeepsEachThreadsOrderAndLosesNothing) {
+    engine::MainThreadQueue queue;
+    std::vector<std::pair<int, int>> ran;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t) {
+        workers.emplace_back([&queue, &ran, t] {
+            for (int i = 0; i < 500; ++i) queue.post([&ran, t, i] { ran.emplace_back(t, i); });
+        });
+    }
+    for (auto& w : workers) w.join();
+    queue.drain();
+    ASSERT_EQ(ran.size(), 2000U);
+    std::vector<int> next(4, 0);
+    for (auto [t, i] : ran) EXPECT_EQ(i, next[static_cast<std::size_t>(t)]++);
+}
+
+TEST(Log, WritesEveryLevelToTheFileAndMarksTheServiceChannel) {
+    const auto dir = std::filesystem::temp_directory_path() / ("munchdash-log-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "munchdash.log";
+    ASSERT_TRUE(engine::Log::openFile(file));
+    engine::Log::setConsoleLevel(engine::LogLevel::Off);
+    engine::Log::sdk("showFull where={}", "EndLevel");
+    engine::Log::error("Could not store preference value");
+    engine::Log::closeFile();
+    engine::Log::setConsoleLevel(engine::LogLevel::Warning);
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("[debug] mysdk: showFull where=EndLevel\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[error] Could not store preference value\n"), std::string::npos) << text;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DataFolder, CreatesNestedFoldersAndRefusesAFile) {
+    const auto dir = std::filesystem::temp_directory_path() / ("munchdash-data-" + std::to_string(std::random_device{}()));
+    std::string error;
+    EXPECT_TRUE(engine::DataFolder::prepare(dir / "a" / "b", error)) << error;
+    std::ofstream(dir / "file") << "x";
+    EXPECT_FALSE(engine::DataFolder::prepare(dir / "file", error));
+    EXPECT_NE(error.find("data folder"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
