@@ -2,6 +2,7 @@
 
 #include "content/Palette.h"
 #include "content/ProjectLayers.h"
+#include "content/TrackPrefabs.h"
 #include "content/UiFactory.h"
 #include "core/CameraController.h"
 #include "core/GameManager.h"
@@ -272,7 +273,7 @@ void MainSceneBuilder::build(engine::Scene& scene) {
 
     GameObject& level = scene.createObject("Level");
     level.setActive(false);
-    level.addComponent<LevelController>();
+    TrackPrefabs::assign(level.addComponent<LevelController>());
 
     for (GameObject* o : {&canvas, &camera, &player, &root, &level}) o->setActive(true);
     cameraController.ResetCamera();

@@ -45,9 +45,13 @@ protected:
         tick();
     }
 
+    // The first piece of the level as built; a rebuild replaces it.
     engine::GameObject* track() {
-        engine::Transform* t = LevelController::Instance()->transform().find("Track");
-        return t != nullptr ? &t->gameObject() : nullptr;
+        engine::Transform& level = LevelController::Instance()->transform();
+        for (int i = 0; i < level.childCount(); ++i) {
+            if (!level.child(i).gameObject().isDestroyPending()) return &level.child(i).gameObject();
+        }
+        return nullptr;
     }
 };
 
@@ -65,7 +69,7 @@ TEST_F(GameFlow, OpensOnTheMenuShowingTheStoredLevelWithoutWritingAnything) {
     EXPECT_EQ(ui().coinDisplay->text, "0");
     EXPECT_EQ(ui().keyDisplay->text, "0");
     EXPECT_EQ(store().keys(), keysBefore);
-    EXPECT_EQ(LevelController::Instance()->mapLength, 20);
+    EXPECT_GE(LevelController::Instance()->mapLength, 20);
 }
 
 TEST_F(GameFlow, TheStartTapEntersTheRunAndReportsTheLevel) {
@@ -184,7 +188,8 @@ TEST_F(GameFlow, TheTrackGaugeFollowsThePlayer) {
     PlayerManager& player = *game().playerManager;
     tick();
     EXPECT_EQ(ui().progressBarLevel->fillAmount(), 0.0F);
-    player.transform().setPosition({0, 0, 10});
+    const float length = static_cast<float>(LevelController::Instance()->mapLength);
+    player.transform().setPosition({0, 0, length / 2.0F});
     tick();
     EXPECT_FLOAT_EQ(ui().progressBarLevel->fillAmount(), 0.5F);
     player.transform().setPosition({0, 0, static_cast<float>(LevelController::Instance()->mapLength)});
