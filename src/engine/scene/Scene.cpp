@@ -104,11 +104,17 @@ void Scene::runLateUpdate() {
 void Scene::endTick() {
     // OnDestroy may ask for more destruction; it is honoured in the same pass, a bounded number of times.
     for (int round = 0; round < 8 && !pending_.empty(); ++round) {
+        // Split in place into the reused due list, keeping request order: no allocation per tick.
         due_.clear();
-        auto split = std::stable_partition(pending_.begin(), pending_.end(),
-                                           [this](const PendingDestroy& p) { return p.due > now_; });
-        due_.assign(split, pending_.end());
-        pending_.erase(split, pending_.end());
+        std::size_t kept = 0;
+        for (const PendingDestroy& p : pending_) {
+            if (p.due > now_) {
+                pending_[kept++] = p;
+            } else {
+                due_.push_back(p);
+            }
+        }
+        pending_.resize(kept);
         if (due_.empty()) break;
         for (const PendingDestroy& p : due_) {
             Object* target = Object::find(p.id);
