@@ -1,0 +1,188 @@
+#include "engine/audio/SdlSoundDevice.h"
+
+#include "engine/platform/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr int kMusicChannel = 0;
+constexpr int kEffectGroup = 1;
+constexpr int kChunkSamples = 1024;
+
+// The mixer is one per process, so only one device may hold it.
+bool mixerTaken = false;
+
+float clampVolume(float volume) { return volume >= 0.0F ? std::min(volume, 1.0F) : 0.0F; }
+
+void putLe(std::vector<Uint8>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<Uint8>((value >> (8 * i)) & 0xFFU));
+}
+
+// A mono 16-bit WAV image, which SDL_mixer loads and converts to the device's format itself.
+std::vector<Uint8> wavImage(std::span<const std::int16_t> samples) {
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::vector<Uint8> out;
+    out.reserve(44 + dataBytes);
+    const auto tag = [&out](const char* four) { out.insert(out.end(), four, four + 4); };
+    tag("RIFF");
+    putLe(out, 36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    putLe(out, 16, 4);
+    putLe(out, 1, 2);  // PCM
+    putLe(out, 1, 2);  // mono
+    putLe(out, SoundDevice::kSampleRate, 4);
+    putLe(out, SoundDevice::kSampleRate * 2, 4);
+    putLe(out, 2, 2);
+    putLe(out, 16, 2);
+    tag("data");
+    putLe(out, dataBytes, 4);
+    for (std::int16_t s : samples) putLe(out, static_cast<std::uint16_t>(s), 2);
+    return out;
+}
+
+}  // namespace
+
+void SdlSoundDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+
+SdlSoundDevice::SdlSoundDevice() {
+    channelVolume_.fill(1.0F);
+    if (mixerTaken) {
+        Log::warning("sound: another sound device holds the mixer; this one stays silent");
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::warning("sound: no audio ({}); playing silently", SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkSamples) != 0) {
+        Log::warning("sound: cannot open the audio device ({}); playing silently", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(1 + kEffectChannels);
+    Mix_ReserveChannels(1);  // the music channel is never handed to an effect
+    Mix_GroupChannels(1, kEffectChannels, kEffectGroup);
+    for (int channel = 0; channel <= kEffectChannels; ++channel) applyVolume(channel);
+    mixerTaken = true;
+    open_ = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Log::info("sound: opened the '{}' audio driver", driver != nullptr ? driver : "?");
+}
+
+SdlSoundDevice::~SdlSoundDevice() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    clips_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mixerTaken = false;
+}
+
+bool SdlSoundDevice::loadClip(std::string_view name, std::span<const std::int16_t> samples) {
+    if (!open_) return fallback_.loadClip(name, samples);
+    if (samples.empty()) return false;
+    const std::vector<Uint8> image = wavImage(samples);
+    // The mixer decodes into its own buffer, so the image may go once loaded.
+    Chunk chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(image.data(), static_cast<int>(image.size())), 1));
+    if (!chunk) {
+        Log::warning("sound: clip '{}' could not be loaded ({})", name, Mix_GetError());
+        return false;
+    }
+    // Freeing a chunk halts the channels playing it first.
+    clips_.insert_or_assign(std::string(name), std::move(chunk));
+    return true;
+}
+
+bool SdlSoundDevice::hasClip(std::string_view name) const {
+    if (!open_) return fallback_.hasClip(name);
+    return find(name) != nullptr;
+}
+
+Mix_Chunk* SdlSoundDevice::find(std::string_view name) const {
+    const auto it = clips_.find(name);
+    return it != clips_.end() ? it->second.get() : nullptr;
+}
+
+void SdlSoundDevice::applyVolume(int channel) const {
+    const float level = channelVolume_[static_cast<std::size_t>(channel)] * masterVolume_;
+    Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
+}
+
+bool SdlSoundDevice::start(int channel, Mix_Chunk& chunk, int loops, float volume) {
+    channelVolume_[static_cast<std::size_t>(channel)] = volume;
+    if (!paused_) {
+        applyVolume(channel);
+        return Mix_PlayChannel(channel, &chunk, loops) >= 0;
+    }
+    // Mix_Pause(-1) holds only the channels playing at that moment; a channel started later must
+    // be held itself, and stays mute for the instant before that.
+    Mix_Volume(channel, 0);
+    const bool started = Mix_PlayChannel(channel, &chunk, loops) >= 0;
+    if (started) Mix_Pause(channel);
+    applyVolume(channel);
+    return started;
+}
+
+bool SdlSoundDevice::playMusic(std::string_view clip, bool loop) {
+    if (!open_) return fallback_.playMusic(clip, loop);
+    Mix_Chunk* chunk = find(clip);
+    if (chunk == nullptr) return false;
+    Mix_HaltChannel(kMusicChannel);
+    return start(kMusicChannel, *chunk, loop ? -1 : 0, channelVolume_[kMusicChannel]);
+}
+
+void SdlSoundDevice::stopMusic() {
+    if (!open_) return fallback_.stopMusic();
+    Mix_HaltChannel(kMusicChannel);
+}
+
+void SdlSoundDevice::setMusicVolume(float volume) {
+    if (!open_) return fallback_.setMusicVolume(volume);
+    channelVolume_[kMusicChannel] = clampVolume(volume);
+    applyVolume(kMusicChannel);
+}
+
+float SdlSoundDevice::musicVolume() const {
+    return open_ ? channelVolume_[kMusicChannel] : fallback_.musicVolume();
+}
+
+int SdlSoundDevice::playEffect(std::string_view clip, float volume) {
+    if (!open_) return fallback_.playEffect(clip, volume);
+    Mix_Chunk* chunk = find(clip);
+    if (chunk == nullptr) return -1;
+    const int channel = Mix_GroupAvailable(kEffectGroup);
+    if (channel < 0) return -1;
+    return start(channel, *chunk, 0, clampVolume(volume)) ? channel : -1;
+}
+
+void SdlSoundDevice::pause() {
+    if (!open_) return fallback_.pause();
+    paused_ = true;
+    Mix_Pause(-1);
+}
+
+void SdlSoundDevice::resume() {
+    if (!open_) return fallback_.resume();
+    paused_ = false;
+    Mix_Resume(-1);
+}
+
+bool SdlSoundDevice::paused() const { return open_ ? paused_ : fallback_.paused(); }
+
+void SdlSoundDevice::setMasterVolume(float volume) {
+    if (!open_) return fallback_.setMasterVolume(volume);
+    masterVolume_ = clampVolume(volume);
+    for (int channel = 0; channel <= kEffectChannels; ++channel) applyVolume(channel);
+}
+
+float SdlSoundDevice::masterVolume() const { return open_ ? masterVolume_ : fallback_.masterVolume(); }
+
+}  // namespace engine

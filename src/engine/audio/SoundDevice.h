@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace engine {
+
+// Where the game's sounds go: one music channel that plays a clip at a time, looping or once, and
+// effects that overlap. Clips are mono samples at kSampleRate made in memory, stored under a name
+// that playing refers to; the names are case-sensitive. Volumes are in [0, 1] (others are
+// clamped) and every channel is further scaled by the master volume. Pausing silences everything,
+// including what starts while paused, until resumed.
+class SoundDevice {
+public:
+    static constexpr int kSampleRate = 44100;
+    // Effects play on channels 1..kEffectChannels; the music channel is apart from them.
+    static constexpr int kEffectChannels = 32;
+
+    virtual ~SoundDevice() = default;
+
+    // Stores (or replaces) a clip; false for an empty clip or one that could not be stored.
+    // Replacing a clip stops the channels playing it.
+    virtual bool loadClip(std::string_view name, std::span<const std::int16_t> samples) = 0;
+    // Floats are clamped to [-1, 1].
+    bool loadClip(std::string_view name, std::span<const float> samples);
+    virtual bool hasClip(std::string_view name) const = 0;
+
+    // Replaces whatever the music channel plays; false (and the channel unchanged) for an unknown clip.
+    virtual bool playMusic(std::string_view clip, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual void setMusicVolume(float volume) = 0;
+    virtual float musicVolume() const = 0;
+
+    // Starts a one-shot over whatever plays; returns its channel, or -1 for an unknown clip or when
+    // every effect channel is busy.
+    virtual int playEffect(std::string_view clip, float volume) = 0;
+
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    virtual bool paused() const = 0;
+
+    virtual void setMasterVolume(float volume) = 0;
+    virtual float masterVolume() const = 0;
+
+protected:
+    SoundDevice() = default;
+    SoundDevice(const SoundDevice&) = default;
+    SoundDevice& operator=(const SoundDevice&) = default;
+};
+
+}  // namespace engine
