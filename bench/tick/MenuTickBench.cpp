@@ -18,7 +18,7 @@ void BM_MenuTick(benchmark::State& state) {
         engine::Runtime rt;
         std::string error;
         rt.setStore(engine::SettingsStore::open(dir / "settings.sqlite", error));
-        rt.scene().load(MainSceneBuilder::build);
+        rt.scene().load([](engine::Scene& s) { MainSceneBuilder::build(s, {}); });
         for (int i = 0; i < 10; ++i) rt.tick();
         for (auto _ : state) rt.tick();
         state.counters["components"] = static_cast<double>(rt.scene().componentCount());
@@ -35,7 +35,7 @@ void BM_BootToFirstTick(benchmark::State& state) {
         engine::Runtime rt;
         std::string error;
         rt.setStore(engine::SettingsStore::open(dir / "settings.sqlite", error));
-        rt.scene().load(MainSceneBuilder::build);
+        rt.scene().load([](engine::Scene& s) { MainSceneBuilder::build(s, {}); });
         rt.tick();
     }
     std::filesystem::remove_all(dir);

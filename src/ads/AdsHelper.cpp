@@ -15,4 +15,11 @@ bool AdsHelper::showBanner(int type, int pos) {
     return false;
 }
 
+bool AdsHelper::isGift4Show(bool /*isAll*/) { return false; }
+
+int AdsHelper::showGift(const std::string& showWhere, AdCallBack /*cb*/) {
+    engine::Log::sdk("showGift where={}: no ad network", showWhere);
+    return -1;
+}
+
 }  // namespace zentro::sdk

@@ -14,6 +14,10 @@ public:
     // True when an interstitial was started; on false the callback is never called.
     bool showFull(bool isSplash, int level, const std::string& showWhere, bool ischecknumover, AdCallBack cb);
     bool showBanner(int type, int pos);
+    // Whether a rewarded video can be shown now; `isAll` asks across every network.
+    bool isGift4Show(bool isAll);
+    // Shows a rewarded video; a negative answer means none was shown and `cb` is never called.
+    int showGift(const std::string& showWhere, AdCallBack cb);
 };
 
 }  // namespace zentro::sdk

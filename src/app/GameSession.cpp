@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include "content/MainSceneBuilder.h"
+#include "engine/audio/SdlSoundDevice.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/store/SettingsStore.h"
@@ -26,7 +27,9 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     rt.random().seed(options.seed);
     rt.setStore(std::move(store));
     engine::Log::info("Munch Dash starting, data folder {}", options.dataDir.string());
-    rt.scene().load(MainSceneBuilder::build);
+    if (options.sound) rt.setSoundDevice(std::make_unique<engine::SdlSoundDevice>());
+    const MainSceneBuilder::Options scene{.synthesizeSounds = options.sound};
+    rt.scene().load([&scene](engine::Scene& s) { MainSceneBuilder::build(s, scene); });
     return session;
 }
 

@@ -16,6 +16,8 @@ public:
         std::filesystem::path dataDir;
         std::uint64_t seed = 1;
         engine::LogLevel consoleLogLevel = engine::LogLevel::Warning;
+        // Open the sound card and make the clips; headless runs stay silent and never touch it.
+        bool sound = false;
     };
 
     // Returns null with a one-line reason when the data folder or the store cannot be used.

@@ -2,11 +2,14 @@
 
 #include "content/Palette.h"
 #include "content/ProjectLayers.h"
+#include "content/SoundBank.h"
 #include "content/TrackPrefabs.h"
 #include "content/UiFactory.h"
+#include "core/AudioManager.h"
 #include "core/CameraController.h"
 #include "core/GameManager.h"
 #include "core/UIController.h"
+#include "engine/Runtime.h"
 #include "engine/scene/FollowCamera.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
@@ -237,7 +240,7 @@ GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
 
 }  // namespace
 
-void MainSceneBuilder::build(engine::Scene& scene) {
+void MainSceneBuilder::build(engine::Scene& scene, const Options& options) {
     project::defineLayers();
 
     // Everything is built switched off and woken up in a fixed order, so every component sees its
@@ -270,6 +273,7 @@ void MainSceneBuilder::build(engine::Scene& scene) {
     game.themesController = Handle<ThemesController>(themes);
     root.addComponent<PlayerStats>();
     root.addComponent<zentro::sdk::SDKManager>();
+    SoundBank::load(engine::Runtime::current().sound(), root.addComponent<AudioManager>(), options.synthesizeSounds);
 
     GameObject& level = scene.createObject("Level");
     level.setActive(false);

@@ -8,5 +8,10 @@ class Scene;
 // root, wired as the game's controllers expect. The scene opens in the menu.
 class MainSceneBuilder {
 public:
-    static void build(engine::Scene& scene);
+    struct Options {
+        // Make the sound clips; a silent (headless) run only needs their names.
+        bool synthesizeSounds = false;
+    };
+
+    static void build(engine::Scene& scene, const Options& options);
 };

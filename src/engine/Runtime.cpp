@@ -1,5 +1,7 @@
 #include "engine/Runtime.h"
 
+#include "engine/audio/NullSoundDevice.h"
+
 #include <cassert>
 
 namespace engine {
@@ -10,7 +12,11 @@ std::uint64_t g_epochs = 0;
 
 }  // namespace
 
-Runtime::Runtime() : epoch_(++g_epochs), previous_(g_current), wallClock_(std::make_unique<SystemWallClock>()) {
+Runtime::Runtime()
+    : epoch_(++g_epochs),
+      previous_(g_current),
+      wallClock_(std::make_unique<SystemWallClock>()),
+      sound_(std::make_unique<NullSoundDevice>()) {
     g_current = this;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/SoundDevice.h"
 #include "engine/input/Input.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -46,6 +47,10 @@ public:
     SettingsStore* store() { return store_.get(); }
     void setStore(std::unique_ptr<SettingsStore> store) { store_ = std::move(store); }
 
+    // Where sounds go: a device that plays nothing until the window opens a real one.
+    SoundDevice& sound() { return *sound_; }
+    void setSoundDevice(std::unique_ptr<SoundDevice> device) { sound_ = std::move(device); }
+
     // Physics runs here once it exists: after input, before Start.
     void setPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
 
@@ -63,6 +68,7 @@ private:
     Runtime* previous_;
     std::unique_ptr<WallClock> wallClock_;
     std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<SoundDevice> sound_;
     FrameClock clock_;
     Random random_;
     Input input_;

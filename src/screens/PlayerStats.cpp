@@ -1,25 +1,49 @@
 #include "screens/PlayerStats.h"
 
+#include "ads/AdsHelper.h"
+#include "core/AudioManager.h"
 #include "core/UIController.h"
+#include "engine/scene/ParticleEffect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "save/GameRes.h"
 #include "save/PrefsUtil.h"
 #include "screens/UpgradeButton.h"
+#include "telemetry/FIRhelper.h"
 
 #include <fmt/format.h>
 
+// One of the three stats as the upgrade flow sees it.
+struct PlayerStats::Upgrade {
+    const IntPref& storedLevel;
+    Stats PlayerStats::*stat;
+    engine::Handle<UpgradeButton> UIController::*button;
+    const char* placement;  // also the spend reason
+    int statId;
+};
+
 namespace {
 
-void refresh(UpgradeButton* b, const Stats& stat, int storedLevel, int gold) {
+constexpr std::size_t kSkinSlot = 6;
+
+void playUpgradeFx(UpgradeButton* b) {
+    if (b == nullptr) return;
+    if (engine::ParticleEffect* fx = b->upgradeFX.get()) fx->Play();
+}
+
+void refreshTexts(UpgradeButton* b, const Stats& stat, int storedLevel) {
     if (b == nullptr) return;
     if (engine::Text* price = b->price.get()) price->text = std::to_string(stat.coinRequire);
     if (engine::Text* level = b->level.get()) level->text = fmt::format("Level {}", storedLevel);
-    const bool affordable = stat.coinRequire <= gold;
-    if (engine::GameObject* o = b->AdIcon.get()) o->setActive(!affordable);
-    if (engine::GameObject* o = b->notifUpgrade.get()) o->setActive(false);
-    if (engine::GameObject* o = b->disableBtn.get()) o->setActive(!affordable);
-    if (engine::Button* button = b->button.get()) button->setInteractable(affordable);
+}
+
+void setShown(const engine::Handle<engine::GameObject>& obj, bool shown) {
+    if (engine::GameObject* o = obj.get()) o->setActive(shown);
+}
+
+void setInteractable(UpgradeButton* b, bool interactable) {
+    if (b == nullptr) return;
+    if (engine::Button* button = b->button.get()) button->setInteractable(interactable);
 }
 
 }  // namespace
@@ -28,7 +52,21 @@ Stats PlayerStats::attackStats(int level) { return {100 * level + 100, 15 * leve
 Stats PlayerStats::healthStats(int level) { return {100 * level + 100, 25 * level + 75}; }
 Stats PlayerStats::goldBonusStats(int level) { return {100 * level + 100, level + 10}; }
 
-void PlayerStats::Awake() { UpdateStat(); }
+void PlayerStats::Awake() {
+    if (UIController* ui = UIController::Instance()) {
+        const std::pair<UpgradeButton*, void (PlayerStats::*)()> handlers[] = {
+            {ui->atkUpgradeBtn.get(), &PlayerStats::UpgradeAttack},
+            {ui->healthUpgradeBtn.get(), &PlayerStats::UpgradeHealth},
+            {ui->goldUpgradeBtn.get(), &PlayerStats::UpgradeGoldBonus},
+        };
+        for (auto [b, handler] : handlers) {
+            engine::Button* button = b != nullptr ? b->button.get() : nullptr;
+            if (button != nullptr) button->addListener(*this, [this, handler] { (this->*handler)(); });
+        }
+    }
+    UpdateStat();
+    LoadskinOwned();
+}
 
 void PlayerStats::UpdateStat() {
     levelAttack = attackStats(PrefsUtil::LevelAttack);
@@ -40,12 +78,34 @@ void PlayerStats::UpdateStat() {
 void PlayerStats::UpdateDisplay() {
     UIController* ui = UIController::Instance();
     if (ui == nullptr) return;
-    const int gold = GameRes::Gold;
-    refresh(ui->atkUpgradeBtn.get(), levelAttack, PrefsUtil::LevelAttack, gold);
-    refresh(ui->goldUpgradeBtn.get(), levelGoldBonus, PrefsUtil::LevelGoldBonus, gold);
-    refresh(ui->healthUpgradeBtn.get(), levelHealth, PrefsUtil::LevelHealth, gold);
-    if (engine::Text* coins = ui->coinDisplay.get()) coins->text = std::to_string(gold);
-    if (engine::Text* keys = ui->keyDisplay.get()) keys->text = std::to_string(static_cast<int>(PrefsUtil::CurrentKey));
+    UpgradeButton* attack = ui->atkUpgradeBtn.get();
+    UpgradeButton* health = ui->healthUpgradeBtn.get();
+    UpgradeButton* gold = ui->goldUpgradeBtn.get();
+    refreshTexts(attack, levelAttack, PrefsUtil::LevelAttack);
+    refreshTexts(gold, levelGoldBonus, PrefsUtil::LevelGoldBonus);
+    refreshTexts(health, levelHealth, PrefsUtil::LevelHealth);
+    const int coins = GameRes::Gold;
+    if (engine::Text* t = ui->coinDisplay.get()) t->text = std::to_string(coins);
+    if (engine::Text* t = ui->keyDisplay.get()) t->text = std::to_string(static_cast<int>(PrefsUtil::CurrentKey));
+    for (UpgradeButton* b : {attack, health, gold}) {
+        if (b == nullptr) continue;
+        setShown(b->AdIcon, false);
+        setShown(b->notifUpgrade, false);
+        setShown(b->disableBtn, false);
+        setInteractable(b, true);
+    }
+    const std::pair<UpgradeButton*, const Stats*> stats[] = {{attack, &levelAttack}, {health, &levelHealth}, {gold, &levelGoldBonus}};
+    for (auto [b, stat] : stats) {
+        if (b == nullptr || stat->coinRequire <= coins) continue;
+        setShown(b->AdIcon, true);
+        setShown(b->notifUpgrade, false);
+        setShown(b->disableBtn, true);
+        setInteractable(b, false);
+        if (currentStatsUpgrade != 0) {
+            setInteractable(b, true);
+            setShown(b->disableBtn, false);
+        }
+    }
 }
 
 void PlayerStats::AddGold(int amount, const std::string& reason) {
@@ -56,4 +116,88 @@ void PlayerStats::AddGold(int amount, const std::string& reason) {
 void PlayerStats::SpendGold(int amount, const std::string& reason) {
     GameRes::AddGold(-amount, reason);
     UpdateDisplay();
+}
+
+void PlayerStats::Buy(const Upgrade& upgrade) {
+    UIController* ui = UIController::Instance();
+    UpgradeButton* button = ui != nullptr ? (ui->*upgrade.button).get() : nullptr;
+    const Stats stat = this->*upgrade.stat;
+    if (GameRes::Gold >= stat.coinRequire) {
+        playUpgradeFx(button);
+        SpendGold(stat.coinRequire, upgrade.placement);
+        if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayOneShot("Upgrade", 1.0F);
+        upgrade.storedLevel = upgrade.storedLevel + 1;
+        currentStatsUpgrade = upgrade.statId;
+        UpdateStat();
+        return;
+    }
+    auto* ads = zentro::sdk::AdsHelper::Instance();
+    if (ads == nullptr || !ads->isGift4Show(true)) return;
+    engine::Handle<PlayerStats> self(this);
+    engine::Handle<UpgradeButton> target(button);
+    const IntPref& level = upgrade.storedLevel;
+    ads->showGift(upgrade.placement, [self, target, &level](zentro::sdk::AD_State state) {
+        PlayerStats* stats = self.get();
+        if (stats == nullptr || state != zentro::sdk::AD_State::AD_REWARD_OK) return;
+        zentro::sdk::FIRhelper::Instance().logEvent("button_upgrade_coin_click");
+        if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayOneShot("Upgrade", 1.0F);
+        playUpgradeFx(target.get());
+        level = level + 1;
+        stats->currentStatsUpgrade = 0;
+        stats->UpdateStat();
+    });
+}
+
+void PlayerStats::UpgradeAttack() {
+    Buy({PrefsUtil::LevelAttack, &PlayerStats::levelAttack, &UIController::atkUpgradeBtn, "UpgradeAtk", 1});
+}
+
+void PlayerStats::UpgradeHealth() {
+    Buy({PrefsUtil::LevelHealth, &PlayerStats::levelHealth, &UIController::healthUpgradeBtn, "UpgradeHP", 2});
+}
+
+void PlayerStats::UpgradeGoldBonus() {
+    Buy({PrefsUtil::LevelGoldBonus, &PlayerStats::levelGoldBonus, &UIController::goldUpgradeBtn, "UpgradeGold", 3});
+}
+
+void PlayerStats::EquipSkin(const std::string& name) {
+    currentCostumeItem = name;
+    PrefsUtil::CurrentSkinUse = name;
+}
+
+std::string PlayerStats::skinSlot(const std::string& name) {
+    std::string slot = name;
+    if (slot.size() < kSkinSlot) slot.append(kSkinSlot - slot.size(), '+');
+    return slot;
+}
+
+void PlayerStats::UnlockSkin(const std::string& name) {
+    currentCostumeItem = name;
+    const std::string slot = skinSlot(name);
+    PrefsUtil::CurrentSkinUse = slot.substr(0, slot.find('+'));
+    skinOwned = skinOwned + slot;
+    PrefsUtil::SkinOwned = skinOwned;
+    LoadskinOwned();
+}
+
+std::vector<std::string> PlayerStats::parseSkinSlots(const std::string& stored) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i + kSkinSlot <= stored.size(); i += kSkinSlot) {
+        std::string slot = stored.substr(i, kSkinSlot);
+        names.push_back(slot.substr(0, slot.find('+')));
+    }
+    return names;
+}
+
+std::vector<std::string> PlayerStats::LoadskinOwned() {
+    skinOwned = PrefsUtil::SkinOwned;
+    listSkinOwned = parseSkinSlots(skinOwned);
+    return listSkinOwned;
+}
+
+bool PlayerStats::CheckItem(const std::string& name) const {
+    for (const std::string& owned : listSkinOwned) {
+        if (owned == name) return false;
+    }
+    return true;
 }

@@ -6,6 +6,7 @@
 
 namespace engine {
 class Button;
+class ParticleEffect;
 class Text;
 }  // namespace engine
 
@@ -18,4 +19,5 @@ public:
     engine::Handle<engine::GameObject> disableBtn;
     engine::Handle<engine::Text> level;
     engine::Handle<engine::Text> price;
+    engine::Handle<engine::ParticleEffect> upgradeFX;
 };

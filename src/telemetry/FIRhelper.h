@@ -12,7 +12,7 @@ struct PromoGame {
     std::string package;
 };
 
-// Front of the remote configuration. Until the remote list of promoted games is fetched there is
+// Front of the analytics and remote-configuration services. Until the remote list of promoted games is fetched there is
 // nothing to promote, and the promotion button stays hidden.
 class FIRhelper {
 public:
@@ -21,6 +21,8 @@ public:
     std::optional<PromoGame> getGamePromo() const { return std::nullopt; }
     std::optional<PromoGame> nextGamePromo() { return std::nullopt; }
     void onClickPromoGame() {}
+    // Analytics events; until the analytics service is wired in they go to the service log.
+    void logEvent(const std::string& name);
 };
 
 }  // namespace zentro::sdk

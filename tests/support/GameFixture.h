@@ -29,7 +29,7 @@ protected:
     }
 
     void boot() {
-        rt.scene().load(MainSceneBuilder::build);
+        rt.scene().load([](engine::Scene& s) { MainSceneBuilder::build(s, {}); });
         tick();
     }
 

@@ -1,0 +1,108 @@
+#include "core/UIController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "save/GameRes.h"
+#include "save/PrefsUtil.h"
+#include "screens/PlayerStats.h"
+#include "screens/UpgradeButton.h"
+#include "support/GameFixture.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StatFormulas, PricesAndValuesByLevel) {
+    struct Case {
+        int level;
+        Stats attack, health, gold;
+    };
+    const Case cases[] = {
+        {1, {200, 100}, {200, 100}, {200, 11}},
+        {2, {300, 115}, {300, 125}, {300, 12}},
+        {10, {1100, 235}, {1100, 325}, {1100, 20}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlayerStats::attackStats(c.level).coinRequire, c.attack.coinRequire);
+        EXPECT_EQ(PlayerStats::attackStats(c.level).value, c.attack.value);
+        EXPECT_EQ(PlayerStats::healthStats(c.level).value, c.health.value);
+        EXPECT_EQ(PlayerStats::goldBonusStats(c.level).value, c.gold.value);
+        EXPECT_EQ(PlayerStats::goldBonusStats(c.level).coinRequire, c.gold.coinRequire);
+    }
+}
+
+TEST(SkinSlots, SixCharacterSlotsFilledWithPlus) {
+    EXPECT_EQ(PlayerStats::skinSlot("head1"), "head1+");
+    EXPECT_EQ(PlayerStats::skinSlot("head10"), "head10");
+    EXPECT_EQ(PlayerStats::parseSkinSlots("head1+head2+"), (std::vector<std::string>{"head1", "head2"}));
+    EXPECT_EQ(PlayerStats::parseSkinSlots("head1+head10h"), (std::vector<std::string>{"head1", "head10"}));  // 13 chars
+    EXPECT_TRUE(PlayerStats::parseSkinSlots("").empty());
+}
+
+class StatUpgrades : public GameFixture {
+protected:
+    UIController& ui() { return *UIController::Instance(); }
+    PlayerStats& stats() { return *PlayerStats::Instance(); }
+    static bool shown(const engine::Handle<engine::GameObject>& o) { return o->activeSelf(); }
+    static bool pressable(UpgradeButton& b) { return b.button->interactable(); }
+};
+
+TEST_F(StatUpgrades, AFreshRunGreysOutEveryUnaffordableButton) {
+    boot();
+    for (UpgradeButton* b : {ui().atkUpgradeBtn.get(), ui().healthUpgradeBtn.get(), ui().goldUpgradeBtn.get()}) {
+        EXPECT_EQ(b->price->text, "200");
+        EXPECT_EQ(b->level->text, "Level 1");
+        EXPECT_FALSE(pressable(*b));
+        EXPECT_TRUE(shown(b->AdIcon));
+        EXPECT_TRUE(shown(b->disableBtn));
+        EXPECT_FALSE(shown(b->notifUpgrade));
+    }
+    EXPECT_EQ(stats().levelGoldBonus.value, 11);
+}
+
+TEST_F(StatUpgrades, BuyingWithCoinsKeepsTheOthersPressableForAVideo) {
+    GameRes::Gold = 250;
+    boot();
+    EXPECT_TRUE(pressable(*ui().atkUpgradeBtn));
+    LogCapture log;
+    ui().atkUpgradeBtn->button->click();
+    EXPECT_EQ(GameRes::Gold, 50);
+    EXPECT_EQ(PrefsUtil::LevelAttack, 2);
+    EXPECT_EQ(stats().levelAttack.coinRequire, 300);
+    EXPECT_EQ(stats().levelAttack.value, 115);
+    EXPECT_EQ(ui().atkUpgradeBtn->level->text, "Level 2");
+    EXPECT_EQ(ui().coinDisplay->text, "50");
+    EXPECT_TRUE(log.contains(R"("flowType":"sink","itemType":"gold","itemId":1,"currency":"gold","amount":-200)"));
+    EXPECT_TRUE(log.contains(R"("dictionaryDetail":"UpgradeAtk")"));
+    for (UpgradeButton* b : {ui().healthUpgradeBtn.get(), ui().goldUpgradeBtn.get()}) {
+        EXPECT_TRUE(pressable(*b));
+        EXPECT_TRUE(shown(b->AdIcon));
+        EXPECT_FALSE(shown(b->disableBtn));
+    }
+}
+
+TEST_F(StatUpgrades, WithoutCoinsOrAVideoNothingChanges) {
+    GameRes::Gold = 150;
+    boot();
+    stats().currentStatsUpgrade = 2;  // a coin purchase earlier: the buttons can be pressed
+    stats().UpdateDisplay();
+    ui().goldUpgradeBtn->button->click();
+    EXPECT_EQ(GameRes::Gold, 150);
+    EXPECT_EQ(PrefsUtil::LevelGoldBonus, 1);
+}
+
+TEST_F(StatUpgrades, UnlockingASkinAppendsItsSlotAndWearsIt) {
+    PrefsUtil::SkinOwned = "head2+";
+    boot();
+    EXPECT_TRUE(stats().CheckItem("head1"));
+    stats().UnlockSkin("head1");
+    EXPECT_EQ(PrefsUtil::SkinOwned.get(), "head2+head1+");
+    EXPECT_EQ(PrefsUtil::CurrentSkinUse.get(), "head1");
+    EXPECT_EQ(stats().listSkinOwned, (std::vector<std::string>{"head2", "head1"}));
+    EXPECT_FALSE(stats().CheckItem("head1"));
+    EXPECT_TRUE(stats().CheckItem("Head1"));
+    stats().EquipSkin("head2");
+    EXPECT_EQ(PrefsUtil::CurrentSkinUse.get(), "head2");
+}
+
+}  // namespace
