@@ -39,7 +39,7 @@ void Runtime::tick(float deltaSeconds) {
     scene_.beginTick(clock_.time(), dt);
     input_.sample();
     canvas_.dispatch(input_);
-    if (physicsStep_) physicsStep_(dt);
+    physics_.step(dt);
     scene_.runStart();
     scene_.runUpdate();
     routines_.step(dt);

@@ -2,6 +2,7 @@
 
 #include "engine/audio/SoundDevice.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/Canvas.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 namespace engine {
@@ -51,8 +51,7 @@ public:
     SoundDevice& sound() { return *sound_; }
     void setSoundDevice(std::unique_ptr<SoundDevice> device) { sound_ = std::move(device); }
 
-    // Physics runs here once it exists: after input, before Start.
-    void setPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
+    PhysicsWorld& physics() { return physics_; }
 
     // One tick in frame order: input and screen clicks, physics and contacts, Start, Update,
     // routines, tweens, LateUpdate, the main-thread queue, destruction.
@@ -76,7 +75,7 @@ private:
     MainThreadQueue mainThread_;
     RoutineScheduler routines_;
     TweenManager tweens_;
-    std::function<void(float)> physicsStep_;
+    PhysicsWorld physics_;
     bool paused_ = false;
     float scaleBeforePause_ = 1.0F;
     // Declared last so it is destroyed first: components' OnDestroy may still use the services above.

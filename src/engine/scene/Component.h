@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Collider;
 class GameObject;
 class Scene;
 class Transform;
@@ -19,6 +20,11 @@ class Transform;
 //   Start        once, on the first tick at which it is enabled and active, before its first Update;
 //   Update       every tick while enabled and active;
 //   LateUpdate   every tick while enabled and active, after every Update, routine and tween;
+//   OnTriggerEnter / OnTriggerStay
+//                while enabled and active, in the physics step (after input, before Start, so
+//                possibly before this component's own Start): enter on the first tick a collider
+//                of this object and `other` overlap, one of them a trigger; stay on every later
+//                tick while they still do;
 //   OnDisable    each time it stops being enabled-and-active, and before OnDestroy;
 //   OnDestroy    once, when it is destroyed, if it ever woke up.
 //
@@ -46,6 +52,8 @@ public:
     virtual void Start() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // The application lost (true) or regained (false) the foreground.

@@ -59,13 +59,21 @@ GameObject* Scene::find(std::string_view nameOrPath) const {
         }
         return nullptr;
     }
+    return findFirst([nameOrPath](const GameObject& o) { return o.name() == nameOrPath; });
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+    return findFirst([tag](const GameObject& o) { return o.compareTag(tag); });
+}
+
+GameObject* Scene::findFirst(const std::function<bool(const GameObject&)>& match) const {
     std::vector<GameObject*> stack;
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
     while (!stack.empty()) {
         GameObject* obj = stack.back();
         stack.pop_back();
         if (!obj->activeInHierarchy()) continue;
-        if (obj->name() == nameOrPath) return obj;
+        if (match(*obj)) return obj;
         for (auto it = obj->children_.rbegin(); it != obj->children_.rend(); ++it) stack.push_back(it->get());
     }
     return nullptr;

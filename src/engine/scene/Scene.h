@@ -39,6 +39,9 @@ public:
     // starts at a root named "a".
     GameObject* find(std::string_view nameOrPath) const;
 
+    // First active object carrying the tag, searched depth-first from the roots.
+    GameObject* findWithTag(std::string_view tag) const;
+
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_) {
@@ -85,6 +88,8 @@ private:
 
     void registerComponent(Component& component) { components_.push_back(&component); }
     std::vector<std::unique_ptr<GameObject>>& siblingsOf(GameObject* parent);
+    // Depth-first over active objects, in scene order.
+    GameObject* findFirst(const std::function<bool(const GameObject&)>& match) const;
     // Runs OnDisable and OnDestroy below `object` and marks everything dead, without freeing.
     void tearDown(GameObject& object);
     void tearDown(Component& component);
