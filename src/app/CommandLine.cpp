@@ -24,6 +24,7 @@ std::string CommandLine::usage() {
            "  --frames N          run N ticks (60 a second), then quit\n"
            "  --seed N            seed of the game's random source (default 1)\n"
            "  --data-dir DIR      data folder (default $XDG_DATA_HOME/munchdash)\n"
+           "  --screenshot FILE   save the last frame drawn as a PNG, then quit (60 ticks unless --frames)\n"
            "  --report json       print a JSON summary of the run on standard output\n"
            "  --log-level LEVEL   standard-error log level: debug, info, warning, error, off\n"
            "  --help              show this help and exit\n"
@@ -60,13 +61,13 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
             } else {
                 out.seed = n;
             }
-        } else if (arg == "--data-dir") {
+        } else if (arg == "--data-dir" || arg == "--screenshot") {
             if (!value(v)) return false;
             if (v.empty()) {
                 error = fmt::format("option '{}' needs a non-empty path", arg);
                 return false;
             }
-            out.dataDir = std::filesystem::path(v);
+            (arg == "--data-dir" ? out.dataDir : out.screenshot) = std::filesystem::path(v);
         } else if (arg == "--report") {
             if (!value(v)) return false;
             if (v != "json") {
@@ -84,6 +85,10 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
             error = fmt::format("unknown option '{}' (see --help)", arg);
             return false;
         }
+    }
+    if (out.headless && out.screenshot) {
+        error = "option '--screenshot' needs the window and cannot be used with --headless";
+        return false;
     }
     return true;
 }

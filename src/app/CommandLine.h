@@ -17,6 +17,8 @@ struct CommandLine {
     std::optional<std::uint64_t> frames;
     std::uint64_t seed = 1;
     std::optional<std::filesystem::path> dataDir;
+    // Windowed runs only: the frame drawn after the last tick, written as a PNG.
+    std::optional<std::filesystem::path> screenshot;
     bool reportJson = false;
     engine::LogLevel consoleLogLevel = engine::LogLevel::Warning;
 

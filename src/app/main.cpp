@@ -1,11 +1,13 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
+#include "app/WindowedLoop.h"
 #include "engine/platform/DataFolder.h"
 
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #ifndef MUNCHDASH_VERSION
@@ -27,19 +29,21 @@ int main(int argc, char** argv) {
         fmt::print("munchdash {}\n", MUNCHDASH_VERSION);
         return 0;
     }
-    if (!cmd.headless) {
-        fmt::print(stderr, "munchdash: this build has no game window yet; run with --headless\n");
-        return 2;
-    }
-
     GameSession::Options options;
     options.dataDir = cmd.dataDir.value_or(engine::DataFolder::defaultPath());
     options.seed = cmd.seed;
+    // A player hears the game; a screenshot run is a machine's and stays silent.
+    options.sound = !cmd.headless && !cmd.screenshot;
     options.consoleLogLevel = cmd.consoleLogLevel;
     auto session = GameSession::start(options, error);
     if (!session) {
         fmt::print(stderr, "munchdash: {}\n", error);
         return 1;
+    }
+    if (!cmd.headless) {
+        std::optional<std::uint64_t> frames = cmd.frames;
+        if (cmd.screenshot && !frames) frames = 60;
+        return WindowedLoop::run(*session, {.frames = frames, .screenshot = cmd.screenshot});
     }
     const HeadlessRunner::Result result = HeadlessRunner::run(*session, cmd.frames.value_or(600));
     if (cmd.reportJson) fmt::print("{}\n", HeadlessRunner::report(result).dump(2));

@@ -19,6 +19,16 @@ TEST(CommandLine, ReadsTheHeadlessRun) {
     EXPECT_EQ(cmd.consoleLogLevel, engine::LogLevel::Debug);
 }
 
+TEST(CommandLine, ReadsTheScreenshotRun) {
+    CommandLine cmd;
+    std::string error;
+    ASSERT_TRUE(CommandLine::parse({"--frames", "30", "--screenshot", "/tmp/menu.png"}, cmd, error)) << error;
+    EXPECT_FALSE(cmd.headless);
+    EXPECT_EQ(cmd.frames, 30U);
+    EXPECT_EQ(cmd.screenshot->string(), "/tmp/menu.png");
+    EXPECT_FALSE(cmd.dataDir.has_value());
+}
+
 TEST(CommandLine, NamesTheFlagOrValueItRefuses) {
     struct Case {
         std::vector<std::string> args;
@@ -34,6 +44,8 @@ TEST(CommandLine, NamesTheFlagOrValueItRefuses) {
         {{"--seed", ""}, "option '--seed' needs a whole number"},
         {{"--report", "xml"}, "option '--report' knows only 'json', not 'xml'"},
         {{"--data-dir", ""}, "option '--data-dir' needs a non-empty path"},
+        {{"--screenshot", ""}, "option '--screenshot' needs a non-empty path"},
+        {{"--screenshot", "a.png", "--headless"}, "option '--screenshot' needs the window and cannot be used with --headless"},
         {{"--log-level", "loud"}, "option '--log-level' needs debug, info, warning, error or off, not 'loud'"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,104 @@
+#include "app/WindowedLoop.h"
+
+#include "app/GameSession.h"
+#include "engine/platform/Log.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/GameWindow.h"
+#include "engine/render/Renderer.h"
+#include "engine/time/FixedStepLoop.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point& last) {
+    const Clock::time_point now = Clock::now();
+    const double s = std::chrono::duration<double>(now - last).count();
+    last = now;
+    return s;
+}
+
+void drawOverlay(engine::UiRenderer& ui, const engine::FrameStats& stats, glm::ivec2 pixels, float scale) {
+    const float pad = std::max(8.0F, 24.0F * scale);
+    const int px = std::max(10, static_cast<int>(40.0F * scale));
+    const std::string line = fmt::format("{:.0f} FPS\ntick {:.0f} us (max {:.0f})", stats.framesPerSecond(),
+                                         stats.meanTickMicros(), stats.maxTickMicros());
+    const engine::ScreenRect box{{pad, pad},
+                                 {pad + 16.0F * static_cast<float>(px), pad + 2.8F * static_cast<float>(px)}};
+    ui.begin(pixels);
+    ui.fillRect(box, {0.0F, 0.0F, 0.0F, 0.55F}, engine::UiRenderer::Shape::Rounded, engine::Image::FillMethod::None,
+                1.0F, engine::UiRenderer::cornerRadius(box.size(), scale));
+    const engine::ScreenRect inner{box.min + glm::vec2(pad * 0.5F), box.max - glm::vec2(pad * 0.5F)};
+    ui.drawText(line, px, {1.0F, 1.0F, 1.0F, 1.0F}, inner, engine::Text::Horizontal::Left,
+                engine::Text::Vertical::Middle);
+    ui.end();
+}
+
+}  // namespace
+
+int WindowedLoop::run(GameSession& session, const Options& options) {
+    engine::Runtime& rt = session.runtime();
+    std::string error;
+    auto window = engine::GameWindow::open({}, error);
+    if (!window) {
+        engine::Log::error("{}", error);
+        fmt::print(stderr, "munchdash: {}\n", error);
+        return 1;
+    }
+    auto renderer = engine::Renderer::create(error);
+    if (!renderer) {
+        engine::Log::error("renderer: {}", error);
+        fmt::print(stderr, "munchdash: renderer: {}\n", error);
+        return 1;
+    }
+    engine::Log::info("window open, OpenGL {}", window->rendererName());
+
+    engine::FixedStepLoop loop;
+    engine::FrameStats stats;
+    bool overlay = false;
+    std::uint64_t ticks = 0;
+    Clock::time_point last = Clock::now();
+    Clock::time_point lastFrame = last;
+    while (true) {
+        if (window->minimized()) window->waitForEvent(100);
+        const engine::GameWindow::Events events = window->poll(rt.input());
+        if (events.quit) break;
+        if (events.paused) rt.setApplicationPaused(*events.paused);
+        if (events.toggleOverlay) overlay = !overlay;
+        const glm::ivec2 pixels = window->drawableSize();
+        rt.canvas().setWindowSize(pixels.x, pixels.y);
+
+        loop.advance(secondsSince(last), [&] {
+            // A batch may hold more ticks than the run has left.
+            if (options.frames && ticks >= *options.frames) return;
+            const Clock::time_point before = Clock::now();
+            rt.tick();
+            stats.addTick(std::chrono::duration<double>(Clock::now() - before).count());
+            ++ticks;
+        });
+        const bool finished = options.frames && ticks >= *options.frames;
+
+        renderer->drawFrame(rt.scene(), pixels);
+        if (overlay) drawOverlay(renderer->ui(), stats, pixels, rt.canvas().scale());
+        stats.addFrame(secondsSince(lastFrame));
+        if (finished && options.screenshot) {
+            const engine::CapturedFrame frame = engine::FrameCapture::read(pixels);
+            if (!engine::FrameCapture::writePng(frame, *options.screenshot, error)) {
+                engine::Log::error("screenshot: {}", error);
+                fmt::print(stderr, "munchdash: screenshot: {}\n", error);
+                return 1;
+            }
+            engine::Log::info("screenshot written to {}", options.screenshot->string());
+        }
+        window->swap();
+        if (finished) break;
+    }
+    return 0;
+}

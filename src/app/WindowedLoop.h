@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+class GameSession;
+
+// Runs the game in its window: the fixed 60 Hz tick under whatever rate the display draws at,
+// the pointer from mouse or touch, pause when the window leaves the foreground, and a frame drawn
+// after each batch of ticks. Only the windowed program links this; headless runs never start SDL.
+class WindowedLoop {
+public:
+    struct Options {
+        // Quit after this many ticks; unset runs until the window closes.
+        std::optional<std::uint64_t> frames;
+        // Write the frame drawn after the last tick here as a PNG, then quit.
+        std::optional<std::filesystem::path> screenshot;
+    };
+
+    // The process exit code: 0 for a clean quit, 1 when the window, GL or the capture failed.
+    static int run(GameSession& session, const Options& options);
+};

@@ -1,0 +1,148 @@
+#include "engine/render/GameWindow.h"
+
+#include "engine/input/Input.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace engine {
+
+glm::vec2 GameWindow::toDrawable(glm::vec2 windowPoint, glm::ivec2 windowSize, glm::ivec2 drawableSize) {
+    const glm::vec2 ratio = glm::vec2(drawableSize) / glm::vec2(glm::max(windowSize, glm::ivec2(1)));
+    return windowPoint * ratio;
+}
+
+std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string& error) {
+    // Touch and mouse are told apart here; SDL must not fake one from the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = fmt::format("cannot start SDL video: {}", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<GameWindow> w(new GameWindow());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
+                                  options.size.y, flags);
+    if (w->window_ == nullptr) {
+        error = fmt::format("cannot open the window: {}", SDL_GetError());
+        return nullptr;  // the destructor stops SDL video again
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (w->context_ == nullptr) {
+        error = fmt::format("cannot create an OpenGL 3.3 core context: {}", SDL_GetError());
+        return nullptr;
+    }
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    return w;
+}
+
+GameWindow::~GameWindow() {
+    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 GameWindow::drawableSize() const {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+bool GameWindow::minimized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
+
+void GameWindow::waitForEvent(int timeoutMs) const { SDL_WaitEventTimeout(nullptr, timeoutMs); }
+
+void GameWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+std::string GameWindow::rendererName() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return fmt::format("{} ({})", name != nullptr ? name : "?", version != nullptr ? version : "?");
+}
+
+glm::vec2 GameWindow::mouseToDrawable(int x, int y) const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return toDrawable(glm::vec2(static_cast<float>(x), static_cast<float>(y)), {w, h}, drawableSize());
+}
+
+GameWindow::Events GameWindow::poll(Input& input) {
+    Events events;
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT: events.quit = true; break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) != 0) events.quit = true;
+                if (e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) events.toggleOverlay = !events.toggleOverlay;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: events.quit = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED: events.paused = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED: events.paused = false; break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (pointer_ == Pointer::None) {
+                    pointer_ = Pointer::Mouse;
+                    input.press(mouseToDrawable(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (pointer_ == Pointer::Mouse) {
+                    pointer_ = Pointer::None;
+                    input.release(mouseToDrawable(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || pointer_ == Pointer::Finger) break;
+                input.moveTo(mouseToDrawable(e.motion.x, e.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Finger positions are fractions of the window, so they map straight to pixels.
+                const glm::vec2 px = glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(drawableSize());
+                if (e.type == SDL_FINGERDOWN && pointer_ == Pointer::None) {
+                    pointer_ = Pointer::Finger;
+                    finger_ = e.tfinger.fingerId;
+                    input.press(px);
+                } else if (pointer_ == Pointer::Finger && e.tfinger.fingerId == finger_) {
+                    if (e.type == SDL_FINGERUP) {
+                        pointer_ = Pointer::None;
+                        input.release(px);
+                    } else if (e.type == SDL_FINGERMOTION) {
+                        input.moveTo(px);
+                    }
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    return events;
+}
+
+}  // namespace engine

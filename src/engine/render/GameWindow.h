@@ -1,0 +1,69 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+typedef struct SDL_Window SDL_Window;  // NOLINT: SDL's own opaque types
+typedef void* SDL_GLContext;           // NOLINT
+
+namespace engine {
+
+class Input;
+
+// The game window with its OpenGL 3.3 core context, current on the calling (main) thread for the
+// window's whole life. Everything is in drawable pixels, which differ from window coordinates on
+// high-DPI screens. Starts and stops SDL's video subsystem; nothing else in the program does.
+class GameWindow {
+public:
+    struct Options {
+        std::string title = "Munch Dash";
+        glm::ivec2 size{540, 960};  // window coordinates, portrait
+        bool hidden = false;        // for offscreen drawing in tests
+        bool vsync = true;
+    };
+
+    // What one poll() saw besides pointer input, which goes straight into the Input queue.
+    struct Events {
+        bool quit = false;           // window closed or Ctrl+Q
+        bool toggleOverlay = false;  // F3
+        // Set when the window lost (true) or regained (false) the foreground since the last poll.
+        std::optional<bool> paused;
+    };
+
+    static std::unique_ptr<GameWindow> open(const Options& options, std::string& error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Drains SDL's queue. The primary pointer is mouse button 0 or the first finger down,
+    // whichever went down first while the other was up.
+    Events poll(Input& input);
+    glm::ivec2 drawableSize() const;
+    bool minimized() const;
+    // Blocks until an event arrives or `timeoutMs` passes: a minimised window draws nothing
+    // anyone sees, and swapping without vsync would spin a core for it.
+    void waitForEvent(int timeoutMs) const;
+    void swap();
+    // The GL implementation's name, for the log.
+    std::string rendererName() const;
+
+    // Window coordinates to drawable pixels for a window of `windowSize` drawn at `drawableSize`.
+    static glm::vec2 toDrawable(glm::vec2 windowPoint, glm::ivec2 windowSize, glm::ivec2 drawableSize);
+
+private:
+    enum class Pointer : std::uint8_t { None, Mouse, Finger };
+
+    GameWindow() = default;
+    glm::vec2 mouseToDrawable(int x, int y) const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    Pointer pointer_ = Pointer::None;
+    std::int64_t finger_ = 0;
+};
+
+}  // namespace engine

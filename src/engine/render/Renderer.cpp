@@ -1,0 +1,20 @@
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+std::unique_ptr<Renderer> Renderer::create(std::string& error) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->world_ = WorldRenderer::create(error);
+    if (!r->world_) return nullptr;
+    r->ui_ = UiRenderer::create(error);
+    if (!r->ui_) return nullptr;
+    return r;
+}
+
+void Renderer::drawFrame(const Scene& scene, glm::ivec2 pixels) {
+    world_->draw(scene, pixels);
+    ui_->drawLabels(scene, world_->viewProjection(), world_->fieldOfView(), pixels);
+    ui_->draw(scene, pixels);
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/render/UiRenderer.h"
+#include "engine/render/WorldRenderer.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Scene;
+
+// One whole frame: the world, labels floating in it, then the screen objects over them all. Needs a current GL 3.3 core
+// context (a GameWindow's) for its whole life.
+class Renderer {
+public:
+    // Null with a reason when a shader does not build or the interface font cannot be found.
+    static std::unique_ptr<Renderer> create(std::string& error);
+
+    void drawFrame(const Scene& scene, glm::ivec2 pixels);
+
+    WorldRenderer& world() { return *world_; }
+    UiRenderer& ui() { return *ui_; }
+
+private:
+    Renderer() = default;
+
+    std::unique_ptr<WorldRenderer> world_;
+    std::unique_ptr<UiRenderer> ui_;
+};
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#include "engine/render/TextCache.h"
+
+#include "engine/render/TextPlacement.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+std::size_t TextCache::KeyHash::operator()(const Key& k) const {
+    std::size_t h = std::hash<std::string>()(k.text);
+    h ^= std::hash<int>()(k.pixelSize * 4 + static_cast<int>(k.align)) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h;
+}
+
+std::unique_ptr<TextCache> TextCache::open(const std::filesystem::path& fontFile, std::string& error) {
+    if (TTF_Init() != 0) {
+        error = fmt::format("SDL_ttf: {}", TTF_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<TextCache> cache(new TextCache());
+    cache->fontFile_ = fontFile;
+    if (cache->font(32) == nullptr) {
+        error = fmt::format("cannot open font '{}': {}", fontFile.string(), TTF_GetError());
+        return nullptr;
+    }
+    return cache;
+}
+
+TextCache::~TextCache() {
+    for (auto& [key, slot] : entries_) glDeleteTextures(1, &slot.entry.texture);
+    for (auto& [px, f] : fonts_) TTF_CloseFont(f.font);
+    TTF_Quit();
+}
+
+TTF_Font* TextCache::font(int pixelSize) {
+    auto it = fonts_.find(pixelSize);
+    if (it == fonts_.end()) {
+        TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+        if (f == nullptr) return nullptr;
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        it = fonts_.emplace(pixelSize, FontSlot{f, frame_}).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.font;
+}
+
+const TextCache::Entry* TextCache::get(const std::string& text, int pixelSize, Text::Horizontal align) {
+    if (text.empty() || pixelSize < 1) return nullptr;
+    Key key{text, pixelSize, align};
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        Slot slot;
+        if (!render(key, slot.entry)) return nullptr;
+        it = entries_.emplace(std::move(key), slot).first;
+    }
+    it->second.lastUsed = frame_;
+    return &it->second.entry;
+}
+
+void TextCache::endFrame() {
+    ++frame_;
+    std::erase_if(entries_, [this](auto& item) {
+        if (frame_ - item.second.lastUsed <= kKeepFrames) return false;
+        glDeleteTextures(1, &item.second.entry.texture);
+        return true;
+    });
+    std::erase_if(fonts_, [this](auto& item) {
+        if (frame_ - item.second.lastUsed <= kKeepFrames) return false;
+        TTF_CloseFont(item.second.font);
+        return true;
+    });
+}
+
+bool TextCache::render(const Key& key, Entry& out) {
+    TTF_Font* f = font(key.pixelSize);
+    if (f == nullptr) return false;
+    std::vector<SDL_Surface*> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = key.text.find('\n', start);
+        const std::string line = key.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        SDL_Surface* converted = nullptr;
+        if (!line.empty()) {
+            SDL_Surface* rendered = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+            if (rendered != nullptr) {
+                converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+                SDL_FreeSurface(rendered);
+            }
+        }
+        lines.push_back(converted);  // null for an empty line: it only takes up height
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    const int lineSkip = TTF_FontLineSkip(f);
+    int width = 0;
+    for (SDL_Surface* s : lines) {
+        if (s != nullptr) width = std::max(width, s->w);
+    }
+    const int height = lineSkip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(f);
+    bool ok = width > 0 && height > 0;
+    if (ok) {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SDL_Surface* s = lines[i];
+            if (s == nullptr) continue;
+            const int left =
+                static_cast<int>(alignLine(static_cast<float>(width), static_cast<float>(s->w), key.align));
+            const int top = lineSkip * static_cast<int>(i);
+            SDL_LockSurface(s);
+            for (int y = 0; y < s->h && top + y < height; ++y) {
+                const auto* src =
+                    static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+                std::uint8_t* dst =
+                    pixels.data() + (static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) +
+                                     static_cast<std::size_t>(left)) *
+                                        4;
+                std::memcpy(dst, src, static_cast<std::size_t>(s->w) * 4);
+            }
+            SDL_UnlockSurface(s);
+        }
+        glGenTextures(1, &out.texture);
+        glBindTexture(GL_TEXTURE_2D, out.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        out.size = {width, height};
+        ++renders_;
+    }
+    for (SDL_Surface* s : lines) SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace engine

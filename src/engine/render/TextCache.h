@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/ui/Text.h"
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+typedef struct _TTF_Font TTF_Font;  // NOLINT: SDL_ttf's own opaque type
+
+namespace engine {
+
+// Rendered strings as GL textures (white glyphs with coverage in alpha, tinted when drawn), kept
+// while they are drawn so an unchanged label costs no rendering. A string not drawn for
+// kKeepFrames frames is dropped, and so is a font size nothing was rendered at for as long, which bounds
+// memory when numbers count up or a popup's text grows through every size as it scales in. Needs a current GL
+// context for its whole life; SDL_ttf is started and stopped with it.
+class TextCache {
+public:
+    static constexpr std::uint64_t kKeepFrames = 120;
+
+    struct Entry {
+        GLuint texture = 0;
+        glm::ivec2 size{0};
+    };
+
+    // Null with a reason when SDL_ttf cannot start or the font file cannot be opened.
+    static std::unique_ptr<TextCache> open(const std::filesystem::path& fontFile, std::string& error);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Lines split at '\n', each aligned within the block; null for an empty string or a failure.
+    const Entry* get(const std::string& text, int pixelSize, Text::Horizontal align);
+    // Ages entries and drops those left unused; call once per drawn frame.
+    void endFrame();
+    std::size_t size() const { return entries_.size(); }
+    std::size_t fontCount() const { return fonts_.size(); }
+    // Strings rendered since the cache opened; drawing a string again from the cache adds nothing.
+    std::uint64_t renderCount() const { return renders_; }
+
+private:
+    struct Key {
+        std::string text;
+        int pixelSize;
+        Text::Horizontal align;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Slot {
+        Entry entry;
+        std::uint64_t lastUsed = 0;
+    };
+    struct FontSlot {
+        TTF_Font* font = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+
+    TextCache() = default;
+    TTF_Font* font(int pixelSize);
+    bool render(const Key& key, Entry& out);
+
+    std::filesystem::path fontFile_;
+    std::map<int, FontSlot> fonts_;
+    std::unordered_map<Key, Slot, KeyHash> entries_;
+    std::uint64_t frame_ = 0;
+    std::uint64_t renders_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,271 @@
+#include "engine/render/UiRenderer.h"
+
+#include "engine/platform/Log.h"
+#include "engine/render/FontLocator.h"
+#include "engine/render/TextPlacement.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLabel3D.h"
+#include "engine/ui/UiRect.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+uniform mat4 uProjection;
+uniform vec4 uRect;
+out vec2 vUv;
+void main() {
+    vUv = aCorner;
+    gl_Position = uProjection * vec4(uRect.xy + aCorner * uRect.zw, 0.0, 1.0);
+}
+)";
+
+// vUv runs from the top-left (0,0) to the bottom-right (1,1) of the rect.
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uRect;
+uniform vec4 uColor;
+uniform int uShape;
+uniform float uRadius;
+uniform int uFillMethod;
+uniform float uFill;
+uniform int uTextured;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+const float TAU = 6.28318531;
+void main() {
+    vec2 size = uRect.zw;
+    vec2 p = (vUv - 0.5) * size;
+    float coverage = 1.0;
+    if (uShape == 1) {
+        vec2 q = abs(p) - (size * 0.5 - vec2(uRadius));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+        coverage = clamp(0.5 - d, 0.0, 1.0);
+    } else if (uShape == 2) {
+        vec2 halfSize = max(size * 0.5, vec2(0.5));
+        float d = (length(p / halfSize) - 1.0) * min(halfSize.x, halfSize.y);
+        coverage = clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (uFillMethod == 1 && vUv.x > uFill) discard;
+    if (uFillMethod == 2 && 1.0 - vUv.y > uFill) discard;
+    if (uFillMethod == 3) {
+        float a = atan(vUv.x - 0.5, 0.5 - vUv.y);
+        if (a < 0.0) a += TAU;
+        if (a > uFill * TAU) discard;
+    }
+    vec4 color = uColor;
+    if (uTextured == 1) color *= texture(uTexture, vUv);
+    fragColor = vec4(color.rgb, color.a * coverage);
+}
+)";
+
+constexpr float kPressedScale = 0.94F;
+constexpr float kPressedShade = 0.80F;
+
+glm::vec4 greyed(glm::vec4 c) {
+    const float luma = 0.299F * c.r + 0.587F * c.g + 0.114F * c.b;
+    const glm::vec3 grey = glm::mix(glm::vec3(c), glm::vec3(luma), 0.75F) * 0.75F;
+    return {grey, c.a};
+}
+
+}  // namespace
+
+std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error) {
+    std::unique_ptr<UiRenderer> r(new UiRenderer());
+    const std::filesystem::path font = FontLocator::find("DejaVu Sans:bold");
+    if (font.empty()) {
+        error = "fontconfig found no font for 'DejaVu Sans:bold'";
+        return nullptr;
+    }
+    r->text_ = TextCache::open(font, error);
+    if (!r->text_) return nullptr;
+    r->program_ = GlProgram::build(kVertex, kFragment, error);
+    if (!r->program_) return nullptr;
+    const GlProgram& p = *r->program_;
+    r->rectLoc_ = p.location("uRect");
+    r->colorLoc_ = p.location("uColor");
+    r->shapeLoc_ = p.location("uShape");
+    r->radiusLoc_ = p.location("uRadius");
+    r->fillMethodLoc_ = p.location("uFillMethod");
+    r->fillLoc_ = p.location("uFill");
+    r->texturedLoc_ = p.location("uTextured");
+    const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
+    glGenVertexArrays(1, &r->vao_);
+    glGenBuffers(1, &r->vbo_);
+    glBindVertexArray(r->vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, r->vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+    return r;
+}
+
+UiRenderer::~UiRenderer() {
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+float UiRenderer::cornerRadius(glm::vec2 size, float scale) {
+    return std::max(0.0F, std::min(0.25F * std::min(size.x, size.y), 44.0F * scale));
+}
+
+void UiRenderer::begin(glm::ivec2 pixels) {
+    glViewport(0, 0, pixels.x, pixels.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_->use();
+    program_->set(program_->location("uProjection"),
+                  glm::ortho(0.0F, static_cast<float>(pixels.x), static_cast<float>(pixels.y), 0.0F, -1.0F, 1.0F));
+    program_->set(program_->location("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+}
+
+void UiRenderer::end() {
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+void UiRenderer::fillRect(const ScreenRect& rect, glm::vec4 color, Shape shape, Image::FillMethod fill,
+                          float fillAmount, float radius) {
+    const glm::vec2 size = rect.size();
+    if (size.x <= 0.0F || size.y <= 0.0F || color.a <= 0.0F) return;
+    if (fill != Image::FillMethod::None && fillAmount <= 0.0F) return;
+    program_->set(rectLoc_, glm::vec4(rect.min, size));
+    program_->set(colorLoc_, color);
+    program_->set(shapeLoc_, static_cast<int>(shape));
+    program_->set(radiusLoc_, radius);
+    program_->set(fillMethodLoc_, static_cast<int>(fill));
+    program_->set(fillLoc_, fillAmount);
+    program_->set(texturedLoc_, 0);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void UiRenderer::drawText(const std::string& text, int pixelSize, glm::vec4 color, const ScreenRect& rect,
+                          Text::Horizontal h, Text::Vertical v) {
+    if (color.a <= 0.0F) return;
+    const TextCache::Entry* e = text_->get(text, pixelSize, h);
+    if (e == nullptr) return;
+    const glm::vec2 size(e->size);
+    const glm::vec2 topLeft = placeTextBlock(rect, size, h, v);
+    program_->set(rectLoc_, glm::vec4(topLeft, size));
+    program_->set(colorLoc_, color);
+    program_->set(shapeLoc_, 0);
+    program_->set(fillMethodLoc_, 0);
+    program_->set(texturedLoc_, 1);
+    glBindTexture(GL_TEXTURE_2D, e->texture);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+UiRenderer::Shape UiRenderer::shapeOf(const std::string& picture) {
+    if (picture.empty()) return Shape::Rect;
+    if (picture == "rounded") return Shape::Rounded;
+    if (picture == "circle") return Shape::Circle;
+    if (unknownPictures_.insert(picture).second) {
+        Log::warning("renderer: no picture named '{}'; drawing a plain rect", picture);
+    }
+    return Shape::Rect;
+}
+
+void UiRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
+    begin(pixels);
+    for (std::size_t i = 0; i < scene.rootCount(); ++i) walk(scene.root(i), Squash{});
+    end();
+    text_->endFrame();
+}
+
+int UiRenderer::labelPixelSize(float worldHeight, float depth, float fieldOfViewDegrees, int viewportHeight) {
+    if (depth <= 0.0F || worldHeight <= 0.0F) return 0;
+    const float visibleHeight = 2.0F * depth * std::tan(glm::radians(fieldOfViewDegrees) * 0.5F);
+    // A DejaVu line is about 1.16 of its pixel size.
+    const float px = worldHeight / visibleHeight * static_cast<float>(viewportHeight) / 1.16F;
+    return px < 4.0F ? 0 : static_cast<int>(std::lround(std::min(px, 512.0F)));
+}
+
+void UiRenderer::drawLabels(const Scene& scene, const glm::mat4& viewProjection, float fieldOfViewDegrees,
+                            glm::ivec2 pixels) {
+    const std::vector<TextLabel3D*> labels = scene.findObjectsOfType<TextLabel3D>();
+    if (labels.empty()) return;
+    begin(pixels);
+    for (const TextLabel3D* label : labels) {
+        if (!label->enabled() || label->text.empty()) continue;
+        const glm::vec4 clip = viewProjection * glm::vec4(label->transform().position(), 1.0F);
+        const int px = labelPixelSize(label->size, clip.w, fieldOfViewDegrees, pixels.y);
+        if (px == 0) continue;
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        const glm::vec2 at((ndc.x * 0.5F + 0.5F) * static_cast<float>(pixels.x),
+                           (0.5F - ndc.y * 0.5F) * static_cast<float>(pixels.y));
+        drawText(label->text, px, label->color, ScreenRect{at, at}, Text::Horizontal::Center, Text::Vertical::Middle);
+    }
+    end();
+}
+
+void UiRenderer::walk(const GameObject& object, Squash squash) {
+    if (!object.activeInHierarchy()) return;
+    drawObject(object, squash);
+    for (std::size_t i = 0; i < object.childCount(); ++i) walk(object.child(i), squash);
+}
+
+void UiRenderer::drawObject(const GameObject& object, Squash& squash) {
+    const UiRect* rect = object.getComponent<UiRect>();
+    if (rect == nullptr || !rect->isActiveAndEnabled() || rect->canvas() == nullptr) return;
+    const Canvas& canvas = *rect->canvas();
+    ScreenRect box = squash.apply(canvas.screenRect(*rect));
+    float scale = canvas.scale() * squash.scale;
+
+    const Button* button = object.getComponent<Button>();
+    const bool isButton = button != nullptr && button->isActiveAndEnabled();
+    const bool pressed = isButton && button->pressed();
+    const bool greyOut = isButton && !button->interactable();
+    if (pressed) {
+        // Everything under a pressed button shrinks with it, about its centre.
+        const glm::vec2 c = box.center();
+        squash.scale *= kPressedScale;
+        squash.offset = squash.offset * kPressedScale + c * (1.0F - kPressedScale);
+        box = {c + (box.min - c) * kPressedScale, c + (box.max - c) * kPressedScale};
+        scale *= kPressedScale;
+    }
+    auto faceColor = [&](glm::vec4 c) {
+        if (greyOut) return greyed(c);
+        if (pressed) return glm::vec4(glm::vec3(c) * kPressedShade, c.a);
+        return c;
+    };
+
+    if (const Panel* panel = object.getComponent<Panel>(); panel != nullptr && panel->enabled()) {
+        const Shape shape = shapeOf(panel->picture);
+        fillRect(box, faceColor(panel->color), shape, Image::FillMethod::None, 1.0F, cornerRadius(box.size(), scale));
+    }
+    if (const Image* image = object.getComponent<Image>(); image != nullptr && image->enabled()) {
+        const Shape shape = shapeOf(image->picture);
+        ScreenRect r = box;
+        if (image->preserveAspect && shape != Shape::Rect) {
+            // The procedural pictures are square.
+            const float side = std::min(r.size().x, r.size().y);
+            const glm::vec2 c = r.center();
+            r = {c - side * 0.5F, c + side * 0.5F};
+        }
+        fillRect(r, faceColor(image->color), shape, image->fillMethod, image->fillAmount(),
+                 cornerRadius(r.size(), scale));
+    }
+    if (const Text* text = object.getComponent<Text>(); text != nullptr && text->enabled()) {
+        const int px = static_cast<int>(std::lround(text->fontSize * scale));
+        drawText(text->text, px, text->color, box, text->horizontal, text->vertical);
+    }
+}
+
+}  // namespace engine

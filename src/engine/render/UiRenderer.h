@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/render/GlProgram.h"
+#include "engine/render/TextCache.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScreenRect.h"
+#include "engine/ui/Text.h"
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+namespace engine {
+
+class GameObject;
+class Scene;
+
+// Draws screen objects over the world: every live UiRect's Panel, Image and Text, in scene order
+// depth first (later siblings over earlier ones, children over parents), placed by its canvas.
+// Pictures are shapes computed per pixel ("rounded", "circle"), so they stay sharp at any size.
+// A pressed button draws darker and slightly smaller, with everything under it; a button that is
+// not interactable draws greyed. Needs a current GL 3.3 core context for its whole life.
+class UiRenderer {
+public:
+    enum class Shape { Rect, Rounded, Circle };
+
+    static std::unique_ptr<UiRenderer> create(std::string& error);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Screen objects of `scene`, over what the bound framebuffer holds.
+    void draw(const Scene& scene, glm::ivec2 pixels);
+    // Every active TextLabel3D, centred where its object shows through the camera and sized by
+    // distance; labels behind the camera are skipped. Drawn over the world without depth testing.
+    void drawLabels(const Scene& scene, const glm::mat4& viewProjection, float fieldOfViewDegrees, glm::ivec2 pixels);
+
+    // Immediate drawing in window pixels, between begin() and end(), for overlays.
+    void begin(glm::ivec2 pixels);
+    void fillRect(const ScreenRect& rect, glm::vec4 color, Shape shape = Shape::Rect,
+                  Image::FillMethod fill = Image::FillMethod::None, float fillAmount = 1.0F, float cornerRadius = 0.0F);
+    void drawText(const std::string& text, int pixelSize, glm::vec4 color, const ScreenRect& rect, Text::Horizontal h,
+                  Text::Vertical v);
+    void end();
+
+    TextCache& text() { return *text_; }
+
+    // Font pixel size for a line `worldHeight` tall at view depth `depth` (clip w), or 0 when too
+    // small to read or behind the camera.
+    static int labelPixelSize(float worldHeight, float depth, float fieldOfViewDegrees, int viewportHeight);
+
+    // Corner radius of a "rounded" picture of `size` pixels on a canvas of `scale`.
+    static float cornerRadius(glm::vec2 size, float scale);
+
+private:
+    // Maps a rect under a pressed button: p -> p * scale + offset.
+    struct Squash {
+        float scale = 1.0F;
+        glm::vec2 offset{0.0F};
+        ScreenRect apply(const ScreenRect& r) const { return {r.min * scale + offset, r.max * scale + offset}; }
+    };
+
+    UiRenderer() = default;
+    void walk(const GameObject& object, Squash squash);
+    void drawObject(const GameObject& object, Squash& squash);
+    Shape shapeOf(const std::string& picture);
+
+    std::unique_ptr<GlProgram> program_;
+    std::unique_ptr<TextCache> text_;
+    GLuint vao_ = 0;
+    GLuint vbo_ = 0;
+    GLint rectLoc_ = -1;
+    GLint colorLoc_ = -1;
+    GLint shapeLoc_ = -1;
+    GLint radiusLoc_ = -1;
+    GLint fillMethodLoc_ = -1;
+    GLint fillLoc_ = -1;
+    GLint texturedLoc_ = -1;
+    std::unordered_set<std::string> unknownPictures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,355 @@
+#include "engine/render/WorldRenderer.h"
+
+#include "engine/platform/Log.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/ProceduralMesh.h"
+#include "engine/scene/FollowCamera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/Scene.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform int uUnlit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform int uShadows;
+uniform float uShadowStrength;
+uniform mat4 uShadowMatrix;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+float lit(vec3 n) {
+    if (uShadows == 0) return 1.0;
+    // Looked up a little off the surface, along its normal, so a face never shadows itself.
+    vec4 s = uShadowMatrix * vec4(vWorld + n * 0.06, 1.0);
+    vec3 p = s.xyz / s.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel * 1.5, p.z - 0.0015));
+    return sum / 9.0;
+}
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 color = uColor.rgb;
+    if (uUnlit == 0) {
+        float diffuse = max(dot(n, uLightDirection), 0.0);
+        if (diffuse > 0.0) diffuse *= 1.0 - uShadowStrength * (1.0 - lit(n));
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        color *= ambient + diffuse * uLightColor;
+    }
+    float distance = length(vWorld - uCameraPosition);
+    float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog * fog), uColor.a);
+}
+)";
+
+// One triangle covering the screen, positions made from the vertex index: no buffer needed.
+const char* kSkyVertex = R"(#version 330 core
+out float vHeight;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vHeight = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in float vHeight;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(mix(uHorizon, uTop, smoothstep(0.25, 1.0, vHeight)), 1.0);
+}
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightModel;
+void main() { gl_Position = uLightModel * vec4(aPosition, 1.0); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const glm::vec3 kFallbackCameraPosition{0.0F, 10.0F, -12.0F};
+
+}  // namespace
+
+std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
+    std::unique_ptr<WorldRenderer> r(new WorldRenderer());
+    r->lit_ = GlProgram::build(kLitVertex, kLitFragment, error);
+    if (!r->lit_) return nullptr;
+    r->sky_ = GlProgram::build(kSkyVertex, kSkyFragment, error);
+    if (!r->sky_) return nullptr;
+    r->depth_ = GlProgram::build(kDepthVertex, kDepthFragment, error);
+    if (!r->depth_) return nullptr;
+    glGenVertexArrays(1, &r->emptyVao_);
+    return r;
+}
+
+WorldRenderer::~WorldRenderer() {
+    for (auto& [name, m] : meshes_) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteTextures(1, &shadowTexture_);
+}
+
+bool WorldRenderer::ensureShadowMap() {
+    const int size = std::clamp(settings.shadowMapSize, 64, 4096);
+    if (shadowTexture_ != 0 && shadowTextureSize_ == size) return true;
+    if (shadowTexture_ == 0) {
+        glGenTextures(1, &shadowTexture_);
+        glGenFramebuffers(1, &shadowFramebuffer_);
+    }
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::warning("renderer: the shadow map framebuffer is incomplete; drawing without shadows");
+        settings.shadows = false;
+        return false;
+    }
+    shadowTextureSize_ = size;
+    return true;
+}
+
+glm::mat4 WorldRenderer::drawShadowMap(glm::vec3 focus) {
+    const glm::vec3 toLight = glm::normalize(settings.lightDirection);
+    const glm::vec3 up = std::abs(toLight.y) > 0.99F ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    // A fixed light orientation, with the covered square moved in whole texels: shadow edges
+    // then stay put instead of crawling as the camera moves.
+    const glm::mat4 lightView = glm::lookAt(toLight, glm::vec3(0.0F), up);
+    const float half = settings.shadowExtent * 0.5F;
+    const float texel = settings.shadowExtent / static_cast<float>(shadowTextureSize_);
+    glm::vec3 c = glm::vec3(lightView * glm::vec4(focus, 1.0F));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const float depthRange = settings.shadowExtent * 2.0F;
+    const glm::mat4 lightProjection =
+        glm::ortho(c.x - half, c.x + half, c.y - half, c.y + half, -c.z - depthRange, -c.z + depthRange);
+    const glm::mat4 lightMatrix = lightProjection * lightView;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, shadowTextureSize_, shadowTextureSize_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5F, 2.0F);
+    depth_->use();
+    const GLint loc = depth_->location("uLightModel");
+    for (const Item& item : opaque_) {
+        if (!item.renderer->castShadows) continue;
+        depth_->set(loc, lightMatrix * item.model);
+        glBindVertexArray(item.mesh->vao);
+        glDrawArrays(GL_TRIANGLES, 0, item.mesh->count);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    const glm::mat4 toTexture =
+        glm::translate(glm::mat4(1.0F), glm::vec3(0.5F)) * glm::scale(glm::mat4(1.0F), glm::vec3(0.5F));
+    return toTexture * lightMatrix;
+}
+
+const WorldRenderer::GpuMesh* WorldRenderer::mesh(const std::string& name) {
+    auto it = meshes_.find(name);
+    if (it != meshes_.end()) return &it->second;
+    if (unknownMeshes_.contains(name)) return nullptr;
+    std::vector<MeshVertex> vertices;
+    if (!ProceduralMesh::build(name, vertices)) {
+        Log::warning("renderer: no mesh named '{}'; objects using it are not drawn", name);
+        unknownMeshes_.insert(name);
+        return nullptr;
+    }
+    GpuMesh m;
+    m.count = static_cast<GLsizei>(vertices.size());
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glBindVertexArray(0);
+    return &meshes_.emplace(name, m).first->second;
+}
+
+void WorldRenderer::collect(const Scene& scene, const glm::mat4& view) {
+    opaque_.clear();
+    transparent_.clear();
+    for (Component* c : scene.findObjectsOfType<MeshRenderer>()) {
+        const auto* r = static_cast<const MeshRenderer*>(c);
+        if (!r->enabled() || !r->material) continue;
+        const GpuMesh* m = mesh(r->mesh);
+        if (m == nullptr) continue;
+        const glm::mat4 model = r->gameObject().transform().localToWorldMatrix();
+        const float depth = -(view * model[3]).z;
+        Item item{r, m, model, depth};
+        if (r->material->color.a < 1.0F) {
+            transparent_.push_back(item);
+        } else {
+            opaque_.push_back(item);
+        }
+    }
+    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+}
+
+void WorldRenderer::drawSky() {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    sky_->use();
+    sky_->set(sky_->location("uTop"), settings.skyTop);
+    sky_->set(sky_->location("uHorizon"), settings.skyHorizon);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void WorldRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
+    glm::vec3 camPos = kFallbackCameraPosition;
+    glm::quat camRot =
+        glm::quatLookAtLH(glm::normalize(glm::vec3(0.0F, 1.0F, 6.0F) - camPos), glm::vec3(0.0F, 1.0F, 0.0F));
+    float fov = FollowCamera::Settings{}.fieldOfView;
+    if (const FollowCamera* cam = scene.findObjectOfType<FollowCamera>(); cam != nullptr && cam->enabled()) {
+        camPos = cam->transform().position();
+        camRot = cam->transform().rotation();
+        fov = cam->settings.fieldOfView;
+    }
+    const glm::mat4 view = cameraViewMatrix(camPos, camRot);
+    const float aspect = static_cast<float>(pixels.x) / static_cast<float>(std::max(pixels.y, 1));
+    const glm::mat4 viewProjection = cameraProjectionMatrix(fov, aspect, settings.nearPlane, settings.farPlane) * view;
+    viewProjection_ = viewProjection;
+    fieldOfView_ = fov;
+    collect(scene, view);
+
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const bool shadows = settings.shadows && !opaque_.empty() && ensureShadowMap();
+    glm::mat4 shadowMatrix(1.0F);
+    if (shadows) {
+        glm::vec3 ahead = camRot * glm::vec3(0.0F, 0.0F, 1.0F);
+        ahead.y = 0.0F;
+        const float len = glm::length(ahead);
+        const glm::vec3 focus =
+            glm::vec3(camPos.x, 0.0F, camPos.z) + (len > 1e-4F ? ahead / len : ahead) * settings.shadowAhead;
+        shadowMatrix = drawShadowMap(focus);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    }
+
+    glViewport(0, 0, pixels.x, pixels.y);
+    glClearColor(settings.skyHorizon.r, settings.skyHorizon.g, settings.skyHorizon.b, 1.0F);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    drawSky();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The view's z mirror turns outward-facing (counter-clockwise in world terms) faces clockwise.
+    glFrontFace(GL_CW);
+    lit_->use();
+    lit_->set(lit_->location("uViewProjection"), viewProjection);
+    lit_->set(lit_->location("uLightDirection"), glm::normalize(settings.lightDirection));
+    lit_->set(lit_->location("uLightColor"), settings.lightColor);
+    lit_->set(lit_->location("uAmbientSky"), settings.ambientSky);
+    lit_->set(lit_->location("uAmbientGround"), settings.ambientGround);
+    lit_->set(lit_->location("uCameraPosition"), camPos);
+    lit_->set(lit_->location("uFogColor"), settings.skyHorizon);
+    lit_->set(lit_->location("uFogRange"), glm::vec2(settings.fogStart, settings.fogEnd));
+    lit_->set(lit_->location("uShadows"), shadows ? 1 : 0);
+    lit_->set(lit_->location("uShadowStrength"), settings.shadowStrength);
+    lit_->set(lit_->location("uShadowMatrix"), shadowMatrix);
+    lit_->set(lit_->location("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+    const GLint modelLoc = lit_->location("uModel");
+    const GLint normalLoc = lit_->location("uNormalMatrix");
+    const GLint colorLoc = lit_->location("uColor");
+    const GLint unlitLoc = lit_->location("uUnlit");
+    auto drawItem = [&](const Item& item) {
+        lit_->set(modelLoc, item.model);
+        lit_->set(normalLoc, glm::transpose(glm::inverse(glm::mat3(item.model))));
+        lit_->set(colorLoc, item.renderer->material->color);
+        lit_->set(unlitLoc, item.renderer->material->shader == "unlit" ? 1 : 0);
+        glBindVertexArray(item.mesh->vao);
+        glDrawArrays(GL_TRIANGLES, 0, item.mesh->count);
+    };
+    glDepthMask(GL_TRUE);
+    for (const Item& item : opaque_) drawItem(item);
+    if (!transparent_.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const Item& item : transparent_) drawItem(item);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace engine

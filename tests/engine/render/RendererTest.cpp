@@ -1,0 +1,328 @@
+#include "engine/render/XvfbDisplay.h"
+
+#include "engine/input/Input.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/render/GameWindow.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/FollowCamera.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLabel3D.h"
+#include "engine/ui/UiRect.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A quarter of the reference canvas, so one reference pixel is a quarter of a real one.
+constexpr glm::ivec2 kSize{270, 480};
+
+XvfbDisplay& display() {
+    static XvfbDisplay d;
+    return d;
+}
+
+glm::ivec3 rgb(glm::u8vec4 p) { return {p.r, p.g, p.b}; }
+
+::testing::AssertionResult near(glm::u8vec4 pixel, glm::vec3 expected, int tolerance) {
+    const glm::ivec3 want(glm::round(expected * 255.0F));
+    const glm::ivec3 diff = glm::abs(rgb(pixel) - want);
+    if (diff.x <= tolerance && diff.y <= tolerance && diff.z <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << int(pixel.r) << "," << int(pixel.g) << "," << int(pixel.b)
+                                         << ") is not within " << tolerance << " of (" << want.x << "," << want.y << ","
+                                         << want.z << ")";
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!display().ready()) GTEST_SKIP() << "no DISPLAY and Xvfb could not be started";
+        std::string error;
+        window_ = engine::GameWindow::open({.size = kSize, .hidden = true, .vsync = false}, error);
+        ASSERT_NE(window_, nullptr) << error;
+        renderer_ = engine::Renderer::create(error);
+        ASSERT_NE(renderer_, nullptr) << error;
+        target_ = engine::RenderTarget::create(kSize, error);
+        ASSERT_NE(target_, nullptr) << error;
+        canvasMapping_.setWindowSize(kSize.x, kSize.y);
+        // Looks along +z from the origin; without a target it stays where it is put.
+        scene_.createObject("Main Camera").addComponent<engine::FollowCamera>();
+        canvas_ = &scene_.createObject("Canvas");
+        auto& root = canvas_->addComponent<engine::UiRect>();
+        root.size = {0, 0};
+        root.stretch = engine::UiStretch::Both;
+    }
+
+    void TearDown() override {
+        target_.reset();
+        renderer_.reset();
+        window_.reset();
+    }
+
+    engine::CapturedFrame draw() {
+        target_->bind();
+        renderer_->drawFrame(scene_, kSize);
+        engine::CapturedFrame frame = engine::FrameCapture::read(kSize);
+        engine::RenderTarget::unbind();
+        return frame;
+    }
+
+    engine::MeshRenderer& mesh(const char* name, glm::vec3 position, glm::vec4 color) {
+        engine::GameObject& o = scene_.createObject(name);
+        o.transform().setPosition(position);
+        auto& r = o.addComponent<engine::MeshRenderer>();
+        r.mesh = name;
+        r.material->color = color;
+        return r;
+    }
+
+    engine::GameObject& rect(engine::GameObject& parent, glm::vec2 size, glm::vec2 anchor = {0, 0},
+                             engine::UiStretch stretch = engine::UiStretch::None) {
+        engine::GameObject& o = scene_.createObject("Rect", &parent);
+        auto& r = o.addComponent<engine::UiRect>();
+        r.size = size;
+        r.anchor = anchor;
+        r.pivot = anchor;
+        r.stretch = stretch;
+        return o;
+    }
+
+    // The canvas outlives the scene, whose screen objects registered with it.
+    engine::Canvas canvasMapping_;
+    engine::Input input_;
+    engine::Scene scene_;
+    engine::GameObject* canvas_ = nullptr;
+    std::unique_ptr<engine::GameWindow> window_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<engine::RenderTarget> target_;
+};
+
+TEST_F(RendererTest, DrawsLitMeshesWhereTheCameraSeesThemUnderTheInterface) {
+    mesh("box", {0, 0, 4}, {1, 0, 0, 1});
+    mesh("sphere", {0.9F, 0, 4}, {0, 0, 1, 1});
+    rect(*canvas_, {200, 200}, {-0.5F, 0.5F}).addComponent<engine::Panel>().color = {0.18F, 0.80F, 0.44F, 1};
+    const engine::CapturedFrame f = draw();
+
+    const glm::ivec3 centre = rgb(f.at(135, 240));
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.g, 40);
+    EXPECT_LT(centre.b, 40);
+    // The camera's right is the screen's right.
+    const glm::ivec3 right = rgb(f.at(228, 240));
+    EXPECT_GT(right.b, 120);
+    EXPECT_LT(right.r, 40);
+    EXPECT_TRUE(near(f.at(10, 10), {0.18F, 0.80F, 0.44F}, 2));
+    EXPECT_TRUE(near(f.at(45, 45), {0.18F, 0.80F, 0.44F}, 2));
+    // Light sky, bluer at the top than at the horizon.
+    const glm::ivec3 top = rgb(f.at(135, 5));
+    const glm::ivec3 low = rgb(f.at(135, 470));
+    EXPECT_GT(top.b, 200);
+    EXPECT_GT(top.r + top.g + top.b, 450);
+    EXPECT_GT(top.b - top.r, low.b - low.r);
+    EXPECT_FALSE(near(f.at(60, 60), {0.18F, 0.80F, 0.44F}, 30));
+}
+
+// Where a world point shows in the frame, for the test camera at `camPos` looking at `target`.
+glm::ivec2 pixelOf(glm::vec3 camPos, glm::vec3 target, glm::vec3 world) {
+    engine::Scene scene;
+    engine::Transform& cam = scene.createObject("Probe").transform();
+    cam.setPosition(camPos);
+    cam.lookAt(target);
+    const glm::vec4 clip =
+        engine::cameraProjectionMatrix(60.0F, static_cast<float>(kSize.x) / static_cast<float>(kSize.y), 0.1F, 400.0F) *
+        engine::cameraViewMatrix(cam.position(), cam.rotation()) * glm::vec4(world, 1.0F);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {static_cast<int>((ndc.x * 0.5F + 0.5F) * static_cast<float>(kSize.x)),
+            static_cast<int>((0.5F - ndc.y * 0.5F) * static_cast<float>(kSize.y))};
+}
+
+TEST_F(RendererTest, ACasterDarkensTheGroundAwayFromTheLightAndOnlyThere) {
+    const glm::vec3 camPos{0, 5, -5};
+    const glm::vec3 target{0, 0, 2};
+    engine::Transform& cam = scene_.findObjectOfType<engine::FollowCamera>()->transform();
+    cam.setPosition(camPos);
+    cam.lookAt(target);
+    mesh("plane", {0, 0, 2}, {1, 1, 1, 1}).transform().setLocalScale({20, 1, 20});
+    mesh("box", {0, 1.5F, 2}, {1, 0, 0, 1});
+    // Straight down the light from the box's centre to the ground.
+    const glm::vec3 toLight = glm::normalize(renderer_->world().settings.lightDirection);
+    const glm::vec3 shadowed = glm::vec3(0, 1.5F, 2) - toLight * (1.5F / toLight.y);
+    const glm::ivec2 inShadow = pixelOf(camPos, target, shadowed);
+    const glm::ivec2 inLight = pixelOf(camPos, target, {-2.0F, 0.0F, 1.0F});
+    const engine::CapturedFrame f = draw();
+    const glm::ivec3 dark = rgb(f.at(inShadow.x, inShadow.y));
+    const glm::ivec3 bright = rgb(f.at(inLight.x, inLight.y));
+    EXPECT_LT(dark.r + dark.g + dark.b + 90, bright.r + bright.g + bright.b);
+
+    renderer_->world().settings.shadows = false;
+    const glm::ivec3 unshadowed = rgb(draw().at(inShadow.x, inShadow.y));
+    EXPECT_NEAR(unshadowed.r + unshadowed.g + unshadowed.b, bright.r + bright.g + bright.b, 12);
+}
+
+TEST_F(RendererTest, SurfacesWithAlphaBlendOverWhatIsBehindThem) {
+    mesh("box", {0, 0, 8}, {1, 0, 0, 1});
+    mesh("box", {0, 0, 3}, {0, 0, 1, 0.5F});
+    const glm::ivec3 mixed = rgb(draw().at(135, 240));
+    EXPECT_GT(mixed.r, 40);
+    EXPECT_GT(mixed.b, 60);
+    EXPECT_LT(mixed.g, 40);
+}
+
+TEST_F(RendererTest, AnImageShowsOnlyItsFilledPart) {
+    auto& image = rect(*canvas_, {0, 0}, {0, 0}, engine::UiStretch::Both).addComponent<engine::Image>();
+    image.color = {1, 0, 1, 1};
+    struct Case {
+        engine::Image::FillMethod method;
+        float amount;
+        glm::ivec2 filled;
+        glm::ivec2 empty;
+    };
+    const Case cases[] = {
+        {engine::Image::FillMethod::Horizontal, 0.5F, {60, 240}, {210, 240}},
+        {engine::Image::FillMethod::Vertical, 0.5F, {135, 400}, {135, 80}},
+        {engine::Image::FillMethod::Radial360, 0.25F, {200, 100}, {200, 380}},
+        {engine::Image::FillMethod::Radial360, 0.75F, {60, 380}, {60, 100}},
+        {engine::Image::FillMethod::None, 0.0F, {10, 10}, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.method));
+        image.fillMethod = c.method;
+        image.setFillAmount(c.amount);
+        const engine::CapturedFrame f = draw();
+        EXPECT_TRUE(near(f.at(c.filled.x, c.filled.y), {1, 0, 1}, 2));
+        if (c.empty.x >= 0) {
+            EXPECT_FALSE(near(f.at(c.empty.x, c.empty.y), {1, 0, 1}, 60));
+        }
+    }
+}
+
+TEST_F(RendererTest, RoundedAndCirclePicturesLeaveTheirCornersEmpty) {
+    auto& panel = rect(*canvas_, {800, 800}).addComponent<engine::Panel>();
+    panel.color = {1, 1, 0, 1};
+    for (const char* picture : {"", "rounded", "circle"}) {
+        SCOPED_TRACE(picture);
+        panel.picture = picture;
+        const engine::CapturedFrame f = draw();
+        // The square spans x 35..235 and y 140..340.
+        EXPECT_TRUE(near(f.at(135, 240), {1, 1, 0}, 2));
+        EXPECT_EQ(near(f.at(36, 141), {1, 1, 0}, 2), std::string(picture).empty());
+        EXPECT_EQ(near(f.at(50, 155), {1, 1, 0}, 2), std::string(picture) != "circle");
+    }
+}
+
+TEST_F(RendererTest, ButtonsLookPressedAndGreyedAndTheirLabelsShrinkWithThem) {
+    engine::GameObject& face = rect(*canvas_, {800, 400});
+    face.addComponent<engine::Panel>().color = {0.18F, 0.80F, 0.44F, 1};
+    auto& button = face.addComponent<engine::Button>();
+    const engine::CapturedFrame idle = draw();
+    EXPECT_TRUE(near(idle.at(135, 240), {0.18F, 0.80F, 0.44F}, 2));
+    EXPECT_TRUE(near(idle.at(134, 191), {0.18F, 0.80F, 0.44F}, 2));  // just inside the top edge
+
+    input_.press({135, 240});
+    input_.sample();
+    canvasMapping_.dispatch(input_);
+    ASSERT_TRUE(button.pressed());
+    const engine::CapturedFrame pressed = draw();
+    EXPECT_TRUE(near(pressed.at(135, 240), glm::vec3(0.18F, 0.80F, 0.44F) * 0.8F, 2));
+    EXPECT_FALSE(near(pressed.at(134, 191), glm::vec3(0.18F, 0.80F, 0.44F) * 0.8F, 20));
+
+    input_.release({135, 240});
+    input_.sample();
+    canvasMapping_.dispatch(input_);
+    button.setInteractable(false);
+    const glm::ivec3 grey = rgb(draw().at(135, 240));
+    EXPECT_LT(std::abs(grey.g - grey.r), 60);
+    EXPECT_LT(grey.g, 160);
+}
+
+TEST_F(RendererTest, TextIsDrawnInItsRectAndRenderedOnlyWhenItChanges) {
+    engine::GameObject& box = rect(*canvas_, {1000, 400});
+    auto& text = box.addComponent<engine::Text>();
+    text.text = "TAP";
+    text.fontSize = 240;
+    text.color = {1, 0, 0, 1};
+    auto countRed = [](const engine::CapturedFrame& f, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = 0; x < f.size.x; ++x) {
+                const glm::ivec3 p = rgb(f.at(x, y));
+                if (p.r > 200 && p.g < 80 && p.b < 80) ++n;
+            }
+        }
+        return n;
+    };
+    const engine::CapturedFrame f = draw();
+    EXPECT_GT(countRed(f, 190, 290), 300);
+    EXPECT_EQ(countRed(f, 0, 180) + countRed(f, 300, 480), 0);
+
+    engine::TextCache& cache = renderer_->ui().text();
+    const std::uint64_t rendered = cache.renderCount();
+    draw();
+    EXPECT_EQ(cache.renderCount(), rendered);
+    text.text = "TAP!";
+    draw();
+    EXPECT_EQ(cache.renderCount(), rendered + 1);
+
+    const auto* one = cache.get("A", 40, engine::Text::Horizontal::Center);
+    ASSERT_NE(one, nullptr);
+    const glm::ivec2 oneSize = one->size;
+    const auto* two = cache.get("A\nB", 40, engine::Text::Horizontal::Center);
+    ASSERT_NE(two, nullptr);
+    EXPECT_GT(two->size.y, oneSize.y * 3 / 2);
+    EXPECT_EQ(cache.get("", 40, engine::Text::Horizontal::Center), nullptr);
+}
+
+TEST_F(RendererTest, AWorldLabelShowsWhereItsObjectIs) {
+    engine::GameObject& o = scene_.createObject("Score");
+    o.transform().setPosition({1.0F, 0.0F, 5.0F});
+    auto& label = o.addComponent<engine::TextLabel3D>();
+    label.text = "88";
+    label.color = {1, 0, 0, 1};
+    label.size = 1.0F;
+    const engine::CapturedFrame f = draw();
+    int rightHalf = 0;
+    int leftHalf = 0;
+    for (int y = 180; y < 300; ++y) {
+        for (int x = 0; x < kSize.x; ++x) {
+            const glm::ivec3 p = rgb(f.at(x, y));
+            if (p.r > 200 && p.g < 80) ++(x > kSize.x / 2 ? rightHalf : leftHalf);
+        }
+    }
+    EXPECT_GT(rightHalf, 200);
+    EXPECT_EQ(leftHalf, 0);
+}
+
+TEST_F(RendererTest, CachedTextAndFontsLeaveOnceUnusedForAWhile) {
+    engine::TextCache& cache = renderer_->ui().text();
+    ASSERT_NE(cache.get("kept", 30, engine::Text::Horizontal::Left), nullptr);
+    ASSERT_NE(cache.get("dropped", 31, engine::Text::Horizontal::Left), nullptr);
+    for (std::uint64_t i = 0; i <= engine::TextCache::kKeepFrames; ++i) {
+        ASSERT_NE(cache.get("kept", 30, engine::Text::Horizontal::Left), nullptr);
+        cache.endFrame();
+    }
+    EXPECT_EQ(cache.size(), 1U);
+    EXPECT_EQ(cache.fontCount(), 0U);  // a cached string needs no font to be drawn again
+    const std::uint64_t rendered = cache.renderCount();
+    ASSERT_NE(cache.get("dropped", 31, engine::Text::Horizontal::Left), nullptr);
+    EXPECT_EQ(cache.renderCount(), rendered + 1);
+    EXPECT_EQ(cache.fontCount(), 1U);
+}
+
+TEST_F(RendererTest, UnknownMeshesAndPicturesAreSkippedOrPlainAndNothingElseBreaks) {
+    mesh("teapot", {0, 0, 4}, {1, 0, 0, 1});
+    auto& panel = rect(*canvas_, {200, 200}, {-0.5F, 0.5F}).addComponent<engine::Panel>();
+    panel.color = {0, 0, 1, 1};
+    panel.picture = "sunset";
+    const engine::CapturedFrame f = draw();
+    EXPECT_LT(rgb(f.at(135, 240)).r, 200);
+    EXPECT_TRUE(near(f.at(1, 1), {0, 0, 1}, 2));
+}
+
+}  // namespace
