@@ -1,25 +1,571 @@
 #include "ads/AdsHelper.h"
 
+#include "ads/AdsAdmod.h"
+#include "ads/AdsApplovinMax.h"
+#include "ads/AdsFb.h"
+#include "ads/AdsIron.h"
+#include "ads/AdsOther.h"
+#include "ads/AdsStart.h"
+#include "ads/AdsVungle.h"
+#include "engine/Runtime.h"
 #include "engine/platform/Log.h"
+#include "save/GameRes.h"
+#include "save/PrefsUtil.h"
+#include "telemetry/AdjustHelper.h"
+#include "telemetry/FIRhelper.h"
+#include "telemetry/LogEventApi.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <memory>
+#include <utility>
 
 namespace zentro::sdk {
 
-bool AdsHelper::showFull(bool /*isSplash*/, int level, const std::string& showWhere, bool /*ischecknumover*/,
-                         AdCallBack /*cb*/) {
-    engine::Log::sdk("showFull where={} level={}: no ad network", showWhere, level);
+namespace {
+
+std::int64_t nowMs() { return engine::Runtime::current().wallClock().nowMs(); }
+
+void call(const AdCallBack& cb, AD_State state) {
+    if (cb) cb(state);
+}
+
+// Wraps a rotating position that a shorter list left past its end.
+void clampCircle(int& idx, const AdsHelper::AdapterList& circle) {
+    if (idx >= static_cast<int>(circle.size()) || idx < 0) idx = 0;
+}
+
+// Walks the rotation list from the rotating position (each entry once), asking the adapters that
+// are not ready to load when `loadWhenErr`, then the fallback list from its start.
+template <class Ready, class Load>
+AdsBase* findReady(const AdsHelper::AdapterList& circle, const AdsHelper::AdapterList& re, int& idx, bool loadWhenErr,
+                   Ready ready, Load load) {
+    const int n = static_cast<int>(circle.size());
+    for (int k = 0; k < n; ++k) {
+        clampCircle(idx, circle);
+        AdsBase* adapter = circle[idx].get();
+        idx = idx + 1 >= n ? 0 : idx + 1;
+        if (adapter == nullptr) continue;
+        if (ready(*adapter)) return adapter;
+        if (loadWhenErr) load(*adapter);
+    }
+    for (const auto& handle : re) {
+        AdsBase* adapter = handle.get();
+        if (adapter != nullptr && ready(*adapter)) return adapter;
+    }
+    return nullptr;
+}
+
+template <class Ready>
+bool anyReady(const AdsHelper::AdapterList& circle, const AdsHelper::AdapterList& re, bool isAll, Ready ready) {
+    const auto isReady = [&](const engine::Handle<AdsBase>& h) { return h.get() != nullptr && ready(*h.get()); };
+    if (std::any_of(circle.begin(), circle.end(), isReady)) return true;
+    if (circle.empty() || isAll) return std::any_of(re.begin(), re.end(), isReady);
     return false;
 }
 
-bool AdsHelper::showBanner(int type, int pos) {
-    engine::Log::sdk("showBanner type={} pos={}: no ad network", type, pos);
+// One preload waterfall: every adapter of the rotation list once, from the rotating position and
+// wrapping, then every adapter of the fallback list from its start; the first success ends it.
+// Each run owns its lists and its caller's callback, so a later preload neither steals nor
+// silences an earlier one: every caller gets exactly one answer.
+struct LoadRun {
+    AdsHelper::AdapterList circle;
+    AdsHelper::AdapterList re;
+    int idx = 0;
+    int step = 0;  // 0 rotation list, 1 fallback list
+    int count = 0;
+    bool gift = false;
+    bool isSplash = false;
+    bool done = false;
+    AdCallBack cb;
+
+    void finish(AD_State state) {
+        done = true;
+        AdCallBack out = std::move(cb);
+        cb = nullptr;
+        call(out, state);
+    }
+};
+
+void runLoad(const std::shared_ptr<LoadRun>& run) {
+    for (;;) {
+        if (run->count <= 0) {
+            run->finish(AD_State::AD_LOAD_FAIL);
+            return;
+        }
+        const AdsHelper::AdapterList& list = run->step == 0 ? run->circle : run->re;
+        const int i = run->idx;
+        const int size = static_cast<int>(list.size());
+        run->idx = i + 1 >= size ? 0 : i + 1;
+        --run->count;
+        if (run->step == 0 && run->count <= 0) {
+            run->step = 1;
+            run->idx = 0;
+            run->count = static_cast<int>(run->re.size());
+        }
+        if (i < 0 || i >= size) {
+            run->finish(AD_State::AD_LOAD_FAIL);
+            return;
+        }
+        AdsBase* adapter = list[i].get();
+        if (adapter == nullptr) continue;
+        AdCallBack next = [run](AD_State state) {
+            if (run->done) return;
+            if (state == AD_State::AD_LOAD_OK) {
+                run->finish(AD_State::AD_LOAD_OK);
+            } else {
+                runLoad(run);
+            }
+        };
+        if (run->gift) {
+            adapter->loadGift(std::move(next));
+        } else {
+            adapter->loadFull(run->isSplash, std::move(next));
+        }
+        return;
+    }
+}
+
+std::shared_ptr<LoadRun> startRun(const AdsHelper::AdapterList& circle, const AdsHelper::AdapterList& re, int idx,
+                                  AdCallBack cb) {
+    auto run = std::make_shared<LoadRun>();
+    run->circle = circle;
+    run->re = re;
+    run->cb = std::move(cb);
+    if (!circle.empty()) {
+        run->idx = idx;
+        run->count = static_cast<int>(circle.size());
+    } else {
+        run->step = 1;
+        run->count = static_cast<int>(re.size());
+    }
+    return run;
+}
+
+}  // namespace
+
+void AdsHelper::Awake() {
+    for (AdsHelper* other : scene().findObjectsOfType<AdsHelper>(true)) {
+        if (other != this) {
+            scene().destroy(gameObject());
+            return;
+        }
+    }
+    registerAdapters();
+    adsConfigAllRegion.clear();
+    currConfig = ObjectAdsCf("default");
+    currConfig.loadFromSettings();
+    adsConfigAllRegion.insert_or_assign(currConfig.countrycode, currConfig);
+    checkTotalShowGiftFull();
+    if (gameObject().transform().parent() == nullptr) scene().dontDestroyOnLoad(gameObject());
+}
+
+void AdsHelper::Start() {
+    idxFullShowCircle = 0;
+    idxGiftShowCircle = 0;
+    idxBNShowCircle = 0;
+    idxBNLoad = 0;
+    stepBNLoad = 0;
+    countBNLoad = 0;
+    typeBn = -1;
+    typeBnShowing = -1;
+    reinit();
+    const engine::Handle<AdsHelper> self(this);
+    engine::Runtime::current().routines().invoke(*this, 1.0F, [self] {
+        AdsHelper* helper = self.get();
+        if (helper == nullptr) return;
+        if (helper->settings_.isFullLoadStart) helper->loadFull4ThisTurn(false, GameRes::Level + 2, false, nullptr);
+        if (helper->settings_.isGiftLoadStart) helper->loadGift4ThisTurn(nullptr);
+    });
+}
+
+void AdsHelper::registerAdapters() {
+    const Settings& s = settings_;
+    const bool anySlot = s.adsAdmob || s.adsAdmobLower || s.adsFb || s.adsOther || s.adsIron || s.adsStart ||
+                         s.adsVungle || s.adsApplovinMax;
+    if (!anySlot) createStandardAdapters();
+    const std::pair<int, engine::Handle<AdsBase>> slots[] = {
+        {0, s.adsAdmob}, {10, s.adsAdmobLower}, {1, s.adsFb},     {2, s.adsOther},
+        {3, s.adsIron},  {4, s.adsStart},       {5, s.adsVungle}, {6, s.adsApplovinMax},
+    };
+    listAds.clear();
+    for (const auto& [key, handle] : slots) {
+        if (AdsBase* adapter = handle.get()) {
+            adapter->advhelper = engine::Handle<AdsHelper>(this);
+            listAds[key] = handle;
+        }
+    }
+}
+
+void AdsHelper::createStandardAdapters() {
+    const auto child = [this](const char* name) -> engine::GameObject& {
+        return scene().createObject(name, &gameObject());
+    };
+    const auto network = [](std::uint64_t seed) {
+        NetworkAdsBase::NetworkSettings n;
+        n.seed = seed;
+        return n;
+    };
+    AdsBase::Settings ids;
+    ids.adsType = 0;
+    settings_.adsAdmob = &child("AdsAdmob").addComponent<AdsAdmod>(ids, network(1));
+    ids.adsType = 10;
+    settings_.adsAdmobLower = &child("AdsAdmobLower").addComponent<AdsAdmod>(ids, network(2));
+    ids.adsType = 3;
+    settings_.adsIron = &child("AdsIron").addComponent<AdsIron>(ids, network(3));
+    ids.adsType = 1;
+    settings_.adsFb = &child("AdsFb").addComponent<AdsFb>(ids);
+    ids.adsType = 2;
+    settings_.adsOther = &child("AdsOther").addComponent<AdsOther>(ids);
+    ids.adsType = 4;
+    settings_.adsStart = &child("AdsStart").addComponent<AdsStart>(ids);
+    ids.adsType = 5;
+    settings_.adsVungle = &child("AdsVungle").addComponent<AdsVungle>(ids);
+    ids.adsType = 6;
+    settings_.adsApplovinMax = &child("AdsApplovinMax").addComponent<AdsApplovinMax>(ids);
+}
+
+int AdsHelper::spacingForLevel(const ObjectAdsCf& config, int level) {
+    for (const IntervalLevelShowfull& range : config.listIntervalShow) {
+        if (range.startlevel <= level && level <= range.endLevel) return range.deltal4Show;
+    }
+    return config.fullDefaultNumover;
+}
+
+AdsHelper::Pacing AdsHelper::checkShowFull(const ObjectAdsCf& config, bool isSplash, int level, int countLeft,
+                                           std::int64_t nowMs, std::int64_t lastShowMs) {
+    if (isSplash) return Pacing::Allowed;
+    if (config.fullLevelStart > level) return Pacing::Refused;
+    if (countLeft < 1) return Pacing::Refused;
+    if (nowMs - lastShowMs < config.fullDeltatime) return Pacing::TooSoon;
+    return Pacing::Allowed;
+}
+
+AdsHelper::Pacing AdsHelper::checkShowGift(const ObjectAdsCf& config, int countLeft, std::int64_t nowMs,
+                                           std::int64_t lastShowMs) {
+    if (countLeft <= 0) return Pacing::Refused;
+    if (nowMs - lastShowMs < config.giftDeltatime) return Pacing::TooSoon;
+    return Pacing::Allowed;
+}
+
+bool AdsHelper::noAdsWindowOpen(std::int64_t nowMs, int startMinutes) {
+    if (startMinutes == 0) return false;
+    return nowMs / 60000 - startMinutes <= kNoAdsMinutes;
+}
+
+int AdsHelper::milestoneFor(int points) {
+    if (points <= LowPoint4LogVipAds) return 0;
+    return points / StepPoint4LogVipAds * 5;
+}
+
+std::string AdsHelper::milestoneEventName(int milestone) { return fmt::format("SR_{:03}", milestone); }
+
+AdsHelper::CalendarDate AdsHelper::localDate(std::int64_t utcMs) {
+    const std::time_t seconds = static_cast<std::time_t>(utcMs / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+void AdsHelper::checkTotalShowGiftFull() {
+    countFullShowOfDay = PrefsUtil::AdsCountShowFull.get(currConfig.fullTotalOfday);
+    countGiftShowOfDay = PrefsUtil::AdsCountShowGift.get(currConfig.giftTotalOfday);
+    const CalendarDate stored{PrefsUtil::AdsYearShowGift, PrefsUtil::AdsMonthShowGift, PrefsUtil::AdsDayShowGift};
+    const CalendarDate today = localDate(nowMs());
+    // A date in the future (a clock set back) refills nothing.
+    if (!(stored < today)) return;
+    countFullShowOfDay = currConfig.fullTotalOfday;
+    countGiftShowOfDay = currConfig.giftTotalOfday;
+    PrefsUtil::AdsCountShowFull = countFullShowOfDay;
+    PrefsUtil::AdsCountShowGift = countGiftShowOfDay;
+    PrefsUtil::AdsYearShowGift = today.year;
+    PrefsUtil::AdsMonthShowGift = today.month;
+    PrefsUtil::AdsDayShowGift = today.day;
+}
+
+void AdsHelper::subCountShowFull() {
+    countFullShowOfDay = std::max(0, countFullShowOfDay - 1);
+    PrefsUtil::AdsCountShowFull = countFullShowOfDay;
+}
+
+void AdsHelper::subCountShowGift() {
+    countGiftShowOfDay = std::max(0, countGiftShowOfDay - 1);
+    PrefsUtil::AdsCountShowGift = countGiftShowOfDay;
+}
+
+void AdsHelper::setStartTimeNoAds() { PrefsUtil::TimeStartNoAdsFi = static_cast<int>(nowMs() / 60000); }
+
+bool AdsHelper::isNoAdsTime() const { return noAdsWindowOpen(nowMs(), PrefsUtil::TimeStartNoAdsFi); }
+
+void AdsHelper::setTimeShowFull() { tFullShow = nowMs(); }
+
+void AdsHelper::checkLogVipAds() {
+    const int points = 2 * PrefsUtil::CountFull4Point.get() + 3 * PrefsUtil::CountGift4Point.get();
+    const int milestone = milestoneFor(points);
+    if (milestone == 0 || milestone == PrefsUtil::PointLastLogVipAds.get()) return;
+    PrefsUtil::PointLastLogVipAds = milestone;
+    FIRhelper::Instance().logEvent(milestoneEventName(milestone));
+}
+
+void AdsHelper::fillList(AdapterList& out, const std::vector<int>& keys,
+                         const std::map<int, engine::Handle<AdsBase>>& registry) {
+    out.clear();
+    for (int key : keys) {
+        const auto it = registry.find(key);
+        if (it != registry.end()) out.push_back(it->second);
+    }
+}
+
+void AdsHelper::initListBN() {
+    fillList(listStepShowBNCircle, currConfig.bnStepShowCircle, listAds);
+    fillList(listStepShowBNRe, currConfig.bnStepShowRe, listAds);
+    clampCircle(idxBNShowCircle, listStepShowBNCircle);
+}
+
+void AdsHelper::initListFull() {
+    fillList(listStepShowFullCircle, currConfig.fullStepShowCircle, listAds);
+    fillList(listStepShowFullRe, currConfig.fullStepShowRe, listAds);
+    clampCircle(idxFullShowCircle, listStepShowFullCircle);
+}
+
+void AdsHelper::initListGift() {
+    fillList(listStepShowGiftCircle, currConfig.giftStepShowCircle, listAds);
+    fillList(listStepShowGiftRe, currConfig.giftStepShowRe, listAds);
+    clampCircle(idxGiftShowCircle, listStepShowGiftCircle);
+}
+
+void AdsHelper::reinit() {
+    initListBN();
+    initListFull();
+    initListGift();
+}
+
+void AdsHelper::configWithRegion() {
+    std::string region = PrefsUtil::MemCountryCode.get();
+    std::transform(region.begin(), region.end(), region.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    auto it = adsConfigAllRegion.find(region);
+    if (it == adsConfigAllRegion.end()) it = adsConfigAllRegion.find("default");
+    if (it == adsConfigAllRegion.end()) return;
+    currConfig = it->second;
+    currConfig.saveAllConfig();
+    reinit();
+}
+
+bool AdsHelper::showFull(bool isSplash, int level, const std::string& showWhere, bool ischecknumover, AdCallBack cb) {
+    if (isNoAdsTime()) return false;
+    if (ischecknumover && !isSplash) {
+        ++deltaloverCountFull;
+        if (deltaloverCountFull < spacingForLevel(currConfig, level)) return false;
+    }
+    clampCircle(idxFullShowCircle, listStepShowFullCircle);
+    checkTotalShowGiftFull();
+    const Pacing pacing = checkShowFull(currConfig, isSplash, level, countFullShowOfDay, nowMs(), tFullShow);
+    if (pacing == Pacing::Refused) return false;
+    if (pacing == Pacing::TooSoon) {
+        loadFull4ThisTurn(isSplash, level, ischecknumover, nullptr);
+        return false;
+    }
+    FIRhelper& fir = FIRhelper::Instance();
+    fir.logEvent("show_ads_full_call");
+    if (isSplash) fir.logEvent("show_ads_full_open_call");
+
+    fullIsloadWhenErr = true;
+    AdsBase* adapter = findReady(
+        listStepShowFullCircle, listStepShowFullRe, idxFullShowCircle, fullIsloadWhenErr,
+        [isSplash](AdsBase& a) { return a.getFullLoaded(isSplash); },
+        [isSplash](AdsBase& a) { a.loadFull(isSplash, nullptr); });
+    // Each show forwards to its own caller, so a later request cannot take over the states of an
+    // ad still on screen. An adapter that claimed a loaded ad but did not show it counts as none
+    // ready: nothing was shown, so nothing is counted.
+    if (adapter == nullptr || !adapter->showFull(isSplash, [cb](AD_State state) { call(cb, state); })) {
+        loadFull4ThisTurn(isSplash, level, ischecknumover, nullptr);
+        return false;
+    }
+    subCountShowFull();
+    tFullShow = nowMs();
+    fir.logEvent("show_ads_full");
+    if (isSplash) fir.logEvent("show_ads_full_open");
+    fir.logEvent(fmt::format("show_ads_full_{}", adapter->adsType));
+    deltaloverCountFull = 0;
+    const int shown = PrefsUtil::CountFull4Point.get() + 1;
+    PrefsUtil::CountFull4Point = shown;
+    PrefsUtil::countShowAdsFull = shown;
+    checkLogVipAds();
+    AdjustHelper::Instance().LogEvent(AdjustEventName::Show_ads);
+    Myapi::LogEventApi::Instance().LogAds(Myapi::AdsTypeLog::Interstitial, showWhere);
+    return true;
+}
+
+void AdsHelper::loadFull4ThisTurn(bool isSplash, int level, bool ischecknumover, AdCallBack cb) {
+    if (isNoAdsTime()) return call(cb, AD_State::AD_LOAD_FAIL);
+    if (ischecknumover && !isSplash && deltaloverCountFull + 1 < spacingForLevel(currConfig, level)) {
+        return call(cb, AD_State::AD_LOAD_FAIL);
+    }
+    if (currConfig.fullLevelStart > level) return call(cb, AD_State::AD_LOAD_FAIL);
+    checkTotalShowGiftFull();
+    if (countFullShowOfDay <= 0) return call(cb, AD_State::AD_LOAD_FAIL);
+    if (listStepShowFullCircle.empty() && listStepShowFullRe.empty()) initListFull();
+    clampCircle(idxFullShowCircle, listStepShowFullCircle);
+    auto run = startRun(listStepShowFullCircle, listStepShowFullRe, idxFullShowCircle, std::move(cb));
+    run->isSplash = isSplash;
+    runLoad(run);
+}
+
+bool AdsHelper::isFull4Show(bool isOpenAds, bool isAll) {
+    return anyReady(listStepShowFullCircle, listStepShowFullRe, isAll,
+                    [isOpenAds](AdsBase& a) { return a.getFullLoaded(isOpenAds); });
+}
+
+void AdsHelper::onFullClose() {
+    if (settings_.isFullLoadWhenClose) loadFull4ThisTurn(false, 100, false, nullptr);
+}
+
+int AdsHelper::showGift(const std::string& showWhere, AdCallBack cb) {
+    clampCircle(idxGiftShowCircle, listStepShowGiftCircle);
+    checkTotalShowGiftFull();
+    const Pacing pacing = checkShowGift(currConfig, countGiftShowOfDay, nowMs(), tGiftShow);
+    if (pacing == Pacing::Refused) return -1;
+    if (pacing == Pacing::TooSoon) {
+        loadGift4ThisTurn(nullptr);
+        return -1;
+    }
+    FIRhelper& fir = FIRhelper::Instance();
+    fir.logEvent("show_ads_reward_call");
+    giftIsloadWhenErr = true;
+    AdsBase* adapter = findReady(
+        listStepShowGiftCircle, listStepShowGiftRe, idxGiftShowCircle, giftIsloadWhenErr,
+        [](AdsBase& a) { return a.getGiftLoaded(); }, [](AdsBase& a) { a.loadGift(nullptr); });
+    if (adapter == nullptr || !adapter->showGift([cb](AD_State state) { call(cb, state); })) {
+        loadGift4ThisTurn(nullptr);
+        return -2;
+    }
+    subCountShowGift();
+    tGiftShow = nowMs();
+    fir.logEvent("show_ads_reward");
+    fir.logEvent(fmt::format("show_ads_reward_{}", adapter->adsType));
+    const int shown = PrefsUtil::CountGift4Point.get() + 1;
+    PrefsUtil::CountGift4Point = shown;
+    PrefsUtil::countShowAdsGift = shown;
+    checkLogVipAds();
+    AdjustHelper::Instance().LogEvent(AdjustEventName::Watch_ads);
+    Myapi::LogEventApi::Instance().LogAds(Myapi::AdsTypeLog::Reward, showWhere);
+    return 0;
+}
+
+void AdsHelper::loadGift4ThisTurn(AdCallBack cb) {
+    checkTotalShowGiftFull();
+    if (countGiftShowOfDay <= 0) return call(cb, AD_State::AD_LOAD_FAIL);
+    if (listStepShowGiftCircle.empty() && listStepShowGiftRe.empty()) initListGift();
+    clampCircle(idxGiftShowCircle, listStepShowGiftCircle);
+    auto run = startRun(listStepShowGiftCircle, listStepShowGiftRe, idxGiftShowCircle, std::move(cb));
+    run->gift = true;
+    runLoad(run);
+}
+
+bool AdsHelper::isGift4Show(bool isAll) {
+    return anyReady(listStepShowGiftCircle, listStepShowGiftRe, isAll, [](AdsBase& a) { return a.getGiftLoaded(); });
+}
+
+void AdsHelper::onGiftClose() {
+    if (settings_.isGiftLoadWhenClose) loadGift4ThisTurn(nullptr);
+}
+
+bool AdsHelper::showBanner(int type, int location) {
+    if (isNoAdsTime()) return false;
+    if (settings_.deviceApiLevel < PrefsUtil::AndroidBuildVerShowBanner.get()) return false;
+    typeBn = type;
+    isShowBanner = true;
+    bnLocation = location;
+    if (listStepShowBNCircle.empty() && listStepShowBNRe.empty()) initListBN();
+    clampCircle(idxBNShowCircle, listStepShowBNCircle);
+    if (!listStepShowBNCircle.empty()) {
+        stepBNLoad = 0;
+        countBNLoad = static_cast<int>(listStepShowBNCircle.size());
+    } else {
+        stepBNLoad = 1;
+        idxBNLoad = 0;
+        countBNLoad = static_cast<int>(listStepShowBNRe.size());
+    }
+    ++bannerRun_;
+    showBNCircle(type);
+    return true;
+}
+
+void AdsHelper::showBNCircle(int type) {
+    while (countBNLoad > 0) {
+        AdsBase* adapter = nullptr;
+        if (stepBNLoad == 1) {
+            --countBNLoad;
+            if (listStepShowBNRe.empty()) return;
+            const int size = static_cast<int>(listStepShowBNRe.size());
+            if (idxBNLoad >= size || idxBNLoad < 0) idxBNLoad = 0;
+            adapter = listStepShowBNRe[idxBNLoad].get();
+            idxBNLoad = idxBNLoad + 1 >= size ? 0 : idxBNLoad + 1;
+        } else {
+            const int size = static_cast<int>(listStepShowBNCircle.size());
+            clampCircle(idxBNShowCircle, listStepShowBNCircle);
+            adapter = listStepShowBNCircle[idxBNShowCircle].get();
+            idxBNShowCircle = idxBNShowCircle + 1 >= size ? 0 : idxBNShowCircle + 1;
+            --countBNLoad;
+            if (countBNLoad <= 0) {
+                stepBNLoad = 1;
+                idxBNLoad = 0;
+                countBNLoad = static_cast<int>(listStepShowBNRe.size());
+            }
+        }
+        if (adapter == nullptr) continue;
+        const engine::Handle<AdsHelper> self(this);
+        const std::uint64_t run = bannerRun_;
+        adapter->showBanner(type, bnLocation, [self, run, type](AD_State state) {
+            AdsHelper* helper = self.get();
+            // Answers of a banner request that a newer one replaced are stale.
+            if (helper == nullptr || helper->bannerRun_ != run) return;
+            if (state == AD_State::AD_SHOW || state == AD_State::AD_LOAD_OK) {
+                helper->stateMybanner = -1;
+            } else if (state == AD_State::AD_LOAD_FAIL && helper->isShowBanner) {
+                helper->showBNCircle(type);
+            }
+        });
+        return;
+    }
+}
+
+void AdsHelper::hideBanner(int type) {
+    isShowBanner = false;
+    for (const auto& [key, handle] : listAds) {
+        if (AdsBase* adapter = handle.get()) adapter->hideBanner(type);
+    }
+}
+
+void AdsHelper::destroyBanner(int type) {
+    isShowBanner = false;
+    for (const auto& [key, handle] : listAds) {
+        if (AdsBase* adapter = handle.get()) {
+            adapter->hideBanner(type);
+            adapter->destroyBanner(type);
+        }
+    }
+}
+
+bool AdsHelper::isFullScreenAdShowing() {
+    for (const auto& [key, handle] : listAds) {
+        AdsBase* adapter = handle.get();
+        SimulatedAdNetwork* net = adapter != nullptr ? adapter->network() : nullptr;
+        if (net != nullptr && net->isShowing()) return true;
+    }
     return false;
 }
 
-bool AdsHelper::isGift4Show(bool /*isAll*/) { return false; }
-
-int AdsHelper::showGift(const std::string& showWhere, AdCallBack /*cb*/) {
-    engine::Log::sdk("showGift where={}: no ad network", showWhere);
-    return -1;
+void AdsHelper::closeAdEarly() {
+    for (const auto& [key, handle] : listAds) {
+        AdsBase* adapter = handle.get();
+        SimulatedAdNetwork* net = adapter != nullptr ? adapter->network() : nullptr;
+        if (net != nullptr) net->closeEarly();
+    }
 }
 
 }  // namespace zentro::sdk

@@ -1,23 +1,143 @@
 #pragma once
 
 #include "ads/AD_State.h"
+#include "ads/AdsBase.h"
+#include "ads/ObjectAdsCf.h"
 #include "core/Singleton.h"
+#include "engine/scene/Handle.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace zentro::sdk {
 
-// The one entry point through which the game asks for ads. Until the ad networks are wired in, no
-// ad is ever ready: every request answers at once that nothing was shown, so every screen leads on.
+// The one entry point through which the game asks for ads: interstitials ("full"), rewarded
+// videos ("gift") and the banner. It holds the pacing rules of the region in force, the daily
+// quotas, the spacing of interstitials, and the waterfalls that pick a network adapter per format.
+// Callers never see an adapter; they get the adapter's states through their callback, and a
+// request that cannot be served now answers false / -1 / -2 at once and never calls back.
+// Main thread only.
 class AdsHelper final : public Singleton<AdsHelper> {
 public:
+    // Scene-set values. With no adapter slot filled, the facade makes the game's standard set on
+    // child objects: AdMob under keys 0 and 10, ironSource under 3, the disabled networks under
+    // 1, 2, 4, 5 and 6.
+    struct Settings {
+        engine::Handle<AdsBase> adsAdmob, adsAdmobLower, adsFb, adsOther, adsIron, adsStart, adsVungle, adsApplovinMax;
+        bool isFullLoadStart = true;
+        bool isGiftLoadStart = true;
+        bool isFullLoadWhenClose = true;
+        bool isGiftLoadWhenClose = true;
+        // The desktop build answers for the Android release it stands in for.
+        int deviceApiLevel = 34;
+    };
+
+    enum class Pacing { Allowed, Refused, TooSoon };
+
+    struct CalendarDate {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        auto operator<=>(const CalendarDate&) const = default;
+    };
+
+    static constexpr int kNoAdsMinutes = 240;
+    static constexpr int LowPoint4LogVipAds = 15;
+    static constexpr int StepPoint4LogVipAds = 5;
+
+    AdsHelper() = default;
+    explicit AdsHelper(Settings settings) : settings_(std::move(settings)) {}
+
+    void Awake() override;
+    void Start() override;
+
     // True when an interstitial was started; on false the callback is never called.
     bool showFull(bool isSplash, int level, const std::string& showWhere, bool ischecknumover, AdCallBack cb);
-    bool showBanner(int type, int pos);
-    // Whether a rewarded video can be shown now; `isAll` asks across every network.
+    // Whether a rewarded video can be shown now; `isAll` asks the fallback networks too.
     bool isGift4Show(bool isAll);
-    // Shows a rewarded video; a negative answer means none was shown and `cb` is never called.
+    // 0 started, -1 not allowed now, -2 none ready; on a negative answer `cb` is never called.
     int showGift(const std::string& showWhere, AdCallBack cb);
+    // `cb` gets exactly one AD_LOAD_OK or AD_LOAD_FAIL.
+    void loadFull4ThisTurn(bool isSplash, int level, bool ischecknumover, AdCallBack cb);
+    void loadGift4ThisTurn(AdCallBack cb);
+    bool isFull4Show(bool isOpenAds, bool isAll);
+
+    // Wants the banner of slot `type` at `location` (0 top); false when refused at once.
+    bool showBanner(int type, int location);
+    void hideBanner(int type);
+    void destroyBanner(int type);
+
+    void configWithRegion();
+    void reinit();
+    void setStartTimeNoAds();
+    bool isNoAdsTime() const;
+    void setTimeShowFull();
+
+    // Called by the adapters when a full-screen ad has gone.
+    void onFullClose();
+    void onGiftClose();
+
+    // A full-screen ad is up: the game pauses, falls silent and draws the ad screen.
+    bool isFullScreenAdShowing();
+    // The viewer closes the ad on screen before its end; a rewarded video then pays nothing.
+    void closeAdEarly();
+
+    // The rules as pure functions.
+    static int spacingForLevel(const ObjectAdsCf& config, int level);
+    static Pacing checkShowFull(const ObjectAdsCf& config, bool isSplash, int level, int countLeft,
+                                std::int64_t nowMs, std::int64_t lastShowMs);
+    static Pacing checkShowGift(const ObjectAdsCf& config, int countLeft, std::int64_t nowMs, std::int64_t lastShowMs);
+    // With nothing stored (0) the window is closed.
+    static bool noAdsWindowOpen(std::int64_t nowMs, int startMinutes);
+    // The milestone reached with `points`, or 0 below the threshold.
+    static int milestoneFor(int points);
+    static std::string milestoneEventName(int milestone);
+    static CalendarDate localDate(std::int64_t utcMs);
+
+    std::map<int, engine::Handle<AdsBase>> listAds;
+    std::map<std::string, ObjectAdsCf> adsConfigAllRegion;
+    ObjectAdsCf currConfig{"default"};
+    int countFullShowOfDay = 0;
+    int countGiftShowOfDay = 0;
+    std::int64_t tFullShow = 0;
+    std::int64_t tGiftShow = 0;
+    int deltaloverCountFull = 100;
+    bool fullIsloadWhenErr = false;
+    bool giftIsloadWhenErr = false;
+    using AdapterList = std::vector<engine::Handle<AdsBase>>;
+    AdapterList listStepShowFullCircle, listStepShowFullRe;
+    AdapterList listStepShowGiftCircle, listStepShowGiftRe;
+    AdapterList listStepShowBNCircle, listStepShowBNRe;
+    int idxFullShowCircle = 0;
+    int idxGiftShowCircle = 0;
+    int idxBNShowCircle = 0;
+    int idxBNLoad = 0;
+    int stepBNLoad = 0;
+    int countBNLoad = 0;
+    bool isShowBanner = false;
+    int typeBn = -1;
+    int typeBnShowing = -1;
+    int bnLocation = 0;
+    int stateMybanner = 0;
+
+private:
+    void registerAdapters();
+    void createStandardAdapters();
+    // Refills today's quotas when the stored calendar date is earlier than today.
+    void checkTotalShowGiftFull();
+    void subCountShowFull();
+    void subCountShowGift();
+    void checkLogVipAds();
+    void initListBN();
+    void initListFull();
+    void initListGift();
+    void showBNCircle(int type);
+    static void fillList(AdapterList& out, const std::vector<int>& keys, const std::map<int, engine::Handle<AdsBase>>& registry);
+
+    Settings settings_;
+    std::uint64_t bannerRun_ = 0;
 };
 
 }  // namespace zentro::sdk

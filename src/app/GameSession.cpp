@@ -23,12 +23,17 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
         return nullptr;
     }
     std::unique_ptr<GameSession> session(new GameSession());
+    if (!ModuleLoader::loadAll(ModuleLoader::assetsFolder() / "modules", session->modules_, error)) {
+        engine::Log::error("{}", error);
+        engine::Log::closeFile();
+        return nullptr;
+    }
     engine::Runtime& rt = session->runtime_;
     rt.random().seed(options.seed);
     rt.setStore(std::move(store));
     engine::Log::info("Munch Dash starting, data folder {}", options.dataDir.string());
     if (options.sound) rt.setSoundDevice(std::make_unique<engine::SdlSoundDevice>());
-    const MainSceneBuilder::Options scene{.synthesizeSounds = options.sound};
+    const MainSceneBuilder::Options scene{.synthesizeSounds = options.sound, .modules = &session->modules_};
     rt.scene().load([&scene](engine::Scene& s) { MainSceneBuilder::build(s, scene); });
     return session;
 }

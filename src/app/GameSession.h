@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/ModuleLoader.h"
 #include "engine/Runtime.h"
 #include "engine/platform/Log.h"
 
@@ -20,7 +21,8 @@ public:
         bool sound = false;
     };
 
-    // Returns null with a one-line reason when the data folder or the store cannot be used.
+    // Returns null with a one-line reason when the data folder, the store or the game's data files
+    // cannot be used.
     static std::unique_ptr<GameSession> start(const Options& options, std::string& error);
     ~GameSession();
 
@@ -30,4 +32,5 @@ private:
     GameSession() = default;
 
     engine::Runtime runtime_;
+    ModuleLoader::Result modules_;
 };

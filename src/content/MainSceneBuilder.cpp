@@ -1,6 +1,7 @@
 #include "content/MainSceneBuilder.h"
 
 #include "content/Palette.h"
+#include "content/PlayerBuilder.h"
 #include "content/ProjectLayers.h"
 #include "content/SoundBank.h"
 #include "content/TrackPrefabs.h"
@@ -242,6 +243,7 @@ GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
 
 void MainSceneBuilder::build(engine::Scene& scene, const Options& options) {
     project::defineLayers();
+    project::definePhysicsPairs(engine::Runtime::current().physics());
 
     // Everything is built switched off and woken up in a fixed order, so every component sees its
     // references set before its Awake and the screens exist before the controllers reach for them.
@@ -255,12 +257,7 @@ void MainSceneBuilder::build(engine::Scene& scene, const Options& options) {
 
     GameObject& player = scene.createObject("Player");
     player.setActive(false);
-    player.setTag("Player");
-    player.setLayer(project::kPlayerLayer);
-    auto& playerManager = player.addComponent<PlayerManager>();
-    auto& body = player.addComponent<engine::MeshRenderer>();
-    body.mesh = "capsule";
-    body.material->color = palette::kPlayerBody;
+    PlayerManager& playerManager = PlayerBuilder::build(player);
 
     GameObject& root = scene.createObject("GameRoot");
     root.setActive(false);
@@ -277,7 +274,8 @@ void MainSceneBuilder::build(engine::Scene& scene, const Options& options) {
 
     GameObject& level = scene.createObject("Level");
     level.setActive(false);
-    TrackPrefabs::assign(level.addComponent<LevelController>());
+    static const ModuleLoader::Result kNoModules;
+    TrackPrefabs::assign(level.addComponent<LevelController>(), options.modules != nullptr ? *options.modules : kNoModules);
 
     for (GameObject* o : {&canvas, &camera, &player, &root, &level}) o->setActive(true);
     cameraController.ResetCamera();

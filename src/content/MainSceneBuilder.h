@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/ModuleLoader.h"
+
 namespace engine {
 class Scene;
 }
@@ -11,6 +13,8 @@ public:
     struct Options {
         // Make the sound clips; a silent (headless) run only needs their names.
         bool synthesizeSounds = false;
+        // The track modules, loaded and checked before the scene is built.
+        const ModuleLoader::Result* modules = nullptr;
     };
 
     static void build(engine::Scene& scene, const Options& options);

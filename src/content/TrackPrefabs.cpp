@@ -1,11 +1,17 @@
 #include "content/TrackPrefabs.h"
 
 #include "content/Palette.h"
+#include "content/ProjectLayers.h"
+#include "core/Rotate.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/ParticleEffect.h"
 #include "engine/scene/Scene.h"
 #include "level/ItemMap.h"
 #include "level/LevelController.h"
+#include "track/FoodItem.h"
+#include "track/PickUpItem.h"
 
 #include <string>
 
@@ -14,16 +20,24 @@ namespace {
 constexpr float kTrackWidth = 12.0F;
 constexpr glm::vec4 kPathColor{0.93F, 0.90F, 1.0F, 1.0F};
 constexpr glm::vec4 kRailColor{0.78F, 0.72F, 0.98F, 1.0F};
+constexpr glm::vec4 kFoodColors[] = {{1.0F, 0.45F, 0.25F, 1.0F}, {1.0F, 0.75F, 0.20F, 1.0F}, {0.98F, 0.35F, 0.45F, 1.0F}};
 
-// A box whose top-centre sits at `top`, so floors line up at y = 0 whatever their thickness.
-engine::GameObject& slab(engine::GameObject& parent, const std::string& name, glm::vec3 top, glm::vec3 size,
-                         glm::vec4 color) {
+engine::MeshRenderer& look(engine::GameObject& obj, const std::string& mesh, glm::vec4 color) {
+    auto& r = obj.addComponent<engine::MeshRenderer>();
+    r.mesh = mesh;
+    r.material->color = color;
+    return r;
+}
+
+// A solid box whose top-centre sits at `top`, so floors line up at y = 0 whatever their thickness.
+engine::GameObject& slab(engine::GameObject& parent, const std::string& name, glm::vec3 top, glm::vec3 size, glm::vec4 color) {
     engine::GameObject& obj = parent.scene().createObject(name, &parent);
     obj.transform().setLocalPosition(top - glm::vec3(0.0F, size.y / 2.0F, 0.0F));
     obj.transform().setLocalScale(size);
-    auto& look = obj.addComponent<engine::MeshRenderer>();
-    look.mesh = "box";
-    look.material->color = color;
+    look(obj, "box", color);
+    engine::Collider::Settings solid;
+    solid.isStatic = true;
+    obj.addComponent<engine::Collider>(solid);
     return obj;
 }
 
@@ -32,18 +46,76 @@ void road(engine::GameObject& root, float length) {
     slab(root, "Floor", {0.0F, 0.0F, length / 2.0F}, {kTrackWidth, 0.5F, length}, kPathColor);
     for (float side : {-1.0F, 1.0F}) {
         slab(root, side < 0 ? "RailLeft" : "RailRight", {side * (kTrackWidth / 2.0F + 0.25F), 0.6F, length / 2.0F},
-             {0.5F, 0.6F, length}, kRailColor);
+             {0.5F, 1.2F, length}, kRailColor);
     }
 }
 
-engine::Prefab plainModule(const std::string& name, int length) {
-    return engine::Prefab(name, [length](engine::GameObject& root) {
-        road(root, static_cast<float>(length));
+engine::Collider::Settings triggerSphere(float radius, glm::vec3 center = glm::vec3(0.0F)) {
+    engine::Collider::Settings s;
+    s.shape = engine::ColliderShape::Sphere;
+    s.radius = radius;
+    s.center = center;
+    s.isTrigger = true;
+    return s;
+}
+
+engine::ParticleEffect& effect(engine::GameObject& parent, const std::string& lookName, glm::vec4 color) {
+    engine::GameObject& obj = parent.scene().createObject("Fx", &parent);
+    auto& fx = obj.addComponent<engine::ParticleEffect>();
+    fx.settings.look = lookName;
+    fx.settings.color = color;
+    return fx;
+}
+
+void food(engine::GameObject& parent, glm::vec2 at, std::size_t index) {
+    engine::GameObject& item = parent.scene().createObject("Food", &parent);
+    item.setLayer(project::kItemGroundLayer);
+    item.transform().setLocalPosition({at.x, 0.6F, at.y});
+    auto& eat = item.addComponent<FoodItem>();
+    engine::GameObject& shown = parent.scene().createObject("Display", &item);
+    shown.transform().setLocalScale(glm::vec3(0.7F));
+    look(shown, index % 2 == 0 ? "sphere" : "capsule", kFoodColors[index % 3]);
+    shown.addComponent<Rotate>().speed = 90.0F;
+    eat.display = engine::Handle<engine::GameObject>(shown);
+    eat.grapFx = effect(item, "pop", kFoodColors[index % 3]);
+    item.addComponent<engine::Collider>(triggerSphere(0.6F));
+}
+
+engine::Prefab pickup(const std::string& name, ItemType type, const std::string& mesh, glm::vec4 color, float size) {
+    return engine::Prefab(name, [=](engine::GameObject& root) {
+        root.setLayer(project::kPickupLayer);
+        auto& item = root.addComponent<PickUpItem>();
+        item.itemType = type;
+        engine::GameObject& shown = root.scene().createObject("Mesh", &root);
+        shown.transform().setLocalPosition({0.0F, 0.8F, 0.0F});
+        shown.transform().setLocalScale(glm::vec3(size));
+        look(shown, mesh, color);
+        shown.addComponent<Rotate>().speed = 120.0F;
+        item.mesh = engine::Handle<engine::GameObject>(shown);
+        engine::GameObject& glow = root.scene().createObject("Glow", &root);
+        glow.transform().setLocalPosition({0.0F, 0.8F, 0.0F});
+        glow.transform().setLocalScale(glm::vec3(size * 1.8F));
+        look(glow, "sphere", {color.r, color.g, color.b, 0.25F});
+        item.glowFx = engine::Handle<engine::GameObject>(glow);
+        item.grapFX = effect(root, "sparkle", color);
+        root.addComponent<engine::Collider>(triggerSphere(0.9F, {0.0F, 0.8F, 0.0F}));
+    });
+}
+
+engine::Prefab module(const ModuleSpec& spec) {
+    return engine::Prefab(spec.file, [spec](engine::GameObject& root) {
+        const auto length = static_cast<float>(spec.length);
+        road(root, length);
         auto& map = root.addComponent<ItemMap>();
-        map.length = length;
-        engine::GameObject& anchor = root.scene().createObject("AnchorItem", &root);
-        anchor.transform().setLocalPosition({0.0F, 1.0F, static_cast<float>(length) * 0.6F});
-        map.anchorItem = engine::Handle<engine::GameObject>(anchor);
+        map.length = spec.length;
+        if (spec.anchor) {
+            engine::GameObject& anchor = root.scene().createObject("AnchorItem", &root);
+            anchor.transform().setLocalPosition(*spec.anchor);
+            map.anchorItem = engine::Handle<engine::GameObject>(anchor);
+        }
+        for (std::size_t i = 0; i < spec.food.size(); ++i) food(root, spec.food[i], i);
+        static const engine::Prefab coin = pickup("Coin", ItemType::COIN, "torus", palette::kGold, 0.6F);
+        for (glm::vec2 at : spec.coins) coin.instantiate(root.scene(), &root.transform(), root.transform().transformPoint({at.x, 0.0F, at.y}));
     });
 }
 
@@ -53,28 +125,25 @@ engine::Prefab platform(const std::string& name, glm::vec3 size, glm::vec4 color
     });
 }
 
-engine::Prefab pickup(const std::string& name, const std::string& mesh, glm::vec4 color) {
-    return engine::Prefab(name, [mesh, color](engine::GameObject& root) {
-        auto& look = root.addComponent<engine::MeshRenderer>();
-        look.mesh = mesh;
-        look.material->color = color;
-    });
-}
-
 }  // namespace
 
-void TrackPrefabs::assign(LevelController& level) {
+void TrackPrefabs::assign(LevelController& level, const ModuleLoader::Result& modules) {
     level.pathTemplate = engine::Prefab("PathTile", [](engine::GameObject& root) {
-        // Tiles are placed by their centre line's start; this one covers z - 5 .. z + 5.
+        // A tile covers its position ± 5 along z.
         engine::GameObject& tile = root.scene().createObject("Tile", &root);
         tile.transform().setLocalPosition({0.0F, 0.0F, -5.0F});
         road(tile, 10.0F);
     });
-    level.startMap = {plainModule("Start Road", 100)};
-    level.modules = {plainModule("Road", 160)};
-    level.bonusMap = {plainModule("Bonus Road", 80)};
+    const auto prefabs = [](const std::vector<ModuleSpec>& specs) {
+        std::vector<engine::Prefab> out;
+        for (const ModuleSpec& s : specs) out.push_back(module(s));
+        return out;
+    };
+    level.startMap = prefabs(modules.start);
+    level.modules = prefabs(modules.regular);
+    level.bonusMap = prefabs(modules.bonus);
     level.endgameBattle = platform("Arena", {24.0F, 0.5F, 60.0F}, palette::kCard);
     level.finalBonus = platform("Bonus Platform", {16.0F, 0.5F, 40.0F}, palette::kGold);
-    level.keyItemTemplate = pickup("Key", "torus", palette::kGold);
-    level.giftItemTemplate = pickup("Gift", "box", palette::kKey);
+    level.keyItemTemplate = pickup("Key", ItemType::KEY, "torus", palette::kGold, 0.9F);
+    level.giftItemTemplate = pickup("Gift", ItemType::GIFT, "box", palette::kKey, 0.9F);
 }

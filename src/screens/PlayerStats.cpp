@@ -3,6 +3,7 @@
 #include "ads/AdsHelper.h"
 #include "core/AudioManager.h"
 #include "core/UIController.h"
+#include "player/PlayerManager.h"
 #include "engine/scene/ParticleEffect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -162,7 +163,10 @@ void PlayerStats::UpgradeGoldBonus() {
 
 void PlayerStats::EquipSkin(const std::string& name) {
     currentCostumeItem = name;
-    PrefsUtil::CurrentSkinUse = name;
+    // Re-wearing the stored skin (every level reset does) writes nothing: a store holds only what
+    // the player changed.
+    if (PrefsUtil::CurrentSkinUse.get() != name) PrefsUtil::CurrentSkinUse = name;
+    if (PlayerManager* player = PlayerManager::Instance()) player->EquipHead(name);
 }
 
 std::string PlayerStats::skinSlot(const std::string& name) {

@@ -26,6 +26,10 @@ std::string LogEventApi::resourceRecord(int level, const std::string& flowType, 
         level, flowType, itemType, itemId, currency, amount, valueBefore, valueAfter, detail);
 }
 
+std::string LogEventApi::adRecord(int level, AdsTypeLog type, const std::string& where) {
+    return fmt::format(R"({{"level":{0},"typeAd":"{1}","where":"{2}"}})", level, toString(type), where);
+}
+
 void LogEventApi::logLevel(int level, TypeDif difficulty, LevelPassStatus status, const std::string& where) {
     LogEvent(MyEventLog::logLevel, levelRecord(level, difficulty, GameRes::playedSeconds(), status, where));
     if (status == LevelPassStatus::Win || status == LevelPassStatus::Lose) GameRes::clearLevelTimer();
@@ -36,6 +40,10 @@ void LogEventApi::logResource(int level, const std::string& flowType, const std:
                               const std::string& detail) {
     LogEvent(MyEventLog::logResource,
              resourceRecord(level, flowType, itemType, itemId, currency, amount, valueBefore, valueAfter, detail));
+}
+
+void LogEventApi::LogAds(AdsTypeLog type, const std::string& where) {
+    LogEvent(MyEventLog::logAd, adRecord(GameRes::Level, type, where));
 }
 
 void LogEventApi::LogEvent(MyEventLog kind, const std::string& jsonData) {

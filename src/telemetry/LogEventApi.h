@@ -19,6 +19,8 @@ public:
     void logResource(int level, const std::string& flowType, const std::string& itemType, int itemId,
                      const std::string& currency, int amount, int valueBefore, int valueAfter,
                      const std::string& detail);
+    // An ad started at placement `where`, at the stored level.
+    void LogAds(AdsTypeLog type, const std::string& where);
     void LogEvent(MyEventLog kind, const std::string& jsonData);
 
     // The record bodies, one JSON object per line, exactly as the server expects them.
@@ -27,6 +29,7 @@ public:
     static std::string resourceRecord(int level, const std::string& flowType, const std::string& itemType,
                                       int itemId, const std::string& currency, int amount, int valueBefore,
                                       int valueAfter, const std::string& detail);
+    static std::string adRecord(int level, AdsTypeLog type, const std::string& where);
 };
 
 }  // namespace Myapi

@@ -29,7 +29,9 @@ protected:
     }
 
     void boot() {
-        rt.scene().load([](engine::Scene& s) { MainSceneBuilder::build(s, {}); });
+        std::string error;
+        ASSERT_TRUE(ModuleLoader::loadAll(ModuleLoader::assetsFolder() / "modules", modules, error)) << error;
+        rt.scene().load([this](engine::Scene& s) { MainSceneBuilder::build(s, {.modules = &modules}); });
         tick();
     }
 
@@ -45,4 +47,5 @@ protected:
     TempDir dir;
     engine::Runtime rt;
     engine::ManualWallClock* clock = nullptr;
+    ModuleLoader::Result modules;
 };

@@ -1,0 +1,225 @@
+#include "ads/AdsAdmod.h"
+
+namespace zentro::sdk {
+
+void AdsAdmod::tryLoadBanner(int type) {
+    const int key = type == 0 ? 0 : 1;
+    BannerType& slot = dicBanner[key];
+    if (BNTryLoad >= toTryLoad) {
+        slot.isBNLoading = false;
+        answer(cbBanner, AD_State::AD_LOAD_FAIL);
+        return;
+    }
+    if (slot.banner != 0) {
+        sdk().setBannerVisible(slot.banner, false);
+        sdk().destroy(slot.banner);
+        slot.banner = 0;
+    }
+    slot.isBNLoading = true;
+    slot.isBNloaded = false;
+    slot.isShowing = false;
+    slot.banner = sdk().load(AdFormat::Banner);
+    sdk().placeBanner(slot.banner, slot.posBanner == 0);
+    (key == 1 ? bannerRect : banner) = slot.banner;
+}
+
+bool AdsAdmod::showBanner(int type, int pos, AdCallBack cb) {
+    BannerType& slot = dicBanner[type == 0 ? 0 : 1];
+    slot.isBNShow = true;
+    if (slot.isBNloaded && slot.banner != 0) {
+        slot.isBNHide = false;
+        sdk().setBannerVisible(slot.banner, true);
+        slot.isShowing = true;
+        call(cb, AD_State::AD_SHOW);
+        return true;
+    }
+    slot.posBanner = pos;
+    loadBanner(type, std::move(cb));
+    return false;
+}
+
+void AdsAdmod::hideBanner(int type) {
+    BannerType& slot = dicBanner[type == 0 ? 0 : 1];
+    slot.isBNShow = false;
+    if (slot.isBNloaded && slot.banner != 0) {
+        sdk().setBannerVisible(slot.banner, false);
+        slot.isBNHide = true;
+        slot.isShowing = false;
+    }
+}
+
+void AdsAdmod::destroyBanner(int type) {
+    const int key = type == 0 ? 0 : 1;
+    BannerType& slot = dicBanner[key];
+    if (slot.banner != 0) {
+        sdk().setBannerVisible(slot.banner, false);
+        sdk().destroy(slot.banner);
+    }
+    (key == 1 ? bannerRect : banner) = 0;
+    slot.banner = 0;
+    slot.isBNloaded = false;
+    slot.isBNLoading = false;
+    slot.isShowing = false;
+}
+
+void AdsAdmod::tryLoadFull(bool isOpenAds) {
+    LoadSlot& slot = fullSlot(isOpenAds);
+    if (!beginAttempt(slot)) return;
+    if (slot.ad != 0) sdk().destroy(slot.ad);
+    fullOpenAdsLoad = isOpenAds;
+    slot.ad = sdk().load(AdFormat::Interstitial);
+}
+
+bool AdsAdmod::fullLoadedNow(bool isOpenads) const {
+    const LoadSlot& slot = fullSlotView(isOpenads);
+    return slot.loaded || (slot.ad != 0 && sdk().isLoaded(slot.ad));
+}
+
+bool AdsAdmod::getFullLoaded(bool isOpenads) const { return fullLoadedNow(isOpenads); }
+
+bool AdsAdmod::showFull(bool isOpenAds, AdCallBack cb) {
+    cbFullShow = nullptr;
+    if (!getFullLoaded(isOpenAds)) return false;
+    LoadSlot& slot = fullSlot(isOpenAds);
+    slot.tries = 0;
+    slot.loaded = false;
+    fullOpenAdsShow = isOpenAds;
+    cbFullShow = std::move(cb);
+    fullShowing_ = slot.ad;
+    sdk().show(slot.ad);
+    return true;
+}
+
+void AdsAdmod::tryloadGift() {
+    if (!beginAttempt(gift_)) return;
+    if (gift_.ad != 0) sdk().destroy(gift_.ad);
+    gift_.ad = sdk().load(AdFormat::Rewarded);
+}
+
+bool AdsAdmod::getGiftLoaded() const {
+    return gift_.loaded || (gift_.ad != 0 && sdk().isLoaded(gift_.ad));
+}
+
+bool AdsAdmod::showGift(AdCallBack cb) {
+    cbGiftShow = nullptr;
+    if (!getGiftLoaded()) return false;
+    gift_.loaded = false;
+    isRewardCom = false;
+    cbGiftShow = std::move(cb);
+    giftShowing_ = gift_.ad;
+    sdk().show(gift_.ad);
+    return true;
+}
+
+void AdsAdmod::onNetworkEvent(const Event& event) {
+    switch (event.format) {
+        case AdFormat::Interstitial: onFullEvent(event); break;
+        case AdFormat::Rewarded: onGiftEvent(event); break;
+        case AdFormat::Banner: onBannerEvent(event); break;
+    }
+}
+
+void AdsAdmod::onFullEvent(const Event& event) {
+    const bool forOpenAds = openAds_.ad == event.ad;
+    LoadSlot* slot = forOpenAds ? &openAds_ : (full_.ad == event.ad ? &full_ : nullptr);
+    switch (event.kind) {
+        case EventKind::Loaded:
+            if (slot != nullptr && slot->loading) loadSucceeded(*slot);
+            break;
+        case EventKind::LoadFailed:
+            // An answer for an ad object replaced since is stale.
+            if (slot == nullptr || !slot->loading) break;
+            slot->loading = false;
+            slot->loaded = false;
+            ++slot->tries;
+            tryLoadFull(forOpenAds);
+            break;
+        case EventKind::Opened:
+            if (event.ad == fullShowing_) fullSlot(fullOpenAdsShow).tries = 0;
+            break;
+        case EventKind::ShowFailed:
+        case EventKind::Closed: {
+            if (event.ad != fullShowing_) break;
+            fullShowing_ = 0;
+            LoadSlot& shown = fullSlot(fullOpenAdsShow);
+            shown.loading = false;
+            shown.loaded = false;
+            shown.tries = 0;
+            const AdCallBack cb = take(cbFullShow);
+            if (event.kind == EventKind::ShowFailed) {
+                call(cb, AD_State::AD_SHOW_FAIL);
+            } else {
+                call(cb, AD_State::AD_CLOSE);
+            }
+            onFullClose();
+            break;
+        }
+        case EventKind::Rewarded: break;
+    }
+}
+
+void AdsAdmod::onGiftEvent(const Event& event) {
+    const bool current = gift_.ad == event.ad;
+    switch (event.kind) {
+        case EventKind::Loaded:
+            if (current && gift_.loading) loadSucceeded(gift_);
+            break;
+        case EventKind::LoadFailed:
+            if (!current || !gift_.loading) break;
+            gift_.loading = false;
+            gift_.loaded = false;
+            ++gift_.tries;
+            tryloadGift();
+            break;
+        case EventKind::Opened:
+            if (event.ad != giftShowing_) break;
+            gift_.tries = 0;
+            call(cbGiftShow, AD_State::AD_SHOW);
+            break;
+        case EventKind::Rewarded:
+            if (event.ad == giftShowing_) isRewardCom = true;
+            break;
+        case EventKind::ShowFailed:
+        case EventKind::Closed: {
+            if (event.ad != giftShowing_) break;
+            giftShowing_ = 0;
+            gift_.loading = false;
+            gift_.loaded = false;
+            gift_.tries = 0;
+            const bool earned = event.kind == EventKind::Closed && isRewardCom;
+            isRewardCom = false;
+            const AdCallBack cb = take(cbGiftShow);
+            call(cb, earned ? AD_State::AD_REWARD_OK : AD_State::AD_REWARD_FAIL);
+            call(cb, event.kind == EventKind::Closed ? AD_State::AD_CLOSE : AD_State::AD_SHOW_FAIL);
+            onGiftClose();
+            break;
+        }
+    }
+}
+
+void AdsAdmod::onBannerEvent(const Event& event) {
+    const int key = dicBanner[1].banner == event.ad && event.ad != 0 ? 1 : 0;
+    BannerType& slot = dicBanner[key];
+    if (slot.banner != event.ad) return;
+    if (event.kind == EventKind::Loaded) {
+        slot.isBNloaded = true;
+        slot.isBNHasLoaded = true;
+        slot.isBNLoading = false;
+        BNTryLoad = 0;
+        if (slot.isBNShow) {
+            slot.isBNHide = false;
+            slot.isShowing = true;
+        } else {
+            slot.isBNHide = true;
+            slot.isShowing = false;
+        }
+        sdk().setBannerVisible(slot.banner, slot.isShowing);
+        answer(cbBanner, AD_State::AD_LOAD_OK);
+    } else if (event.kind == EventKind::LoadFailed) {
+        slot.isBNLoading = false;
+        ++BNTryLoad;
+        tryLoadBanner(key);
+    }
+}
+
+}  // namespace zentro::sdk

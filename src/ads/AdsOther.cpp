@@ -1,0 +1,7 @@
+#include "ads/AdsOther.h"
+
+namespace zentro::sdk {
+
+std::string AdsOther::getname() const { return "other"; }
+
+}  // namespace zentro::sdk

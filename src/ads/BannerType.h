@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zentro::sdk {
+
+// State of one banner slot of one adapter.
+struct BannerType {
+    bool isBNLoading = false;
+    bool isBNloaded = false;
+    bool isBNShow = false;  // the caller wants it visible
+    bool isBNHide = false;
+    bool isBNHasLoaded = false;
+    int posBanner = 0;  // 0 top, anything else bottom
+    std::uint64_t banner = 0;  // the network's banner view; 0 when none
+    int typeSize = 0;
+    bool isShowing = false;
+};
+
+}  // namespace zentro::sdk

@@ -1,0 +1,37 @@
+#include "ads/NetworkAdsBase.h"
+
+#include "engine/Runtime.h"
+
+namespace zentro::sdk {
+
+NetworkAdsBase::NetworkAdsBase(const Settings& settings, const NetworkSettings& network)
+    : AdsBase(settings), networkSettings_(network) {}
+
+NetworkAdsBase::~NetworkAdsBase() = default;
+
+void NetworkAdsBase::Awake() {
+    engine::Runtime& rt = engine::Runtime::current();
+    engine::MainThreadQueue& queue = rt.mainThread();
+    const engine::Handle<NetworkAdsBase> self(this);
+    // Runs on the network's worker: it only copies the event into the queue. The handle reads null
+    // if the adapter is gone by the time the queue runs.
+    network_ = std::make_unique<SimulatedAdNetwork>(networkSettings_.seed, [&queue, self](const Event& event) {
+        queue.post([self, event] {
+            if (NetworkAdsBase* adapter = self.get()) adapter->onNetworkEvent(event);
+        });
+    });
+    network_->setBehaviour(AdFormat::Banner, networkSettings_.banner);
+    network_->setBehaviour(AdFormat::Interstitial, networkSettings_.interstitial);
+    network_->setBehaviour(AdFormat::Rewarded, networkSettings_.rewarded);
+    lastWallMs_ = rt.wallClock().nowMs();
+    AdsBase::Awake();
+}
+
+void NetworkAdsBase::Update() {
+    const std::int64_t now = engine::Runtime::current().wallClock().nowMs();
+    const std::int64_t elapsed = now > lastWallMs_ ? now - lastWallMs_ : 0;
+    lastWallMs_ = now;
+    network_->advance(static_cast<double>(elapsed) / 1000.0);
+}
+
+}  // namespace zentro::sdk

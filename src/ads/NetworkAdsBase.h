@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ads/AdsBase.h"
+#include "ads/SimulatedAdNetwork.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace zentro::sdk {
+
+// An adapter that talks to a network SDK (here the simulated one). The SDK's events arrive on its
+// own thread and are all handed to the main-thread queue before any adapter state is touched, so
+// adapter and facade state only ever change on the main thread. The network's clock follows the
+// wall clock, which keeps running while a full-screen ad has game time frozen.
+class NetworkAdsBase : public AdsBase {
+public:
+    struct NetworkSettings {
+        std::uint64_t seed = 1;
+        SimulatedAdNetwork::Behaviour banner;
+        SimulatedAdNetwork::Behaviour interstitial;
+        SimulatedAdNetwork::Behaviour rewarded;
+    };
+
+    NetworkAdsBase(const Settings& settings, const NetworkSettings& network);
+    ~NetworkAdsBase() override;
+
+    void Awake() override;
+    void Update() override;
+
+    SimulatedAdNetwork* network() override { return network_.get(); }
+
+protected:
+    using Event = SimulatedAdNetwork::Event;
+    using EventKind = SimulatedAdNetwork::EventKind;
+    using AdFormat = SimulatedAdNetwork::AdFormat;
+
+    // Main thread, during the queue drain.
+    virtual void onNetworkEvent(const Event& event) = 0;
+
+    SimulatedAdNetwork& sdk() { return *network_; }
+    const SimulatedAdNetwork& sdk() const { return *network_; }
+
+private:
+    NetworkSettings networkSettings_;
+    std::unique_ptr<SimulatedAdNetwork> network_;
+    std::int64_t lastWallMs_ = 0;
+};
+
+}  // namespace zentro::sdk

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/anim/AnimatorControllerDef.h"
+
+// The animation states of the characters, with the clip events the game's components listen to.
+class CharacterClips {
+public:
+    // Idle, Run, the slaps Attack and Attack1..4 ("SendDamage" with the slap sound's number),
+    // TakeDamage ("TakeDamage"), Victory and the jumps (Jump sends "PrepareJump").
+    static engine::AnimatorControllerDef player();
+};

@@ -1,0 +1,260 @@
+#include "content/ModuleLoader.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#ifndef MUNCHDASH_ASSETS_DIR
+#define MUNCHDASH_ASSETS_DIR "assets"
+#endif
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr float kHalfWidth = 6.0F;
+constexpr int kMinLength = 10;
+constexpr int kMaxLength = 1000;
+
+// Collects the first fault with where it is; every check after it is skipped.
+class Checker {
+public:
+    explicit Checker(std::string file) : file_(std::move(file)) {}
+
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    void fail(const std::string& field, const std::string& what) {
+        if (ok()) error_ = fmt::format("{}: field '{}': {}", file_, field, what);
+    }
+
+    bool number(const Json& j, const std::string& field, float& out) {
+        if (!j.is_number() || !std::isfinite(j.get<double>())) {
+            fail(field, "must be a number");
+            return false;
+        }
+        out = j.get<float>();
+        return true;
+    }
+    bool whole(const Json& j, const std::string& field, int lo, int hi, int& out) {
+        if (!j.is_number_integer() || j.get<long long>() < lo || j.get<long long>() > hi) {
+            fail(field, fmt::format("must be a whole number from {} to {}", lo, hi));
+            return false;
+        }
+        out = j.get<int>();
+        return true;
+    }
+    // A point on the track: [x, z] or [x, y, z] inside the module's footprint.
+    bool point(const Json& j, const std::string& field, int length, std::size_t dims, glm::vec3& out) {
+        if (!j.is_array() || j.size() != dims) {
+            fail(field, fmt::format("must be a list of {} numbers", dims));
+            return false;
+        }
+        float v[3] = {0, 0, 0};
+        for (std::size_t i = 0; i < dims; ++i) {
+            if (!number(j[i], fmt::format("{}[{}]", field, i), v[i])) return false;
+        }
+        out = dims == 2 ? glm::vec3(v[0], 0.0F, v[1]) : glm::vec3(v[0], v[1], v[2]);
+        if (std::abs(out.x) > kHalfWidth) {
+            fail(field, fmt::format("x {} lies off the track (-6 .. 6)", out.x));
+            return false;
+        }
+        if (out.z < 0.0F || out.z > static_cast<float>(length)) {
+            fail(field, fmt::format("z {} lies outside the module (0 .. {})", out.z, length));
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::string file_;
+    std::string error_;
+};
+
+// Items laid one by one ([x, z]) or in a row ({"from": [x, z], "to": [x, z], "count": n}).
+void readItems(const Json& list, const std::string& field, int length, Checker& check, std::vector<glm::vec2>& out) {
+    if (!list.is_array()) {
+        check.fail(field, "must be a list");
+        return;
+    }
+    for (std::size_t i = 0; i < list.size() && check.ok(); ++i) {
+        const std::string at = fmt::format("{}[{}]", field, i);
+        const Json& item = list[i];
+        glm::vec3 p{};
+        if (item.is_array()) {
+            if (check.point(item, at, length, 2, p)) out.emplace_back(p.x, p.z);
+            continue;
+        }
+        if (!item.is_object()) {
+            check.fail(at, "must be [x, z] or a row {\"from\", \"to\", \"count\"}");
+            continue;
+        }
+        for (const auto& [key, value] : item.items()) {
+            if (key != "from" && key != "to" && key != "count") check.fail(at + "." + key, "is not a field of a row");
+        }
+        glm::vec3 from{};
+        glm::vec3 to{};
+        int count = 0;
+        if (!item.contains("from") || !item.contains("to") || !item.contains("count")) {
+            check.fail(at, "a row needs \"from\", \"to\" and \"count\"");
+            continue;
+        }
+        if (!check.point(item["from"], at + ".from", length, 2, from) || !check.point(item["to"], at + ".to", length, 2, to) ||
+            !check.whole(item["count"], at + ".count", 1, 100, count)) {
+            continue;
+        }
+        for (int k = 0; k < count; ++k) {
+            const float t = count == 1 ? 0.0F : static_cast<float>(k) / static_cast<float>(count - 1);
+            const glm::vec3 q = from + (to - from) * t;
+            out.emplace_back(q.x, q.z);
+        }
+    }
+}
+
+void readObstacles(const Json& list, int length, Checker& check, std::vector<ModuleSpec::Obstacle>& out) {
+    if (!list.is_array()) {
+        check.fail("obstacles", "must be a list");
+        return;
+    }
+    for (std::size_t i = 0; i < list.size() && check.ok(); ++i) {
+        const std::string at = fmt::format("obstacles[{}]", i);
+        const Json& item = list[i];
+        if (!item.is_object() || !item.contains("type") || !item["type"].is_string() || !item.contains("at")) {
+            check.fail(at, "must be an object with a \"type\" name and an \"at\" point");
+            continue;
+        }
+        ModuleSpec::Obstacle o;
+        o.type = item["type"].get<std::string>();
+        if (!check.point(item["at"], at + ".at", length, 3, o.at)) continue;
+        for (const auto& [key, value] : item.items()) {
+            if (key == "type" || key == "at") continue;
+            float v = 0.0F;
+            if (!check.number(value, at + "." + key, v)) break;
+            if (key == "yaw") {
+                o.yaw = v;
+            } else {
+                o.params.emplace_back(key, v);
+            }
+        }
+        out.push_back(std::move(o));
+    }
+}
+
+bool readFile(const std::filesystem::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path ModuleLoader::assetsFolder() {
+    if (const char* env = std::getenv("MUNCHDASH_ASSETS"); env != nullptr && *env != '\0') return env;
+    return MUNCHDASH_ASSETS_DIR;
+}
+
+bool ModuleLoader::parse(const std::string& text, const std::string& file, ModuleSpec::Kind kind, ModuleSpec& out,
+                         std::string& error) {
+    Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = fmt::format("{}: not a JSON object", file);
+        return false;
+    }
+    Checker check(file);
+    ModuleSpec spec;
+    spec.file = file;
+    spec.kind = kind;
+    static const std::set<std::string> known{"length", "level", "anchor", "food", "coins", "walls", "obstacles"};
+    for (const auto& [key, value] : doc.items()) {
+        if (!known.contains(key)) check.fail(key, "is not a field of a module");
+    }
+    if (!doc.contains("length")) check.fail("length", "is missing");
+    if (check.ok()) check.whole(doc["length"], "length", kMinLength, kMaxLength, spec.length);
+    if (check.ok() && kind == ModuleSpec::Kind::Start) {
+        if (!doc.contains("level")) {
+            check.fail("level", "a start module names the level it is");
+        } else {
+            check.whole(doc["level"], "level", 1, 1000, spec.level);
+        }
+    } else if (check.ok() && doc.contains("level")) {
+        check.fail("level", "only start modules belong to a level");
+    }
+    if (check.ok() && doc.contains("anchor") && !doc["anchor"].is_null()) {
+        glm::vec3 a{};
+        if (check.point(doc["anchor"], "anchor", spec.length, 3, a)) spec.anchor = a;
+    }
+    if (check.ok() && doc.contains("food")) readItems(doc["food"], "food", spec.length, check, spec.food);
+    if (check.ok() && doc.contains("coins")) readItems(doc["coins"], "coins", spec.length, check, spec.coins);
+    if (check.ok() && doc.contains("walls")) {
+        const Json& walls = doc["walls"];
+        if (!walls.is_array()) check.fail("walls", "must be a list of z positions");
+        for (std::size_t i = 0; check.ok() && walls.is_array() && i < walls.size(); ++i) {
+            float z = 0.0F;
+            const std::string at = fmt::format("walls[{}]", i);
+            if (!check.number(walls[i], at, z)) break;
+            if (z < 0.0F || z > static_cast<float>(spec.length)) check.fail(at, "lies outside the module");
+            spec.walls.push_back(z);
+        }
+    }
+    if (check.ok() && doc.contains("obstacles")) readObstacles(doc["obstacles"], spec.length, check, spec.obstacles);
+    if (!check.ok()) {
+        error = check.error();
+        return false;
+    }
+    out = std::move(spec);
+    return true;
+}
+
+bool ModuleLoader::loadAll(const std::filesystem::path& folder, Result& out, std::string& error) {
+    Result result;
+    const std::pair<const char*, ModuleSpec::Kind> kinds[] = {
+        {"start", ModuleSpec::Kind::Start}, {"regular", ModuleSpec::Kind::Regular}, {"bonus", ModuleSpec::Kind::Bonus}};
+    for (auto [sub, kind] : kinds) {
+        const auto dir = folder / sub;
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec)) {
+            error = fmt::format("{}: the track module folder is missing", dir.string());
+            return false;
+        }
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        auto& list = kind == ModuleSpec::Kind::Start ? result.start : kind == ModuleSpec::Kind::Regular ? result.regular : result.bonus;
+        for (const auto& file : files) {
+            std::string text;
+            const std::string name = std::filesystem::relative(file, folder.parent_path()).string();
+            if (!readFile(file, text)) {
+                error = fmt::format("{}: cannot be read", name);
+                return false;
+            }
+            ModuleSpec spec;
+            if (!parse(text, name, kind, spec, error)) return false;
+            list.push_back(std::move(spec));
+        }
+        if (list.empty() && kind != ModuleSpec::Kind::Start) {
+            error = fmt::format("{}: no track modules", dir.string());
+            return false;
+        }
+    }
+    // Start modules are the first levels in order: 1, 2, 3, … without gaps or repeats.
+    std::sort(result.start.begin(), result.start.end(), [](const ModuleSpec& a, const ModuleSpec& b) { return a.level < b.level; });
+    for (std::size_t i = 0; i < result.start.size(); ++i) {
+        if (result.start[i].level != static_cast<int>(i) + 1) {
+            error = fmt::format("{}: field 'level': start modules must number the levels 1 to {} once each, found {}",
+                                result.start[i].file, result.start.size(), result.start[i].level);
+            return false;
+        }
+    }
+    out = std::move(result);
+    return true;
+}

@@ -1,0 +1,135 @@
+#include "content/PlayerBuilder.h"
+
+#include "content/CharacterClips.h"
+#include "content/Palette.h"
+#include "content/ProjectLayers.h"
+#include "core/RainbowShaderGraph.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/Scene.h"
+#include "player/HeadEquip.h"
+#include "player/PlayerAnimationHandle.h"
+#include "player/PlayerManager.h"
+#include "player/PlayerMovement.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+engine::GameObject& part(engine::GameObject& parent, const std::string& name, const std::string& mesh, glm::vec3 at,
+                         glm::vec3 size, std::shared_ptr<engine::Material> material) {
+    engine::GameObject& obj = parent.scene().createObject(name, &parent);
+    obj.transform().setLocalPosition(at);
+    obj.transform().setLocalScale(size);
+    auto& r = obj.addComponent<engine::MeshRenderer>();
+    r.mesh = mesh;
+    r.material = std::move(material);
+    return obj;
+}
+
+std::shared_ptr<engine::Material> colour(glm::vec4 c) {
+    auto m = std::make_shared<engine::Material>();
+    m->color = c;
+    return m;
+}
+
+// Eleven head pieces, one per skin, each distinct at a glance.
+void headPieces(engine::GameObject& holder) {
+    struct Piece {
+        const char* mesh;
+        glm::vec3 size;
+        glm::vec4 color;
+    };
+    const Piece pieces[] = {
+        {"cone", {0.5F, 0.6F, 0.5F}, {0.95F, 0.30F, 0.40F, 1}},   // party hat
+        {"torus", {0.6F, 0.25F, 0.6F}, {1.0F, 0.82F, 0.16F, 1}},  // crown ring
+        {"cylinder", {0.6F, 0.5F, 0.6F}, {0.15F, 0.15F, 0.2F, 1}},  // top hat
+        {"sphere", {0.75F, 0.35F, 0.75F}, {0.25F, 0.55F, 0.98F, 1}},  // cap
+        {"cone", {0.2F, 0.5F, 0.2F}, {0.96F, 0.96F, 0.9F, 1}},    // unicorn horn
+        {"box", {0.7F, 0.2F, 0.7F}, {0.2F, 0.7F, 0.3F, 1}},        // flat cap
+        {"torus", {0.8F, 0.15F, 0.8F}, {0.9F, 0.9F, 1.0F, 1}},     // halo
+        {"sphere", {0.3F, 0.3F, 0.3F}, {1.0F, 0.5F, 0.1F, 1}},     // pompom
+        {"cylinder", {0.75F, 0.12F, 0.75F}, {0.55F, 0.3F, 0.15F, 1}},  // beret
+        {"cone", {0.55F, 0.9F, 0.55F}, {0.45F, 0.25F, 0.75F, 1}},  // wizard hat
+        {"box", {0.25F, 0.5F, 0.25F}, {0.95F, 0.75F, 0.2F, 1}},    // antenna block
+    };
+    for (std::size_t i = 0; i < std::size(pieces); ++i) {
+        engine::GameObject& item = part(holder, "head" + std::to_string(i + 1), pieces[i].mesh, {0.0F, 0.3F, 0.0F},
+                                        pieces[i].size, colour(pieces[i].color));
+        item.setActive(false);
+    }
+}
+
+}  // namespace
+
+PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
+    engine::Scene& scene = root.scene();
+    root.setTag("Player");
+    root.setLayer(project::kPlayerLayer);
+    auto& manager = root.addComponent<PlayerManager>();
+    manager.capsule = engine::Handle<engine::CharacterMover>(root.addComponent<engine::CharacterMover>(0.5F, 1.8F, glm::vec3(0.0F, 0.9F, 0.0F)));
+    root.addComponent<PlayerMovement>();
+    manager.normal = colour(palette::kPlayerBody);
+    manager.super = colour({1.0F, 1.0F, 1.0F, 1.0F});
+    manager.super->shader = "rainbow";
+    manager.layerCheck = engine::Layers::mask({"ItemGround"});
+
+    // The animated body: a chunky trunk, a big head, short limbs.
+    engine::GameObject& body = scene.createObject("Body", &root);
+    auto& animator = body.addComponent<engine::Animator>();
+    animator.setController(CharacterClips::player());
+    engine::GameObject& trunk = part(body, "Trunk", "capsule", {0.0F, 0.75F, 0.0F}, {0.9F, 0.55F, 0.7F}, manager.normal);
+    manager.skinnedMesh = engine::Handle<engine::MeshRenderer>(trunk.getComponent<engine::MeshRenderer>());
+    auto& rainbow = trunk.addComponent<RainbowShaderGraph>();
+    rainbow.speed = 0.02F;
+    rainbow.setEnabled(false);
+    manager.rainbow = engine::Handle<RainbowShaderGraph>(rainbow);
+    engine::GameObject& head = part(body, "Head", "sphere", {0.0F, 1.55F, 0.0F}, glm::vec3(0.8F), colour({1.0F, 0.85F, 0.7F, 1}));
+    for (float side : {-1.0F, 1.0F}) {
+        part(body, side < 0 ? "ArmL" : "ArmR", "capsule", {side * 0.55F, 0.85F, 0.0F}, {0.22F, 0.35F, 0.22F}, manager.normal);
+        part(body, side < 0 ? "LegL" : "LegR", "capsule", {side * 0.22F, 0.25F, 0.0F}, {0.25F, 0.25F, 0.25F}, manager.normal);
+    }
+    engine::GameObject& slapPoint = scene.createObject("SlapPoint", &body);
+    slapPoint.transform().setLocalPosition({0.0F, 1.3F, 0.9F});
+    auto& handle = body.addComponent<PlayerAnimationHandle>();
+    handle.animator = engine::Handle<engine::Animator>(animator);
+    handle.posFxSlap = engine::Handle<engine::GameObject>(slapPoint);
+    manager.playerAnimation = engine::Handle<PlayerAnimationHandle>(handle);
+    engine::GameObject& holder = scene.createObject("HeadEquip", &head);
+    holder.transform().setLocalPosition({0.0F, 0.45F, 0.0F});
+    headPieces(holder);
+    manager.headEquip.emplace_back(holder.addComponent<HeadEquip>());
+
+    // The rag-doll: the same figure in loose simulated pieces, hidden while the player lives.
+    engine::GameObject& doll = scene.createObject("Ragdoll", &root);
+    auto& dollAnimator = doll.addComponent<engine::Animator>();
+    dollAnimator.setController(CharacterClips::player());
+    manager.ragdollAnimator = engine::Handle<engine::Animator>(dollAnimator);
+    const auto loosePiece = [&](const char* name, const char* mesh, glm::vec3 at, glm::vec3 size, glm::vec4 c) -> engine::GameObject& {
+        engine::GameObject& p = part(doll, name, mesh, at, size, colour(c));
+        engine::Collider::Settings shape;
+        shape.shape = engine::ColliderShape::Box;
+        p.addComponent<engine::Collider>(shape);
+        engine::Rigidbody::Settings rb;
+        rb.isKinematic = true;
+        rb.mass = 2.0F;
+        p.addComponent<engine::Rigidbody>(rb);
+        return p;
+    };
+    loosePiece("Trunk", "capsule", {0.0F, 0.75F, 0.0F}, {0.9F, 0.55F, 0.7F}, palette::kPlayerBody);
+    engine::GameObject& dollHead = loosePiece("Head", "sphere", {0.0F, 1.55F, 0.0F}, glm::vec3(0.8F), {1.0F, 0.85F, 0.7F, 1});
+    engine::GameObject& dollHolder = scene.createObject("HeadEquip", &dollHead);
+    dollHolder.transform().setLocalPosition({0.0F, 0.45F, 0.0F});
+    headPieces(dollHolder);
+    auto& dollEquip = dollHolder.addComponent<HeadEquip>();
+    dollEquip.isRagdoll = true;
+    manager.headEquip.emplace_back(dollEquip);
+    manager.ragdoll = engine::Handle<engine::GameObject>(doll);
+    return manager;
+}

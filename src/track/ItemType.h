@@ -1,0 +1,3 @@
+#pragma once
+
+enum class ItemType { KEY = 0, GIFT = 1, COIN = 2 };

@@ -1,0 +1,256 @@
+#include "ads/AdsAdmod.h"
+#include "ads/AdsApplovinMax.h"
+#include "ads/AdsFb.h"
+#include "ads/AdsIron.h"
+#include "ads/AdsOther.h"
+#include "ads/AdsStart.h"
+#include "ads/AdsVungle.h"
+#include "ads/SimulatedAdNetwork.h"
+#include "support/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using zentro::sdk::AD_State;
+using zentro::sdk::AdsAdmod;
+using zentro::sdk::AdsBase;
+using zentro::sdk::AdsIron;
+using zentro::sdk::NetworkAdsBase;
+using zentro::sdk::SimulatedAdNetwork;
+using Format = SimulatedAdNetwork::AdFormat;
+using States = std::vector<AD_State>;
+
+// Every format loads at once with the given fill and stays up for 5 s.
+NetworkAdsBase::NetworkSettings network(double fill) {
+    NetworkAdsBase::NetworkSettings n;
+    n.seed = 5;
+    n.banner = {fill, 0.0, 5.0};
+    n.interstitial = {fill, 0.0, 5.0};
+    n.rewarded = {fill, 0.0, 5.0};
+    return n;
+}
+
+class AdapterTest : public GameFixture {
+protected:
+    template <class T>
+    T& make(double fill) {
+        return rt.scene().createObject("adapter").addComponent<T>(AdsBase::Settings{}, network(fill));
+    }
+
+    void seconds(double s) { tick(static_cast<int>(std::ceil(s / 0.016)) + 1); }
+
+    static zentro::sdk::AdCallBack into(States& out) {
+        return [&out](AD_State s) { out.push_back(s); };
+    }
+};
+
+// Per network and format: a fill of 0 gives one AD_LOAD_FAIL after the second attempt, a fill of 1
+// one AD_LOAD_OK after one attempt.
+TEST_F(AdapterTest, LoadAnswersOnceWithinTheRetryBudget) {
+    struct Case {
+        bool iron;
+        Format format;
+        double fill;
+        AD_State answer;
+        int attempts;
+    };
+    const Case cases[] = {
+        {false, Format::Interstitial, 0.0, AD_State::AD_LOAD_FAIL, 2}, {false, Format::Interstitial, 1.0, AD_State::AD_LOAD_OK, 1},
+        {false, Format::Rewarded, 0.0, AD_State::AD_LOAD_FAIL, 2},     {false, Format::Rewarded, 1.0, AD_State::AD_LOAD_OK, 1},
+        {false, Format::Banner, 0.0, AD_State::AD_LOAD_FAIL, 2},       {false, Format::Banner, 1.0, AD_State::AD_LOAD_OK, 1},
+        {true, Format::Interstitial, 0.0, AD_State::AD_LOAD_FAIL, 2},  {true, Format::Interstitial, 1.0, AD_State::AD_LOAD_OK, 1},
+        {true, Format::Banner, 0.0, AD_State::AD_LOAD_FAIL, 2},        {true, Format::Banner, 1.0, AD_State::AD_LOAD_OK, 1},
+    };
+    for (const Case& c : cases) {
+        AdsBase& ads = c.iron ? static_cast<AdsBase&>(make<AdsIron>(c.fill)) : make<AdsAdmod>(c.fill);
+        States got;
+        if (c.format == Format::Interstitial) ads.loadFull(false, into(got));
+        if (c.format == Format::Rewarded) ads.loadGift(into(got));
+        if (c.format == Format::Banner) ads.loadBanner(0, into(got));
+        seconds(1.0);
+        const std::string label = ads.getname() + " format " + std::to_string(static_cast<int>(c.format));
+        EXPECT_EQ(got, States{c.answer}) << label;
+        EXPECT_EQ(ads.network()->loadRequests(c.format), c.attempts) << label;
+    }
+}
+
+TEST_F(AdapterTest, RequestsDuringALoadAreEachAnsweredOnceAndALoadedAdAnswersAtOnce) {
+    AdsAdmod& ads = make<AdsAdmod>(1.0);
+    States first, second, third;
+    ads.loadFull(false, into(first));
+    ads.loadFull(false, into(second));
+    seconds(0.1);
+    EXPECT_EQ(first, States{AD_State::AD_LOAD_OK});
+    EXPECT_EQ(second, States{AD_State::AD_LOAD_OK});
+    ads.loadFull(false, into(third));
+    EXPECT_EQ(third, States{AD_State::AD_LOAD_OK});
+    EXPECT_EQ(ads.network()->loadRequests(Format::Interstitial), 1);
+}
+
+TEST_F(AdapterTest, AdmobOpenAppAdAndInterstitialLoadApart) {
+    AdsAdmod& ads = make<AdsAdmod>(1.0);
+    ads.loadFull(true, nullptr);
+    seconds(0.1);
+    EXPECT_TRUE(ads.getFullLoaded(true));
+    EXPECT_FALSE(ads.getFullLoaded(false));
+    ads.loadFull(false, nullptr);
+    seconds(0.1);
+    EXPECT_TRUE(ads.getFullLoaded(true));
+    EXPECT_TRUE(ads.getFullLoaded(false));
+    EXPECT_TRUE(ads.showFull(true, nullptr));
+    EXPECT_FALSE(ads.getFullLoaded(true));
+    EXPECT_TRUE(ads.getFullLoaded(false));
+}
+
+// What the caller of a show sees, per network, format and whether the viewer stays to the end.
+TEST_F(AdapterTest, ShowCallbackSequences) {
+    struct Case {
+        bool iron;
+        bool rewarded;
+        bool early;
+        States expected;
+    };
+    const Case cases[] = {
+        {false, false, false, {AD_State::AD_CLOSE}},
+        {true, false, false, {AD_State::AD_SHOW, AD_State::AD_CLOSE}},
+        {false, true, false, {AD_State::AD_SHOW, AD_State::AD_REWARD_OK, AD_State::AD_CLOSE}},
+        {false, true, true, {AD_State::AD_SHOW, AD_State::AD_REWARD_FAIL, AD_State::AD_CLOSE}},
+        {true, true, false, {AD_State::AD_REWARD_OK, AD_State::AD_CLOSE}},
+        {true, true, true, {AD_State::AD_REWARD_FAIL, AD_State::AD_CLOSE}},
+    };
+    for (const Case& c : cases) {
+        AdsBase& ads = c.iron ? static_cast<AdsBase&>(make<AdsIron>(1.0)) : make<AdsAdmod>(1.0);
+        States got;
+        if (c.rewarded) {
+            ads.loadGift(nullptr);
+        } else {
+            ads.loadFull(false, nullptr);
+        }
+        seconds(0.2);
+        ASSERT_TRUE(c.rewarded ? ads.showGift(into(got)) : ads.showFull(false, into(got))) << ads.getname();
+        EXPECT_TRUE(ads.network()->isShowing());
+        seconds(1.0);
+        if (c.early) ads.network()->closeEarly();
+        seconds(c.early ? 0.1 : 5.0);
+        EXPECT_FALSE(ads.network()->isShowing());
+        EXPECT_EQ(got, c.expected) << ads.getname() << " rewarded=" << c.rewarded << " early=" << c.early;
+    }
+}
+
+TEST_F(AdapterTest, AFailedShowIsReported) {
+    struct Case {
+        bool iron;
+        bool rewarded;
+        States expected;
+    };
+    const Case cases[] = {
+        {false, false, {AD_State::AD_SHOW_FAIL}},
+        {true, false, {AD_State::AD_SHOW_FAIL}},
+        {false, true, {AD_State::AD_REWARD_FAIL, AD_State::AD_SHOW_FAIL}},
+        {true, true, {AD_State::AD_REWARD_FAIL, AD_State::AD_SHOW_FAIL}},
+    };
+    for (const Case& c : cases) {
+        AdsBase& ads = c.iron ? static_cast<AdsBase&>(make<AdsIron>(1.0)) : make<AdsAdmod>(1.0);
+        SimulatedAdNetwork& net = *ads.network();
+        // A second network ad on screen makes this one's show fail.
+        if (c.rewarded) {
+            ads.loadGift(nullptr);
+        } else {
+            ads.loadFull(false, nullptr);
+        }
+        const auto blocker = net.load(Format::Interstitial);
+        seconds(0.2);
+        net.show(blocker);
+        States got;
+        ASSERT_TRUE(c.rewarded ? ads.showGift(into(got)) : ads.showFull(false, into(got)));
+        seconds(0.1);
+        EXPECT_EQ(got, c.expected) << ads.getname() << " rewarded=" << c.rewarded;
+    }
+}
+
+TEST_F(AdapterTest, NothingShowsWithoutALoadedAd) {
+    AdsAdmod& admob = make<AdsAdmod>(1.0);
+    AdsIron& iron = make<AdsIron>(1.0);
+    bool called = false;
+    const auto cb = [&called](AD_State) { called = true; };
+    EXPECT_FALSE(admob.showFull(false, cb));
+    EXPECT_FALSE(admob.showGift(cb));
+    EXPECT_FALSE(iron.showFull(false, cb));
+    EXPECT_FALSE(iron.showGift(cb));
+    seconds(0.2);
+    EXPECT_FALSE(called);
+}
+
+TEST_F(AdapterTest, IronRewardedWithoutFillFailsAfterThreeSeconds) {
+    AdsIron& iron = make<AdsIron>(0.0);
+    States got;
+    iron.loadGift(into(got));
+    tick(170);  // 2.83 s of game time
+    EXPECT_TRUE(got.empty());
+    tick(20);
+    EXPECT_EQ(got, States{AD_State::AD_LOAD_FAIL});
+    EXPECT_FALSE(iron.getGiftLoaded());
+}
+
+TEST_F(AdapterTest, BannerAtLocationZeroIsAtTheTopOnBothNetworks) {
+    AdsAdmod& admob = make<AdsAdmod>(1.0);
+    AdsIron& iron = make<AdsIron>(1.0);
+    for (AdsBase* ads : {static_cast<AdsBase*>(&admob), static_cast<AdsBase*>(&iron)}) {
+        States got;
+        EXPECT_FALSE(ads->showBanner(0, 0, into(got)));
+        seconds(0.1);
+        EXPECT_EQ(got, States{AD_State::AD_LOAD_OK}) << ads->getname();
+        const auto view = ads->dicBanner[0].banner;
+        EXPECT_TRUE(ads->network()->bannerAtTop(view)) << ads->getname();
+        EXPECT_TRUE(ads->network()->bannerVisible(view)) << ads->getname();
+        ads->hideBanner(0);
+        EXPECT_FALSE(ads->network()->bannerVisible(view)) << ads->getname();
+    }
+}
+
+TEST_F(AdapterTest, NetworkEventsReachCallbacksOnlyInTheMainThreadQueue) {
+    AdsAdmod& ads = make<AdsAdmod>(1.0);
+    tick();
+    std::vector<std::thread::id> threads;
+    ads.loadGift([&threads](AD_State) { threads.push_back(std::this_thread::get_id()); });
+    // The worker has delivered the load, but the adapter hears of it only when the queue drains.
+    ads.network()->advance(0.0);
+    EXPECT_TRUE(threads.empty());
+    EXPECT_FALSE(rt.mainThread().empty());
+    rt.tick();
+    ASSERT_EQ(threads.size(), 1U);
+    EXPECT_EQ(threads.front(), std::this_thread::get_id());
+}
+
+TEST_F(AdapterTest, DisabledAdaptersFailEverythingAtOnce) {
+    std::vector<AdsBase*> disabled = {
+        &rt.scene().createObject("fb").addComponent<zentro::sdk::AdsFb>(),
+        &rt.scene().createObject("other").addComponent<zentro::sdk::AdsOther>(),
+        &rt.scene().createObject("start").addComponent<zentro::sdk::AdsStart>(),
+        &rt.scene().createObject("vung").addComponent<zentro::sdk::AdsVungle>(),
+        &rt.scene().createObject("max").addComponent<zentro::sdk::AdsApplovinMax>(),
+    };
+    for (AdsBase* ads : disabled) {
+        States got;
+        ads->loadFull(false, into(got));
+        ads->loadFull(true, into(got));
+        ads->loadGift(into(got));
+        ads->loadBanner(0, into(got));
+        EXPECT_FALSE(ads->showBanner(0, 0, into(got)));
+        EXPECT_FALSE(ads->showNative({}, into(got)));
+        EXPECT_EQ(got, States(6, AD_State::AD_LOAD_FAIL)) << ads->getname();
+        EXPECT_FALSE(ads->getFullLoaded(false));
+        EXPECT_FALSE(ads->getGiftLoaded());
+        EXPECT_FALSE(ads->showFull(false, into(got)));
+        EXPECT_FALSE(ads->showGift(into(got)));
+        EXPECT_EQ(got.size(), 6U) << ads->getname();
+    }
+}
+
+}  // namespace

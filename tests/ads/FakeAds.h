@@ -1,0 +1,77 @@
+#pragma once
+
+#include "ads/AdsBase.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// An adapter whose readiness and load answers the test sets; every attempt and show lands in a
+// shared journal as "<name>.<operation>", so waterfall orders read as one list.
+class FakeAds final : public zentro::sdk::AdsBase {
+public:
+    using AD_State = zentro::sdk::AD_State;
+    using AdCallBack = zentro::sdk::AdCallBack;
+
+    FakeAds(std::string name, int type, std::vector<std::string>& journal)
+        : AdsBase(settingsFor(type)), name_(std::move(name)), journal_(&journal) {}
+
+    bool fullReady = false;
+    bool giftReady = false;
+    bool loadSucceeds = false;  // a load attempt answers at once with this outcome
+    AdCallBack lastShow;
+
+    std::string getname() const override { return name_; }
+    void tryLoadBanner(int /*type*/) override {
+        note("loadBanner");
+        answer(cbBanner, loadSucceeds ? AD_State::AD_LOAD_OK : AD_State::AD_LOAD_FAIL);
+    }
+    bool showBanner(int type, int /*pos*/, AdCallBack cb) override {
+        loadBanner(type, std::move(cb));
+        return false;
+    }
+    using AdsBase::showBanner;
+    void hideBanner(int /*type*/) override {}
+    void destroyBanner(int /*type*/) override {}
+    void tryLoadFull(bool isOpenAds) override {
+        note("loadFull");
+        LoadSlot& slot = fullSlot(isOpenAds);
+        slot.loading = false;
+        if (loadSucceeds) fullReady = true;
+        answer(slot.waiting, loadSucceeds ? AD_State::AD_LOAD_OK : AD_State::AD_LOAD_FAIL);
+    }
+    bool showFull(bool /*isOpenAds*/, AdCallBack cb) override {
+        if (!fullReady) return false;
+        note("showFull");
+        fullReady = false;
+        lastShow = std::move(cb);
+        return true;
+    }
+    void tryloadGift() override {
+        note("loadGift");
+        gift_.loading = false;
+        if (loadSucceeds) giftReady = true;
+        answer(gift_.waiting, loadSucceeds ? AD_State::AD_LOAD_OK : AD_State::AD_LOAD_FAIL);
+    }
+    bool showGift(AdCallBack cb) override {
+        if (!giftReady) return false;
+        note("showGift");
+        giftReady = false;
+        lastShow = std::move(cb);
+        return true;
+    }
+    void InitAds() override {}
+    bool getFullLoaded(bool /*isOpenads*/) const override { return fullReady; }
+    bool getGiftLoaded() const override { return giftReady; }
+
+private:
+    static Settings settingsFor(int type) {
+        Settings s;
+        s.adsType = type;
+        return s;
+    }
+    void note(const char* what) { journal_->push_back(name_ + "." + what); }
+
+    std::string name_;
+    std::vector<std::string>* journal_;
+};
