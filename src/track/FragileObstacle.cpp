@@ -11,7 +11,7 @@ constexpr float kHoldTime = 0.5F;
 
 void FragileObstacle::Start() {
     engine::Runtime::current().routines().invoke(*this, kHoldTime, [this] {
-        if (releaseConstraints != nullptr) releaseConstraints(rig);
+        if (engine::Rigidbody* body = rig.get()) body->setConstraints(engine::RigidbodyConstraints::None);
     });
 }
 

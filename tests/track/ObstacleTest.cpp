@@ -111,24 +111,23 @@ TEST_F(ObstacleTest, RollingBallRunsToTheFirstNodeThenAlongTheRestOnlyOnce) {
 
 class FragileObstacleTest : public ::testing::Test {
 protected:
-    FragileObstacleTest() {
-        released.clear();
-        FragileObstacle::releaseConstraints = [](Handle<engine::Rigidbody> rig) { released.push_back(rig.id()); };
-    }
-    ~FragileObstacleTest() override { FragileObstacle::releaseConstraints = nullptr; }
-
-    static inline std::vector<engine::ObjectId> released;
     engine::Runtime rt;
 };
 
 TEST_F(FragileObstacleTest, LetsItsBodyGoHalfASecondAfterItsFirstFrame) {
     GameObject& o = rt.scene().createObject("Fragile");
-    auto& fragile = o.addComponent<FragileObstacle>();
-    for (int i = 0; i < 24; ++i) rt.tick();
-    EXPECT_TRUE(released.empty());
-    for (int i = 0; i < 60; ++i) rt.tick();
-    ASSERT_EQ(released.size(), 1U);
-    EXPECT_EQ(released[0], fragile.rig.id());
+    o.transform().setPosition({0.0F, 10.0F, 0.0F});
+    o.addComponent<engine::Collider>();
+    engine::Rigidbody::Settings held;
+    held.constraints = engine::RigidbodyConstraints::FreezeAll;
+    auto& body = o.addComponent<engine::Rigidbody>(held);
+    o.addComponent<FragileObstacle>().rig = Handle<engine::Rigidbody>(body);
+    for (int i = 0; i < 29; ++i) rt.tick();
+    EXPECT_EQ(body.constraints(), engine::RigidbodyConstraints::FreezeAll);
+    EXPECT_NEAR(o.transform().position().y, 10.0F, 1e-4F);
+    for (int i = 0; i < 31; ++i) rt.tick();
+    EXPECT_EQ(body.constraints(), engine::RigidbodyConstraints::None);
+    EXPECT_LT(o.transform().position().y, 10.0F);  // falling now
 }
 
 TEST_F(FragileObstacleTest, VanishesOnlyForTheNeutralStandardColliderTag) {
