@@ -65,7 +65,8 @@ void AdsAdmod::destroyBanner(int type) {
 void AdsAdmod::tryLoadFull(bool isOpenAds) {
     LoadSlot& slot = fullSlot(isOpenAds);
     if (!beginAttempt(slot)) return;
-    if (slot.ad != 0) sdk().destroy(slot.ad);
+    // The ad on screen stays until it closes, or its close would never be heard.
+    if (slot.ad != 0 && slot.ad != fullShowing_) sdk().destroy(slot.ad);
     fullOpenAdsLoad = isOpenAds;
     slot.ad = sdk().load(AdFormat::Interstitial);
 }
@@ -92,7 +93,7 @@ bool AdsAdmod::showFull(bool isOpenAds, AdCallBack cb) {
 
 void AdsAdmod::tryloadGift() {
     if (!beginAttempt(gift_)) return;
-    if (gift_.ad != 0) sdk().destroy(gift_.ad);
+    if (gift_.ad != 0 && gift_.ad != giftShowing_) sdk().destroy(gift_.ad);
     gift_.ad = sdk().load(AdFormat::Rewarded);
 }
 
@@ -141,10 +142,9 @@ void AdsAdmod::onFullEvent(const Event& event) {
         case EventKind::Closed: {
             if (event.ad != fullShowing_) break;
             fullShowing_ = 0;
-            LoadSlot& shown = fullSlot(fullOpenAdsShow);
-            shown.loading = false;
-            shown.loaded = false;
-            shown.tries = 0;
+            sdk().destroy(event.ad);
+            forgetAd(full_, event.ad);
+            forgetAd(openAds_, event.ad);
             const AdCallBack cb = take(cbFullShow);
             if (event.kind == EventKind::ShowFailed) {
                 call(cb, AD_State::AD_SHOW_FAIL);
@@ -183,9 +183,8 @@ void AdsAdmod::onGiftEvent(const Event& event) {
         case EventKind::Closed: {
             if (event.ad != giftShowing_) break;
             giftShowing_ = 0;
-            gift_.loading = false;
-            gift_.loaded = false;
-            gift_.tries = 0;
+            sdk().destroy(event.ad);
+            forgetAd(gift_, event.ad);
             const bool earned = event.kind == EventKind::Closed && isRewardCom;
             isRewardCom = false;
             const AdCallBack cb = take(cbGiftShow);

@@ -8,7 +8,8 @@ namespace zentro::sdk {
 // each has its own load state; banners use slot 0 (standard, smart or adaptive) and slot 1
 // (medium rectangle). States its callers see: interstitial AD_CLOSE; rewarded AD_SHOW, then
 // AD_REWARD_OK or AD_REWARD_FAIL, then AD_CLOSE; a failed show AD_SHOW_FAIL (interstitial) or
-// AD_REWARD_FAIL, AD_SHOW_FAIL (rewarded).
+// AD_REWARD_FAIL, AD_SHOW_FAIL (rewarded). Natives need the Android-side native bridge, which the
+// desktop build has not got, so they answer AD_LOAD_FAIL as the base does.
 class AdsAdmod : public NetworkAdsBase {
 public:
     AdsAdmod(const Settings& settings, const NetworkSettings& network) : NetworkAdsBase(settings, network) {}

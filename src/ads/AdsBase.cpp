@@ -93,6 +93,14 @@ void AdsBase::loadSucceeded(LoadSlot& slot) {
     answer(slot.waiting, AD_State::AD_LOAD_OK);
 }
 
+void AdsBase::forgetAd(LoadSlot& slot, std::uint64_t ad) {
+    if (slot.ad != ad) return;
+    slot.ad = 0;
+    slot.loading = false;
+    slot.loaded = false;
+    slot.tries = 0;
+}
+
 void AdsBase::answer(std::vector<AdCallBack>& waiting, AD_State state) {
     // Moved out first: a callback may start the next load of the same format.
     std::vector<AdCallBack> now = std::move(waiting);

@@ -117,6 +117,9 @@ protected:
     // is marked loading and the caller asks the network.
     bool beginAttempt(LoadSlot& slot);
     void loadSucceeded(LoadSlot& slot);
+    // A shown ad is gone. The slot is reset only while it still names that ad: a load started
+    // during the show keeps its state.
+    static void forgetAd(LoadSlot& slot, std::uint64_t ad);
     static void answer(std::vector<AdCallBack>& waiting, AD_State state);
     static void call(const AdCallBack& cb, AD_State state);
     // Takes the show callback out before calling it, so that a callback starting the next show

@@ -261,6 +261,19 @@ int AdsHelper::milestoneFor(int points) {
     return points / StepPoint4LogVipAds * 5;
 }
 
+std::optional<AdsHelper::HouseBanner> AdsHelper::parseHouseBanner(std::string_view text) {
+    if (text.size() < 6) return std::nullopt;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(';', start), text.size());
+        if (end > start) parts.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    if (parts.size() < 2) return std::nullopt;
+    return HouseBanner{parts[0], parts[1]};
+}
+
 std::string AdsHelper::milestoneEventName(int milestone) { return fmt::format("SR_{:03}", milestone); }
 
 AdsHelper::CalendarDate AdsHelper::localDate(std::int64_t utcMs) {
@@ -323,6 +336,18 @@ void AdsHelper::initListBN() {
     fillList(listStepShowBNCircle, currConfig.bnStepShowCircle, listAds);
     fillList(listStepShowBNRe, currConfig.bnStepShowRe, listAds);
     clampCircle(idxBNShowCircle, listStepShowBNCircle);
+    if (const auto house = parseHouseBanner(PrefsUtil::MyBanner.get())) {
+        imgBanner = house->image;
+        actionBanner = house->link;
+    }
+}
+
+void AdsHelper::initListNative() {
+    // The configured list is read, but natives only ever go through key 0; without that adapter
+    // there is nothing to ask.
+    fillList(listStepShowNative, currConfig.nativeStepShow, listAds);
+    listStepShowNative.clear();
+    if (const auto it = listAds.find(0); it != listAds.end()) listStepShowNative.push_back(it->second);
 }
 
 void AdsHelper::initListFull() {
@@ -341,6 +366,7 @@ void AdsHelper::reinit() {
     initListBN();
     initListFull();
     initListGift();
+    initListNative();
 }
 
 void AdsHelper::configWithRegion() {
@@ -548,6 +574,35 @@ void AdsHelper::destroyBanner(int type) {
             adapter->hideBanner(type);
             adapter->destroyBanner(type);
         }
+    }
+}
+
+void AdsHelper::showNative(const AdRect& pos) {
+    if (listStepShowNative.empty()) initListNative();
+    posNative = pos;
+    isShowNatie = true;
+    idxNative = 0;
+    showNativeStep();
+}
+
+void AdsHelper::showNativeStep() {
+    if (listStepShowNative.empty()) return;
+    const int size = static_cast<int>(listStepShowNative.size());
+    AdsBase* adapter = idxNative < size ? listStepShowNative[idxNative].get() : nullptr;
+    idxNative = 0;
+    listStepShowNative.erase(listStepShowNative.begin());
+    if (adapter == nullptr) return;
+    const engine::Handle<AdsHelper> self(this);
+    adapter->showNative(posNative, [self](AD_State state) {
+        AdsHelper* helper = self.get();
+        if (helper != nullptr && state == AD_State::AD_LOAD_FAIL && helper->isShowNatie) helper->showNativeStep();
+    });
+}
+
+void AdsHelper::hideNative() {
+    isShowNatie = false;
+    for (const auto& [key, handle] : listAds) {
+        if (AdsBase* adapter = handle.get()) adapter->hideNative();
     }
 }
 

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zentro::sdk {
@@ -68,6 +70,9 @@ public:
     bool showBanner(int type, int location);
     void hideBanner(int type);
     void destroyBanner(int type);
+    // Natives always go through the adapter under key 0; each step uses up one list entry.
+    void showNative(const AdRect& pos);
+    void hideNative();
 
     void configWithRegion();
     void reinit();
@@ -95,6 +100,12 @@ public:
     static int milestoneFor(int points);
     static std::string milestoneEventName(int milestone);
     static CalendarDate localDate(std::int64_t utcMs);
+    struct HouseBanner {
+        std::string image;
+        std::string link;
+    };
+    // "picture;link", at least 6 characters and two non-empty parts, or nothing.
+    static std::optional<HouseBanner> parseHouseBanner(std::string_view text);
 
     std::map<int, engine::Handle<AdsBase>> listAds;
     std::map<std::string, ObjectAdsCf> adsConfigAllRegion;
@@ -121,6 +132,12 @@ public:
     int typeBnShowing = -1;
     int bnLocation = 0;
     int stateMybanner = 0;
+    std::string imgBanner;
+    std::string actionBanner;
+    AdapterList listStepShowNative;
+    AdRect posNative;
+    bool isShowNatie = false;
+    int idxNative = 0;
 
 private:
     void registerAdapters();
@@ -133,6 +150,8 @@ private:
     void initListBN();
     void initListFull();
     void initListGift();
+    void initListNative();
+    void showNativeStep();
     void showBNCircle(int type);
     static void fillList(AdapterList& out, const std::vector<int>& keys, const std::map<int, engine::Handle<AdsBase>>& registry);
 

@@ -4,8 +4,6 @@
 
 namespace zentro::sdk {
 
-void AdsIron::Start() { sdkStarted = true; }
-
 void AdsIron::tryLoadBanner(int /*type*/) {
     BannerType& slot = dicBanner[0];
     if (BNTryLoad >= toTryLoad) {
@@ -47,7 +45,8 @@ void AdsIron::destroyBanner(int /*type*/) { dicBanner[0].isBNloaded = false; }
 
 void AdsIron::tryLoadFull(bool /*isOpenAds*/) {
     if (!beginAttempt(full_)) return;
-    if (full_.ad != 0) sdk().destroy(full_.ad);
+    // The ad on screen stays until it closes, or its close would never be heard.
+    if (full_.ad != 0 && full_.ad != fullShowing_) sdk().destroy(full_.ad);
     full_.ad = sdk().load(AdFormat::Interstitial);
 }
 
@@ -70,7 +69,7 @@ void AdsIron::tryloadGift() {
     if (!beginAttempt(gift_)) return;
     // The SDK fetches rewarded videos by itself; this asks it for one when it holds none.
     if (!rewardedAvailable() && !rewardedPending_) {
-        if (rewardedAd_ != 0) sdk().destroy(rewardedAd_);
+        if (rewardedAd_ != 0 && rewardedAd_ != giftShowing_) sdk().destroy(rewardedAd_);
         rewardedAd_ = sdk().load(AdFormat::Rewarded);
         rewardedPending_ = true;
     }
@@ -135,9 +134,8 @@ void AdsIron::onFullEvent(const Event& event) {
         case EventKind::Closed: {
             if (event.ad != fullShowing_) break;
             fullShowing_ = 0;
-            full_.loading = false;
-            full_.loaded = false;
-            full_.tries = 0;
+            sdk().destroy(event.ad);
+            forgetAd(full_, event.ad);
             const AdCallBack cb = take(cbFullShow);
             if (event.kind == EventKind::ShowFailed) {
                 if (!cb) break;
@@ -171,9 +169,12 @@ void AdsIron::onGiftEvent(const Event& event) {
         case EventKind::Closed: {
             if (event.ad != giftShowing_) break;
             giftShowing_ = 0;
-            gift_.loading = false;
-            gift_.loaded = false;
-            gift_.tries = 0;
+            sdk().destroy(event.ad);
+            if (rewardedAd_ == event.ad) {
+                rewardedAd_ = 0;
+                gift_.loaded = false;
+                gift_.tries = 0;
+            }
             const bool earned = event.kind == EventKind::Closed && isRewardCom;
             isRewardCom = false;
             const AdCallBack cb = take(cbGiftShow);

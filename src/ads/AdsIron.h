@@ -17,9 +17,6 @@ public:
 
     AdsIron(const Settings& settings, const NetworkSettings& network) : NetworkAdsBase(settings, network) {}
 
-    void Start() override;
-    void OnApplicationPause(bool paused) override { sdkPaused = paused; }
-
     std::string getname() const override { return "iron"; }
     void tryLoadBanner(int type) override;
     bool showBanner(int type, int pos, AdCallBack cb) override;
@@ -33,9 +30,6 @@ public:
     void InitAds() override {}
     bool getFullLoaded(bool isOpenads) const override;
     bool getGiftLoaded() const override;
-
-    bool sdkStarted = false;
-    bool sdkPaused = false;
 
 protected:
     void onNetworkEvent(const Event& event) override;

@@ -22,6 +22,8 @@ std::string CommandLine::usage() {
            "Options:\n"
            "  --headless          run without a window or sound device\n"
            "  --frames N          run N ticks (60 a second), then quit\n"
+           "  --autoplay          let the bot play\n"
+           "  --levels N          with --autoplay: quit after N runs of a track\n"
            "  --seed N            seed of the game's random source (default 1)\n"
            "  --data-dir DIR      data folder (default $XDG_DATA_HOME/munchdash)\n"
            "  --screenshot FILE   save the last frame drawn as a PNG, then quit (60 ticks unless --frames)\n"
@@ -49,7 +51,9 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
             out.version = true;
         } else if (arg == "--headless") {
             out.headless = true;
-        } else if (arg == "--frames" || arg == "--seed") {
+        } else if (arg == "--autoplay") {
+            out.autoplay = true;
+        } else if (arg == "--frames" || arg == "--seed" || arg == "--levels") {
             if (!value(v)) return false;
             std::uint64_t n = 0;
             if (!parseCount(v, n)) {
@@ -58,6 +62,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
             }
             if (arg == "--frames") {
                 out.frames = n;
+            } else if (arg == "--levels") {
+                out.levels = n;
             } else {
                 out.seed = n;
             }
@@ -88,6 +94,10 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
     }
     if (out.headless && out.screenshot) {
         error = "option '--screenshot' needs the window and cannot be used with --headless";
+        return false;
+    }
+    if (out.levels && !out.autoplay) {
+        error = "option '--levels' counts the bot's runs and needs --autoplay";
         return false;
     }
     return true;

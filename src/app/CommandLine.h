@@ -14,6 +14,8 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool autoplay = false;
+    std::optional<std::uint64_t> levels;
     std::optional<std::uint64_t> frames;
     std::uint64_t seed = 1;
     std::optional<std::filesystem::path> dataDir;

@@ -29,20 +29,24 @@ const char* stateName(GameStates s) {
 
 }  // namespace
 
-HeadlessRunner::Result HeadlessRunner::run(GameSession& session, std::uint64_t frames) {
+HeadlessRunner::Result HeadlessRunner::run(GameSession& session, const Options& options, AutoplayBot* bot) {
+    const std::uint64_t frames = options.frames;
     using Clock = std::chrono::steady_clock;
     engine::Runtime& rt = session.runtime();
     std::vector<double> costs;
     costs.reserve(frames);
     const auto start = Clock::now();
-    for (std::uint64_t i = 0; i < frames; ++i) {
+    std::uint64_t i = 0;
+    for (; i < frames; ++i) {
+        if (bot != nullptr && options.levels && static_cast<std::uint64_t>(bot->finishedRuns()) >= *options.levels) break;
         const auto before = Clock::now();
+        if (bot != nullptr) bot->beforeTick();
         rt.tick();
         costs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
     }
     Result r;
     r.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    r.frames = frames;
+    r.frames = i;
     r.simulatedSeconds = rt.clock().time();
     if (!costs.empty()) {
         r.tickMeanMicros = std::accumulate(costs.begin(), costs.end(), 0.0) / static_cast<double>(costs.size());
@@ -54,7 +58,7 @@ HeadlessRunner::Result HeadlessRunner::run(GameSession& session, std::uint64_t f
     return r;
 }
 
-nlohmann::ordered_json HeadlessRunner::report(const Result& r) {
+nlohmann::ordered_json HeadlessRunner::report(const Result& r, const AutoplayBot* bot) {
     nlohmann::ordered_json j;
     j["frames"] = r.frames;
     j["simulated_seconds"] = r.simulatedSeconds;
@@ -64,5 +68,15 @@ nlohmann::ordered_json HeadlessRunner::report(const Result& r) {
     j["state"] = stateName(game != nullptr ? game->gameStates : GameStates::Menu);
     j["level"] = static_cast<int>(GameRes::Level);
     j["gold"] = static_cast<int>(GameRes::Gold);
+    if (bot != nullptr) {
+        const AutoplayBot::Stats& s = bot->stats();
+        j["runs"] = s.runs;
+        j["reached_arena"] = s.reachedArena;
+        j["deaths"] = s.deaths;
+        j["food_eaten"] = s.foodEaten;
+        j["keys_collected"] = s.keys;
+        j["gifts_collected"] = s.gifts;
+        j["distance"] = s.distance;
+    }
     return j;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
-#include <cstdint>
+#include "app/AutoplayBot.h"
+
 #include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
 
 class GameSession;
 
@@ -18,7 +22,15 @@ public:
         double tickMaxMicros = 0.0;
     };
 
-    static Result run(GameSession& session, std::uint64_t frames);
-    // The run's summary, with the player's stored progress after it.
-    static nlohmann::ordered_json report(const Result& result);
+    struct Options {
+        // Ticks to run; with `levels` the most to run before giving up on the rest.
+        std::uint64_t frames = 600;
+        bool autoplay = false;
+        // With autoplay: stop once the bot has finished this many runs.
+        std::optional<std::uint64_t> levels;
+    };
+
+    static Result run(GameSession& session, const Options& options, AutoplayBot* bot = nullptr);
+    // The run's summary, with the player's stored progress after it and what the bot did.
+    static nlohmann::ordered_json report(const Result& result, const AutoplayBot* bot = nullptr);
 };

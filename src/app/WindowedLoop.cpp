@@ -1,5 +1,6 @@
 #include "app/WindowedLoop.h"
 
+#include "app/AutoplayBot.h"
 #include "app/GameSession.h"
 #include "engine/platform/Log.h"
 #include "engine/render/FrameCapture.h"
@@ -60,6 +61,8 @@ int WindowedLoop::run(GameSession& session, const Options& options) {
     }
     engine::Log::info("window open, OpenGL {}", window->rendererName());
 
+    std::optional<AutoplayBot> bot;
+    if (options.autoplay) bot.emplace(rt);
     engine::FixedStepLoop loop;
     engine::FrameStats stats;
     bool overlay = false;
@@ -79,6 +82,7 @@ int WindowedLoop::run(GameSession& session, const Options& options) {
             // A batch may hold more ticks than the run has left.
             if (options.frames && ticks >= *options.frames) return;
             const Clock::time_point before = Clock::now();
+            if (bot) bot->beforeTick();
             rt.tick();
             stats.addTick(std::chrono::duration<double>(Clock::now() - before).count());
             ++ticks;

@@ -16,6 +16,8 @@ public:
         std::optional<std::uint64_t> frames;
         // Write the frame drawn after the last tick here as a PNG, then quit.
         std::optional<std::filesystem::path> screenshot;
+        // Let the bot play, to watch it.
+        bool autoplay = false;
     };
 
     // The process exit code: 0 for a clean quit, 1 when the window, GL or the capture failed.

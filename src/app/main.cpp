@@ -1,3 +1,4 @@
+#include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
@@ -13,6 +14,13 @@
 #ifndef MUNCHDASH_VERSION
 #define MUNCHDASH_VERSION "0.0.0"
 #endif
+
+namespace {
+
+// Two minutes of play: far longer than any track takes.
+constexpr std::uint64_t kTicksPerLevelAtMost = 120 * 60;
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CommandLine cmd;
@@ -43,9 +51,16 @@ int main(int argc, char** argv) {
     if (!cmd.headless) {
         std::optional<std::uint64_t> frames = cmd.frames;
         if (cmd.screenshot && !frames) frames = 60;
-        return WindowedLoop::run(*session, {.frames = frames, .screenshot = cmd.screenshot});
+        return WindowedLoop::run(*session, {.frames = frames, .screenshot = cmd.screenshot, .autoplay = cmd.autoplay});
     }
-    const HeadlessRunner::Result result = HeadlessRunner::run(*session, cmd.frames.value_or(600));
-    if (cmd.reportJson) fmt::print("{}\n", HeadlessRunner::report(result).dump(2));
+    std::optional<AutoplayBot> bot;
+    if (cmd.autoplay) bot.emplace(session->runtime());
+    HeadlessRunner::Options run;
+    // A run of levels ends when they are played; the frame count only guards against a stuck bot.
+    run.frames = cmd.frames.value_or(cmd.levels ? *cmd.levels * kTicksPerLevelAtMost : 600);
+    run.autoplay = cmd.autoplay;
+    run.levels = cmd.levels;
+    const HeadlessRunner::Result result = HeadlessRunner::run(*session, run, bot ? &*bot : nullptr);
+    if (cmd.reportJson) fmt::print("{}\n", HeadlessRunner::report(result, bot ? &*bot : nullptr).dump(2));
     return 0;
 }

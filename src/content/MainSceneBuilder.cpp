@@ -1,5 +1,6 @@
 #include "content/MainSceneBuilder.h"
 
+#include "content/MenuScreens.h"
 #include "content/Palette.h"
 #include "content/PlayerBuilder.h"
 #include "content/ProjectLayers.h"
@@ -41,9 +42,6 @@ constexpr float kMargin = 48.0F;
 constexpr glm::vec2 kTop{0.0F, 0.5F};
 constexpr glm::vec2 kBottom{0.0F, -0.5F};
 
-GameObject& screen(GameObject& canvas, const std::string& name) {
-    return UiFactory::rect(canvas, name, {.size = {0, 0}, .stretch = UiStretch::Both});
-}
 
 // A counter pill: an icon dot and a number.
 engine::Text& counter(GameObject& parent, const std::string& name, glm::vec2 offset, glm::vec4 iconColor) {
@@ -84,48 +82,26 @@ UpgradeButton& upgradeButton(GameObject& parent, const std::string& name, const 
     return up;
 }
 
-// A fill gauge: a dark track and a coloured fill on top, returned for driving.
-engine::Image& gauge(GameObject& parent, const std::string& name, const Place& place, glm::vec4 color,
-                     engine::Image::FillMethod method) {
-    engine::Panel& back = UiFactory::panel(parent, name, place, palette::kGaugeBack);
-    back.picture = "rounded";
-    engine::Image& fill = UiFactory::image(back.gameObject(), "Fill", {.size = {-12, -12}, .stretch = UiStretch::Both}, color);
-    fill.fillMethod = method;
-    fill.setFillAmount(0.0F);
-    return fill;
-}
 
-// A popup card on a dim backdrop; returns the card.
-GameObject& popup(GameObject& screenRoot, const std::string& title, glm::vec4 titleColor) {
-    UiFactory::backdrop(screenRoot, "Backdrop");
-    engine::Panel& card = UiFactory::panel(screenRoot, "Card", {.size = {900, 1100}, .offset = {0, 60}}, palette::kCard);
-    card.picture = "rounded";
-    UiFactory::text(card.gameObject(), "Title", {.size = {860, 160}, .anchor = kTop, .offset = {0, -120}}, title, 110,
-                    titleColor);
-    return card.gameObject();
-}
 
-engine::Button& continueButton(GameObject& card, const std::string& label = "CONTINUE") {
-    return UiFactory::button(card, "Continue", {.size = {620, 180}, .anchor = kBottom, .offset = {0, 150}},
-                             palette::kPrimary, label, 72);
-}
 
-void buildMenu(GameObject& canvas, UIController& ui) {
-    GameObject& menu = screen(canvas, "MenuPanel");
+MenuScreens::Openers buildMenu(GameObject& canvas, UIController& ui) {
+    GameObject& menu = UiFactory::screen(canvas, "MenuPanel");
     ui.menuPanel = Handle<GameObject>(menu);
     ui.levelDisplay.emplace_back(UiFactory::text(menu, "LevelLabel", {.size = {900, 200}, .anchor = kTop, .offset = {0, -420}},
-                                                 "Level 1", 120, palette::kWhite));
+                                                 "Level 1", 120, palette::kInk));
     engine::Button& shop = UiFactory::button(menu, "ShopButton",
                                              {.size = {170, 170}, .anchor = {-0.5F, 0.5F}, .offset = {kMargin + 85, -kMargin - 85 - 130}},
                                              palette::kInfo, "SHOP", 44);
-    (void)shop;
+
     engine::Button& settings = UiFactory::button(
         menu, "SettingsButton", {.size = {170, 170}, .anchor = {0.5F, 0.5F}, .offset = {-kMargin - 85, -kMargin - 85 - 130}},
         palette::kInfo, "SET", 44);
-    (void)settings;
+
     engine::Button& gift = UiFactory::button(menu, "BonusGiftButton", {.size = {190, 190}, .anchor = {-0.5F, 0}, .offset = {kMargin + 95, 200}},
                                              palette::kKey, "GIFT", 48);
     ui.openBonusGiftPanelBtn.emplace_back(gift);
+
 
     // The promotion button: an icon under its first child, the game's name as its second child.
     engine::Button& promo = UiFactory::button(menu, "OtherGameButton", {.size = {190, 240}, .anchor = {0.5F, 0}, .offset = {-kMargin - 95, 200}},
@@ -143,6 +119,7 @@ void buildMenu(GameObject& canvas, UIController& ui) {
                                               palette::kPrimary, "TAP TO START", 84);
     ui.clickToStartBtn = Handle<engine::Button>(start);
     start.addListener(ui, [&ui] { ui.OpenInGame(); });
+    return {.bonusGift = &gift, .shop = &shop, .settings = &settings};
 }
 
 void buildCounters(GameObject& canvas, UIController& ui) {
@@ -153,13 +130,13 @@ void buildCounters(GameObject& canvas, UIController& ui) {
 }
 
 void buildIngame(GameObject& canvas, UIController& ui) {
-    GameObject& hud = screen(canvas, "IngamePanel");
+    GameObject& hud = UiFactory::screen(canvas, "IngamePanel");
     ui.ingamePanel = Handle<GameObject>(hud);
-    ui.progressBarLevel = gauge(hud, "TrackGauge", {.size = {760, 56}, .anchor = kTop, .offset = {0, -kMargin - 200}},
+    ui.progressBarLevel = UiFactory::gauge(hud, "TrackGauge", {.size = {760, 56}, .anchor = kTop, .offset = {0, -kMargin - 200}},
                                 palette::kPrimary, engine::Image::FillMethod::Horizontal);
     ui.levelDisplay.emplace_back(UiFactory::text(hud, "LevelLabel", {.size = {600, 100}, .anchor = kTop, .offset = {0, -kMargin - 290}},
-                                                 "Level 1", 64, palette::kWhite));
-    ui.progressBarPower = gauge(hud, "PowerGauge", {.size = {70, 560}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, 100}},
+                                                 "Level 1", 64, palette::kInk));
+    ui.progressBarPower = UiFactory::gauge(hud, "PowerGauge", {.size = {70, 560}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, 100}},
                                 palette::kAccent, engine::Image::FillMethod::Vertical);
 }
 
@@ -168,7 +145,7 @@ void healthBar(GameObject& hud, const std::string& name, float x, glm::vec4 colo
     GameObject& box = UiFactory::rect(hud, name, {.size = {440, 150}, .anchor = kTop, .offset = {x, -kMargin - 280}});
     container = Handle<GameObject>(box);
     UiFactory::text(box, "Who", {.size = {440, 60}, .anchor = kTop, .offset = {0, -30}}, who, 48, palette::kWhite);
-    engine::Image& f = gauge(box, "Bar", {.size = {440, 70}, .anchor = kBottom, .offset = {0, 35}}, color,
+    engine::Image& f = UiFactory::gauge(box, "Bar", {.size = {440, 70}, .anchor = kBottom, .offset = {0, 35}}, color,
                              engine::Image::FillMethod::Horizontal);
     f.setFillAmount(1.0F);
     fill = Handle<engine::Image>(f);
@@ -176,7 +153,7 @@ void healthBar(GameObject& hud, const std::string& name, float x, glm::vec4 colo
 }
 
 void buildBattle(GameObject& canvas, UIController& ui) {
-    GameObject& hud = screen(canvas, "BattlePanel");
+    GameObject& hud = UiFactory::screen(canvas, "BattlePanel");
     ui.battlePanel = Handle<GameObject>(hud);
     healthBar(hud, "PlayerBar", -260, palette::kInfo, ui.playerBarObject, ui.playerBar, ui.hpPlayerText, "YOU");
     healthBar(hud, "EnemyBar", 260, palette::kDanger, ui.enemyBarObject, ui.enemyBar, ui.hpEnemyText, "BOSS");
@@ -185,22 +162,22 @@ void buildBattle(GameObject& canvas, UIController& ui) {
 }
 
 void buildPrize(GameObject& canvas, UIController& ui) {
-    GameObject& root = screen(canvas, "PrizePanel");
+    GameObject& root = UiFactory::screen(canvas, "PrizePanel");
     auto& prize = root.addComponent<PrizePanel>();
     ui.prizePanel = Handle<PrizePanel>(prize);
-    GameObject& card = popup(root, "VICTORY", palette::kAccent);
+    GameObject& card = UiFactory::popup(root, "VICTORY", palette::kAccent);
     prize.titleHeader = card.transform().find("Title")->gameObject().getComponent<engine::Text>();
     prize.prizeText = UiFactory::text(card, "Prize", {.size = {800, 200}, .offset = {0, 80}}, "+0", 130, palette::kInk);
-    ui.backToMenuWithCheck.emplace_back(continueButton(card));
+    ui.backToMenuWithCheck.emplace_back(UiFactory::continueButton(card));
 }
 
 void buildLose(GameObject& canvas, UIController& ui) {
-    GameObject& root = screen(canvas, "LosePanel");
+    GameObject& root = UiFactory::screen(canvas, "LosePanel");
     ui.losePanel = Handle<LosePanel>(root.addComponent<LosePanel>());
-    GameObject& card = popup(root, "OUCH!", palette::kDanger);
+    GameObject& card = UiFactory::popup(root, "OUCH!", palette::kDanger);
     UiFactory::text(card, "Hint", {.size = {800, 200}, .offset = {0, 60}}, "Dodge the obstacles\nor eat to power up!", 60,
                     palette::kInk);
-    ui.backToMenuWithCheck.emplace_back(continueButton(card, "TRY AGAIN"));
+    ui.backToMenuWithCheck.emplace_back(UiFactory::continueButton(card, "TRY AGAIN"));
 }
 
 // The gift and chest screens close themselves before the controller leads on, so a run that
@@ -208,11 +185,11 @@ void buildLose(GameObject& canvas, UIController& ui) {
 template <class PanelT>
 void buildRewardScreen(GameObject& canvas, UIController& ui, const std::string& name, const std::string& title,
                        engine::Handle<PanelT>& slot) {
-    GameObject& root = screen(canvas, name);
+    GameObject& root = UiFactory::screen(canvas, name);
     PanelT& panel = root.addComponent<PanelT>();
     slot = Handle<PanelT>(panel);
-    GameObject& card = popup(root, title, palette::kKey);
-    engine::Button& cont = continueButton(card);
+    GameObject& card = UiFactory::popup(root, title, palette::kKey);
+    engine::Button& cont = UiFactory::continueButton(card);
     cont.addListener(panel, [&root] { root.setActive(false); });
     ui.backToMenuWithCheck.emplace_back(cont);
 }
@@ -224,7 +201,7 @@ GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
     canvas.addComponent<engine::UiRect>().stretch = UiStretch::Both;
     canvas.getComponent<engine::UiRect>()->size = {0, 0};
     UIController& ui = canvas.addComponent<UIController>();
-    buildMenu(canvas, ui);
+    const MenuScreens::Openers openers = buildMenu(canvas, ui);
     buildIngame(canvas, ui);
     buildBattle(canvas, ui);
     buildCounters(canvas, ui);
@@ -232,6 +209,7 @@ GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
     buildLose(canvas, ui);
     buildRewardScreen(canvas, ui, "SurpriseGiftPanel", "SURPRISE!", ui.surpriseGift);
     buildRewardScreen(canvas, ui, "ChestRewardPanel", "TREASURE!", ui.chestRewardPanel);
+    MenuScreens::build(canvas, openers);
     for (const char* hidden : {"IngamePanel", "BattlePanel", "PrizePanel", "LosePanel", "SurpriseGiftPanel", "ChestRewardPanel"}) {
         canvas.transform().find(hidden)->gameObject().setActive(false);
     }

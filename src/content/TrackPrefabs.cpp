@@ -128,12 +128,9 @@ engine::Prefab platform(const std::string& name, glm::vec3 size, glm::vec4 color
 }  // namespace
 
 void TrackPrefabs::assign(LevelController& level, const ModuleLoader::Result& modules) {
-    level.pathTemplate = engine::Prefab("PathTile", [](engine::GameObject& root) {
-        // A tile covers its position ± 5 along z.
-        engine::GameObject& tile = root.scene().createObject("Tile", &root);
-        tile.transform().setLocalPosition({0.0F, 0.0F, -5.0F});
-        road(tile, 10.0F);
-    });
+    // Tiles start at their origin like modules: three of them at -10, 0 and 10 lead onto the first
+    // module at 20 without a gap.
+    level.pathTemplate = engine::Prefab("PathTile", [](engine::GameObject& root) { road(root, 10.0F); });
     const auto prefabs = [](const std::vector<ModuleSpec>& specs) {
         std::vector<engine::Prefab> out;
         for (const ModuleSpec& s : specs) out.push_back(module(s));

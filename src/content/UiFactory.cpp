@@ -59,3 +59,30 @@ engine::Button& UiFactory::button(engine::GameObject& parent, const std::string&
     }
     return b;
 }
+
+engine::GameObject& UiFactory::screen(engine::GameObject& canvas, const std::string& name) {
+    return rect(canvas, name, {.size = {0, 0}, .stretch = engine::UiStretch::Both});
+}
+
+engine::GameObject& UiFactory::popup(engine::GameObject& screenRoot, const std::string& title, glm::vec4 titleColor) {
+    backdrop(screenRoot, "Backdrop");
+    engine::Panel& card = panel(screenRoot, "Card", {.size = {900, 1100}, .offset = {0, 60}}, palette::kCard);
+    card.picture = "rounded";
+    text(card.gameObject(), "Title", {.size = {860, 160}, .anchor = {0.0F, 0.5F}, .offset = {0, -120}}, title, 110, titleColor);
+    return card.gameObject();
+}
+
+engine::Button& UiFactory::continueButton(engine::GameObject& card, const std::string& label) {
+    return button(card, "Continue", {.size = {620, 180}, .anchor = {0.0F, -0.5F}, .offset = {0, 150}}, palette::kPrimary, label,
+                  72);
+}
+
+engine::Image& UiFactory::gauge(engine::GameObject& parent, const std::string& name, const Place& place, glm::vec4 color,
+                                engine::Image::FillMethod method) {
+    engine::Panel& back = panel(parent, name, place, palette::kGaugeBack);
+    back.picture = "rounded";
+    engine::Image& fill = image(back.gameObject(), "Fill", {.size = {-12, -12}, .stretch = engine::UiStretch::Both}, color);
+    fill.fillMethod = method;
+    fill.setFillAmount(0.0F);
+    return fill;
+}

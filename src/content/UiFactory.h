@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiPlacement.h"
 
 #include <glm/glm.hpp>
@@ -9,7 +10,6 @@
 
 namespace engine {
 class Button;
-class Image;
 class Panel;
 class Text;
 }  // namespace engine
@@ -35,6 +35,15 @@ public:
                               const std::string& content, float fontSize, glm::vec4 color);
     static engine::Image& image(engine::GameObject& parent, const std::string& name, const Place& place,
                                 glm::vec4 color);
+    // A full-screen screen object: a menu, a HUD or a popup's root.
+    static engine::GameObject& screen(engine::GameObject& canvas, const std::string& name);
+    // A popup card on a dim backdrop, with its title; returns the card.
+    static engine::GameObject& popup(engine::GameObject& screenRoot, const std::string& title, glm::vec4 titleColor);
+    // The primary way out of a popup, at the bottom of its card.
+    static engine::Button& continueButton(engine::GameObject& card, const std::string& label = "CONTINUE");
+    // A fill gauge: a dark track and a coloured fill on top; returns the fill for driving.
+    static engine::Image& gauge(engine::GameObject& parent, const std::string& name, const Place& place, glm::vec4 color,
+                                engine::Image::FillMethod method);
     // A rounded coloured button with a centred label child named "Label".
     static engine::Button& button(engine::GameObject& parent, const std::string& name, const Place& place,
                                   glm::vec4 color, const std::string& label, float fontSize = 64.0F);

@@ -29,6 +29,7 @@ constexpr glm::vec4 kYellow{1.0F, 0.92F, 0.016F, 1.0F};
 constexpr glm::vec4 kRed{1.0F, 0.0F, 0.0F, 1.0F};
 constexpr float kPullRadius = 15.0F;
 constexpr float kPullFactor = 0.3F;
+constexpr float kPhysicsFocus = 40.0F;
 
 int healthStat() {
     const PlayerStats* stats = PlayerStats::Instance();
@@ -143,9 +144,11 @@ engine::Routine PlayerManager::SuperPower() {
 }
 
 void PlayerManager::Update() {
-    if (!isSuperPower || layerCheck == 0) return;
     engine::PhysicsWorld* world = engine::PhysicsWorld::currentOrNull();
     if (world == nullptr) return;
+    // Only what is near the player needs following; the rest of the track sleeps.
+    world->setFocus(transform().position(), kPhysicsFocus);
+    if (!isSuperPower || layerCheck == 0) return;
     nearby_.clear();
     const glm::vec3 me = transform().position();
     world->overlapSphere(me, kPullRadius, layerCheck, nearby_);

@@ -174,6 +174,23 @@ TEST_F(AdapterTest, AFailedShowIsReported) {
     }
 }
 
+TEST_F(AdapterTest, ALoadFinishedDuringAShowSurvivesTheClose) {
+    for (AdsBase* ads : {static_cast<AdsBase*>(&make<AdsIron>(1.0)), static_cast<AdsBase*>(&make<AdsAdmod>(1.0))}) {
+        ads->loadFull(false, nullptr);
+        seconds(0.1);
+        States got;
+        ASSERT_TRUE(ads->showFull(false, into(got)));
+        States reload;
+        ads->loadFull(false, into(reload));
+        seconds(0.5);
+        EXPECT_EQ(reload, States{AD_State::AD_LOAD_OK}) << ads->getname();
+        seconds(5.0);
+        EXPECT_EQ(got.back(), AD_State::AD_CLOSE) << ads->getname();
+        EXPECT_TRUE(ads->getFullLoaded(false)) << ads->getname();
+        EXPECT_TRUE(ads->showFull(false, nullptr)) << ads->getname();
+    }
+}
+
 TEST_F(AdapterTest, NothingShowsWithoutALoadedAd) {
     AdsAdmod& admob = make<AdsAdmod>(1.0);
     AdsIron& iron = make<AdsIron>(1.0);

@@ -60,6 +60,11 @@ public:
         lastShow = std::move(cb);
         return true;
     }
+    bool showNative(const zentro::sdk::AdRect& /*pos*/, AdCallBack cb) override {
+        note("showNative");
+        if (cb) cb(AD_State::AD_LOAD_FAIL);
+        return false;
+    }
     void InitAds() override {}
     bool getFullLoaded(bool /*isOpenads*/) const override { return fullReady; }
     bool getGiftLoaded() const override { return giftReady; }

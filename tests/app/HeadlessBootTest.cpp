@@ -34,7 +34,7 @@ TEST(HeadlessBoot, AFreshDataFolderGetsTheStoreAndLogButNoKeys) {
     {
         auto session = GameSession::start({.dataDir = data}, error);
         ASSERT_NE(session, nullptr) << error;
-        const auto result = HeadlessRunner::run(*session, 30);
+        const auto result = HeadlessRunner::run(*session, {.frames = 30, .autoplay = false, .levels = {}});
         EXPECT_EQ(result.frames, 30U);
         EXPECT_NEAR(result.simulatedSeconds, 0.5, 1e-6);
         EXPECT_EQ(GameManager::Instance()->gameStates, GameStates::Menu);

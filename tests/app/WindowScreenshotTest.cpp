@@ -72,4 +72,36 @@ TEST(WindowScreenshot, TheMenuIsDrawnWithItsStartButtonAtTheBottom) {
     EXPECT_LT(startGreenHigh, startGreen / 10);
 }
 
+TEST(WindowScreenshot, TheRunShowsTheTrackGaugeAtTheTopInsteadOfTheMenu) {
+    const std::filesystem::path program = programPath();
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "build the munchdash target first: " << program;
+    XvfbDisplay display;
+    if (!display.ready()) GTEST_SKIP() << "no DISPLAY and Xvfb could not be started";
+    TempDir dir;
+    const std::filesystem::path shot = dir.path() / "run.png";
+    // The bot taps start at once and runs; two seconds in, the HUD is up and the gauge has moved.
+    ASSERT_EQ(runProgram({program.string(), "--data-dir", (dir.path() / "data").string(), "--frames", "120", "--autoplay",
+                          "--screenshot", shot.string(), "--log-level", "off"}),
+              0);
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(shot.c_str(), &w, &h, &channels, 3), stbi_image_free);
+    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+    int greenTop = 0;
+    int greenBottom = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const stbi_uc* p =
+                pixels.get() +
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
+            if (std::abs(p[0] - 46) <= 3 && std::abs(p[1] - 204) <= 3 && std::abs(p[2] - 112) <= 3) {
+                ++(y < h / 4 ? greenTop : greenBottom);
+            }
+        }
+    }
+    EXPECT_GT(greenTop, 50);         // the filled part of the track gauge
+    EXPECT_LT(greenBottom, 2000);    // no start button any more
+}
+
 }  // namespace

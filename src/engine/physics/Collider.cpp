@@ -84,7 +84,8 @@ void Collider::makeShape(glm::vec3 dims) {
             made = storage != nullptr ? new (storage) btSphereShape(dims.x) : new btSphereShape(dims.x);
             break;
         case ColliderShape::Capsule:
-            made = storage != nullptr ? new (storage) btCapsuleShape(dims.x, dims.y) : new btCapsuleShape(dims.x, dims.y);
+            made = storage != nullptr ? new (storage) btCapsuleShape(dims.x, dims.y)
+                                      : new btCapsuleShape(dims.x, dims.y);
             break;
     }
     if (storage == nullptr) {
@@ -128,6 +129,7 @@ void Collider::build() {
     rb = rigidbody_.get();
     // The Rigidbody may have been enabled before this collider existed.
     if (rb != nullptr) rb->collider_ = this;
+    object_.reset();
     shape_.reset();
     makeShape(scaledDimensions(scale_));
     if (rb != nullptr) {
@@ -141,12 +143,12 @@ void Collider::build() {
     object_->setCollisionFlags(bulletFlags());
     applyBody();
     placeObject(true);
-    if (rb != nullptr && !rb->isKinematic()) {
-        auto* body = static_cast<btRigidBody*>(object_.get());
-        body->setLinearVelocity(toBt(rb->pendingVelocity_));
-        body->setAngularVelocity(toBt(rb->pendingAngularVelocity_));
-    }
     if (rb != nullptr) {
+        if (!rb->isKinematic()) {
+            auto* body = static_cast<btRigidBody*>(object_.get());
+            body->setLinearVelocity(toBt(rb->pendingVelocity_));
+            body->setAngularVelocity(toBt(rb->pendingAngularVelocity_));
+        }
         rb->pendingVelocity_ = glm::vec3(0.0F);
         rb->pendingAngularVelocity_ = glm::vec3(0.0F);
     }
@@ -175,10 +177,11 @@ void Collider::applyBody() {
     body->updateInertiaTensor();
     body->setDamping(s.linearDamping, s.angularDamping);
     using C = RigidbodyConstraints;
-    body->setLinearFactor(btVector3(axisFactor(s.constraints, C::FreezePositionX), axisFactor(s.constraints, C::FreezePositionY),
-                                    axisFactor(s.constraints, C::FreezePositionZ)));
-    body->setAngularFactor(btVector3(axisFactor(s.constraints, C::FreezeRotationX), axisFactor(s.constraints, C::FreezeRotationY),
-                                     axisFactor(s.constraints, C::FreezeRotationZ)));
+    const std::uint32_t k = s.constraints;
+    body->setLinearFactor(btVector3(axisFactor(k, C::FreezePositionX), axisFactor(k, C::FreezePositionY),
+                                    axisFactor(k, C::FreezePositionZ)));
+    body->setAngularFactor(btVector3(axisFactor(k, C::FreezeRotationX), axisFactor(k, C::FreezeRotationY),
+                                     axisFactor(k, C::FreezeRotationZ)));
     if (s.useGravity) {
         body->setFlags(body->getFlags() & ~static_cast<int>(BT_DISABLE_WORLD_GRAVITY));
         body->setGravity(world_ != nullptr ? toBt(world_->gravity()) : btVector3(0.0F, -9.81F, 0.0F));

@@ -253,7 +253,6 @@ void PhysicsWorld::join(Collider& c) {
     m.joined.push_back(&c);
     if (c.isStaticInWorld()) {
         c.movingSlot_ = kNoSlot;
-        m.freshStatics.push_back(&c);
     } else {
         c.movingSlot_ = m.moving.size();
         m.moving.push_back(&c);
@@ -284,6 +283,9 @@ void PhysicsWorld::addToBullet(Collider& c) {
         impl_->world.addCollisionObject(c.object_.get(), group, mask);
     }
     c.object_->forceActivationState(ACTIVE_TAG);
+    // Nothing follows a static collider, so it is put to sleep after this step by the list below.
+    auto& fresh = impl_->freshStatics;
+    if (c.isStaticInWorld() && std::find(fresh.begin(), fresh.end(), &c) == fresh.end()) fresh.push_back(&c);
 }
 
 void PhysicsWorld::removeFromBullet(Collider& c) {

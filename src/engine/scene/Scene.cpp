@@ -146,11 +146,13 @@ void Scene::tearDown(Component& c) {
     }
     if (c.awoken_) c.OnDestroy();
     c.dead_ = true;
+    anyTorn_ = true;
 }
 
 void Scene::tearDown(GameObject& object) {
     if (object.torn_) return;
     object.torn_ = true;
+    anyTorn_ = true;
     object.destroyPending_ = true;
     for (std::size_t i = 0; i < object.components_.size(); ++i) tearDown(*object.components_[i]);
     for (std::size_t i = 0; i < object.children_.size(); ++i) tearDown(*object.children_[i]);
@@ -158,6 +160,9 @@ void Scene::tearDown(GameObject& object) {
 }
 
 void Scene::collect() {
+    // Most ticks destroy nothing; only a tick that did walks the lists.
+    if (!anyTorn_) return;
+    anyTorn_ = false;
     std::erase_if(components_, [](const Component* c) { return c->dead_; });
     tickCount_ = std::min(tickCount_, components_.size());
     releaseDead(roots_);

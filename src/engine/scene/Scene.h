@@ -104,6 +104,7 @@ private:
     std::vector<PendingDestroy> due_;
     double now_ = 0.0;
     float delta_ = 0.0F;
+    bool anyTorn_ = false;  // something was torn down since the last collection
 };
 
 }  // namespace engine

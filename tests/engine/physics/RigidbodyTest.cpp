@@ -31,7 +31,11 @@ TEST_F(Body, LargerFrameTimesTakeMoreSubStepsUpToTheCap) {
         int ticks;
         int subSteps;
     };
-    const std::vector<Case> cases = {{1.0F / 30.0F, 15, 30}, {1.0F / 120.0F, 60, 30}, {1.0F, 2, 2 * PhysicsWorld::kMaxSubSteps}};
+    const std::vector<Case> cases = {
+        {1.0F / 30.0F, 15, 30},
+        {1.0F / 120.0F, 60, 30},
+        {1.0F, 2, 2 * PhysicsWorld::kMaxSubSteps},
+    };
     for (const Case& c : cases) {
         PhysicsWorld w;
         Scene s;
@@ -79,6 +83,20 @@ TEST_F(Body, KinematicHoldsUntilSwitchedToSimulated) {
     for (int i = 0; i < 30; ++i) tick();
     EXPECT_NEAR(rb.transform().position().z, -2.5F, 1e-3F);
     EXPECT_GT(rb.transform().position().y, 5.0F);
+}
+
+// The rag-doll of a death: hidden while alive, shown and thrown in the same callback.
+TEST_F(Body, HiddenBodyShownAndThrownAtOnce) {
+    GameObject& doll = scene.createObject("doll");
+    doll.setActive(false);
+    Rigidbody& rb = drop("piece", {0, 5, 0}, Rigidbody::Settings{.isKinematic = true});
+    rb.transform().setParent(&doll.transform());
+    tick();
+    doll.setActive(true);
+    rb.setKinematic(false);
+    rb.setVelocity({0, 5, -5});
+    for (int i = 0; i < 30; ++i) tick();
+    EXPECT_NEAR(rb.transform().position().z, -2.5F, 1e-3F);
 }
 
 TEST_F(Body, ReleasingConstraintsLetsItFall) {

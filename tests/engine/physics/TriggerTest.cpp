@@ -17,7 +17,9 @@ TEST_F(Trigger, EnterOnceThenStayEachTickThenNothingAfterLeaving) {
         int enters;
         int stays;
     };
-    const std::vector<Case> path = {{0, 0, 0}, {4.8F, 1, 0}, {5, 0, 1}, {5.5F, 0, 1}, {10, 0, 0}, {10, 0, 0}, {5, 1, 0}};
+    const std::vector<Case> path = {
+        {0, 0, 0}, {4.8F, 1, 0}, {5, 0, 1}, {5.5F, 0, 1}, {10, 0, 0}, {10, 0, 0}, {5, 1, 0},
+    };
     for (std::size_t i = 0; i < path.size(); ++i) {
         ball.transform().setPosition({0, 0, path[i].z});
         gateLog.clear();

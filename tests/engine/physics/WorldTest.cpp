@@ -116,8 +116,11 @@ Snapshot runScene() {
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < 12; ++i) {
         GameObject& o = scene.createObject("crate");
-        o.transform().setPosition({static_cast<float>(i % 3) * 0.7F, 1.0F + static_cast<float>(i) * 0.9F, 0.3F * static_cast<float>(i % 2)});
-        o.transform().setEulerAngles({static_cast<float>(i) * 17.0F, static_cast<float>(i) * 31.0F, 0});
+        const float f = static_cast<float>(i);
+        const float column = static_cast<float>(i % 3);
+        const float row = static_cast<float>(i % 2);
+        o.transform().setPosition({column * 0.7F, 1.0F + f * 0.9F, 0.3F * row});
+        o.transform().setEulerAngles({f * 17.0F, f * 31.0F, 0});
         o.addComponent<Collider>(i % 2 == 0 ? box({0.6F, 0.5F, 0.8F}) : sphere(0.35F));
         bodies.push_back(&o.addComponent<Rigidbody>());
         bodies.back()->setVelocity({0.3F * static_cast<float>(i % 4), 0, -0.2F});
@@ -171,7 +174,9 @@ TEST_F(World, SteadyTicksAndMovesAllocateNothing) {
     for (int i = 0; i < 20; ++i) {
         obstacles.push_back(&make("saw", {0, 1, 5.0F + static_cast<float>(i) * 4.0F}, box({1, 1, 0.2F}, true)));
     }
-    for (int i = 0; i < 20; ++i) make("food", {0, 1, 3.0F + static_cast<float>(i) * 4.0F}, box({6, 0.5F, 0.5F}, true, true));
+    for (int i = 0; i < 20; ++i) {
+        make("food", {0, 1, 3.0F + static_cast<float>(i) * 4.0F}, box({6, 0.5F, 0.5F}, true, true));
+    }
     GameObject& crate = make("crate", {-2, 0.5F, 0}, box({1, 1, 1}));
     crate.addComponent<Rigidbody>();
     GameObject& player = scene.createObject("player");

@@ -1,0 +1,61 @@
+#include "engine/scene/RailCamera.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+glm::vec3 catmullRom(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, float s) {
+    const float s2 = s * s;
+    const float s3 = s2 * s;
+    return 0.5F * ((2.0F * p1) + (p2 - p0) * s + (2.0F * p0 - 5.0F * p1 + 4.0F * p2 - p3) * s2 +
+                   (3.0F * p1 - p0 - 3.0F * p2 + p3) * s3);
+}
+
+// Sample `k` of the flattened rail, k in [0, samples]; straight rails are their own points.
+glm::vec3 sample(std::span<const glm::vec3> rail, RailShape shape, int k) {
+    if (shape == RailShape::Straight) return rail[static_cast<std::size_t>(k)];
+    const int segment = std::min(k / kRailSamplesPerSegment, static_cast<int>(rail.size()) - 2);
+    const float s = static_cast<float>(k - segment * kRailSamplesPerSegment) / kRailSamplesPerSegment;
+    const auto i = static_cast<std::size_t>(segment);
+    const glm::vec3 p1 = rail[i];
+    const glm::vec3 p2 = rail[i + 1];
+    const glm::vec3 p0 = i > 0 ? rail[i - 1] : 2.0F * p1 - p2;
+    const glm::vec3 p3 = i + 2 < rail.size() ? rail[i + 2] : 2.0F * p2 - p1;
+    return catmullRom(p0, p1, p2, p3, s);
+}
+
+}  // namespace
+
+glm::vec3 railPoint(std::span<const glm::vec3> rail, RailShape shape, float position) {
+    if (rail.size() == 1) return rail.front();
+    const int segments = static_cast<int>(rail.size()) - 1;
+    const int samples = shape == RailShape::Straight ? segments : segments * kRailSamplesPerSegment;
+    // Two walks over the samples instead of a cached table: rails are a handful of points, and
+    // nothing can go stale when the settings change.
+    float total = 0.0F;
+    for (int k = 0; k < samples; ++k) total += glm::distance(sample(rail, shape, k), sample(rail, shape, k + 1));
+    if (total <= 0.0F) return rail.front();
+    const float wanted = std::clamp(position, 0.0F, 1.0F) * total;
+    float walked = 0.0F;
+    for (int k = 0; k < samples; ++k) {
+        const glm::vec3 a = sample(rail, shape, k);
+        const glm::vec3 b = sample(rail, shape, k + 1);
+        const float step = glm::distance(a, b);
+        if (walked + step >= wanted && step > 0.0F) return glm::mix(a, b, (wanted - walked) / step);
+        walked += step;
+    }
+    return rail.back();
+}
+
+void RailCamera::setPathPosition(float position) {
+    pathPosition_ = std::clamp(position, 0.0F, 1.0F);
+    snap();
+}
+
+void RailCamera::snap() {
+    if (!settings.rail.empty()) transform().setPosition(railPoint(settings.rail, settings.shape, pathPosition_));
+    if (const GameObject* target = lookAt_.get()) transform().lookAt(target->transform().position());
+}
+
+}  // namespace engine
