@@ -171,7 +171,6 @@ void AdsHelper::Start() {
     stepBNLoad = 0;
     countBNLoad = 0;
     typeBn = -1;
-    typeBnShowing = -1;
     reinit();
     const engine::Handle<AdsHelper> self(this);
     engine::Runtime::current().routines().invoke(*this, 1.0F, [self] {

@@ -129,7 +129,6 @@ public:
     int countBNLoad = 0;
     bool isShowBanner = false;
     int typeBn = -1;
-    int typeBnShowing = -1;
     int bnLocation = 0;
     int stateMybanner = 0;
     std::string imgBanner;

@@ -1,6 +1,7 @@
 #include "content/PlayerBuilder.h"
 
 #include "content/CharacterClips.h"
+#include "content/CharacterRig.h"
 #include "content/Palette.h"
 #include "content/ProjectLayers.h"
 #include "core/RainbowShaderGraph.h"
@@ -91,10 +92,21 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     rainbow.setEnabled(false);
     manager.rainbow = engine::Handle<RainbowShaderGraph>(rainbow);
     engine::GameObject& head = part(body, "Head", "sphere", {0.0F, 1.55F, 0.0F}, glm::vec3(0.8F), colour({1.0F, 0.85F, 0.7F, 1}));
-    for (float side : {-1.0F, 1.0F}) {
-        part(body, side < 0 ? "ArmL" : "ArmR", "capsule", {side * 0.55F, 0.85F, 0.0F}, {0.22F, 0.35F, 0.22F}, manager.normal);
-        part(body, side < 0 ? "LegL" : "LegR", "capsule", {side * 0.22F, 0.25F, 0.0F}, {0.25F, 0.25F, 0.25F}, manager.normal);
-    }
+    auto& rig = body.addComponent<CharacterRig>();
+    rig.animator = engine::Handle<engine::Animator>(animator);
+    rig.trunk = engine::Handle<engine::GameObject>(trunk);
+    rig.head = engine::Handle<engine::GameObject>(head);
+    // Limbs hang from a pivot at the shoulder or hip, so turning the pivot swings the limb.
+    const auto limb = [&](const char* name, glm::vec3 joint, glm::vec3 size) -> engine::GameObject& {
+        engine::GameObject& pivot = scene.createObject(name, &body);
+        pivot.transform().setLocalPosition(joint);
+        part(pivot, "Mesh", "capsule", {0.0F, -size.y, 0.0F}, size, manager.normal);
+        return pivot;
+    };
+    rig.armLeft = engine::Handle<engine::GameObject>(limb("ArmL", {-0.55F, 1.15F, 0.0F}, {0.22F, 0.32F, 0.22F}));
+    rig.armRight = engine::Handle<engine::GameObject>(limb("ArmR", {0.55F, 1.15F, 0.0F}, {0.22F, 0.32F, 0.22F}));
+    rig.legLeft = engine::Handle<engine::GameObject>(limb("LegL", {-0.22F, 0.5F, 0.0F}, {0.25F, 0.25F, 0.25F}));
+    rig.legRight = engine::Handle<engine::GameObject>(limb("LegR", {0.22F, 0.5F, 0.0F}, {0.25F, 0.25F, 0.25F}));
     engine::GameObject& slapPoint = scene.createObject("SlapPoint", &body);
     slapPoint.transform().setLocalPosition({0.0F, 1.3F, 0.9F});
     auto& handle = body.addComponent<PlayerAnimationHandle>();

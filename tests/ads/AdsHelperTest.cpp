@@ -436,6 +436,15 @@ protected:
     void seconds(double s) { tick(static_cast<int>(std::ceil(s / 0.016)) + 1); }
 };
 
+TEST_F(AdsGameTest, FacadeAndAdaptersSurviveASceneLoad) {
+    AdsHelper* ads = AdsHelper::Instance();
+    ASSERT_NE(ads, nullptr);
+    rt.scene().load([](engine::Scene&) {});
+    tick();
+    EXPECT_EQ(AdsHelper::Instance(), ads);
+    for (const auto& [key, adapter] : ads->listAds) EXPECT_NE(adapter.get(), nullptr) << key;
+}
+
 TEST_F(AdsGameTest, StandardSetPreloadsShowsAndPausesWhileAFullScreenAdIsUp) {
     AdsHelper* ads = AdsHelper::Instance();
     ASSERT_NE(ads, nullptr);

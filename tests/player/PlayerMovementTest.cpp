@@ -57,6 +57,25 @@ TEST_F(Movement, ForwardStepRampsToItsCapWhileHeldAndStopsOnRelease) {
     EXPECT_FLOAT_EQ(pos().z, z + 0.5F);
 }
 
+TEST_F(Movement, UnevenTicksRampByTheTimeThatPassedButStepPerTick) {
+    const float dts[] = {0.005F, 0.03F, 0.011F, 0.05F, 0.002F};
+    float elapsed = 0.0F;
+    float travelled = 0.0F;
+    for (float dt : dts) {
+        move->Step({!held_, false, true, 500.0F}, dt);
+        held_ = true;
+        elapsed += dt;
+        travelled += elapsed;  // the step is the ramp so far, however long the tick
+    }
+    EXPECT_NEAR(move->zAxis, elapsed, 1e-6F);
+    EXPECT_NEAR(pos().z, travelled, 1e-5F);
+    // Sideways speed is per second: a long tick steps further, up to what the drag asked for.
+    hold(500.0F);
+    const float before = pos().x;
+    move->Step({false, false, true, 545.0F}, 0.1F);
+    EXPECT_NEAR(pos().x - before, std::min(1.0F, move->speedmoveHozi * 0.1F), 1e-5F);
+}
+
 TEST_F(Movement, DragsArePaidOutAtAGrowingSideSpeed) {
     hold(500.0F);
     hold(590.0F);  // 90 px right: 2 units

@@ -1,6 +1,7 @@
 #include "engine/scene/RailCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -49,7 +50,8 @@ glm::vec3 railPoint(std::span<const glm::vec3> rail, RailShape shape, float posi
 }
 
 void RailCamera::setPathPosition(float position) {
-    pathPosition_ = std::clamp(position, 0.0F, 1.0F);
+    // A NaN from a bad computation would poison the camera's position for good; it reads as 0.
+    pathPosition_ = std::isnan(position) ? 0.0F : std::clamp(position, 0.0F, 1.0F);
     snap();
 }
 

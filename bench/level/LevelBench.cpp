@@ -1,0 +1,116 @@
+#include "app/AutoplayBot.h"
+#include "app/GameSession.h"
+#include "core/GameManager.h"
+#include "save/GameRes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <random>
+#include <string>
+
+namespace {
+
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+
+}  // namespace
+
+// Counts the heap allocations made while a benchmark asks for it.
+void* operator new(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t /*size*/) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t& /*tag*/) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t /*size*/) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t& /*tag*/) noexcept { std::free(p); }
+
+namespace {
+
+std::filesystem::path freshFolder() {
+    return std::filesystem::temp_directory_path() / ("munchdash-bench-" + std::to_string(std::random_device{}()));
+}
+
+// A session on a fresh data folder with the stored level set, so the first build is that level.
+std::unique_ptr<GameSession> sessionAt(int level, const std::filesystem::path& dir) {
+    std::string error;
+    {
+        auto probe = GameSession::start({.dataDir = dir}, error);
+        if (!probe) return nullptr;
+        GameRes::Level = level;
+    }
+    return GameSession::start({.dataDir = dir}, error);
+}
+
+// One tick of a level of five regular modules (level 40 and up) while the bot runs it, and the
+// heap allocations a tick makes once the run is under way.
+void BM_LevelTick(benchmark::State& state) {
+    const auto dir = freshFolder();
+    {
+        auto session = sessionAt(40, dir);
+        if (!session) {
+            state.SkipWithError("no session");
+            return;
+        }
+        engine::Runtime& rt = session->runtime();
+        AutoplayBot bot(rt);
+        for (int i = 0; i < 180; ++i) {  // into the run, past the first allocations of the level
+            bot.beforeTick();
+            rt.tick();
+        }
+        long ticks = 0;
+        g_allocations = 0;
+        g_counting = true;
+        for (auto _ : state) {
+            bot.beforeTick();
+            rt.tick();
+            ++ticks;
+        }
+        g_counting = false;
+        state.counters["allocations_per_tick"] = static_cast<double>(g_allocations.load()) / static_cast<double>(ticks);
+        state.counters["components"] = static_cast<double>(rt.scene().componentCount());
+        state.counters["colliders"] = static_cast<double>(rt.physics().colliderCount());
+        const GameManager* game = GameManager::Instance();
+        state.counters["still_running"] = game != nullptr && game->gameStates == GameStates::Ingame ? 1.0 : 0.0;
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LevelTick)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+// Headless autoplay: simulated seconds of play per wall-clock second over twenty runs.
+void BM_AutoplaySpeed(benchmark::State& state) {
+    const auto dir = freshFolder();
+    for (auto _ : state) {
+        std::string error;
+        auto session = GameSession::start({.dataDir = dir}, error);
+        engine::Runtime& rt = session->runtime();
+        AutoplayBot bot(rt);
+        const auto start = std::chrono::steady_clock::now();
+        while (bot.finishedRuns() < 20 && rt.clock().frameCount() < 20U * 7200U) {
+            bot.beforeTick();
+            rt.tick();
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["simulated_per_wall_second"] = rt.clock().time() / wall;
+        state.counters["reached_arena"] = bot.stats().reachedArena;
+        state.counters["deaths"] = bot.stats().deaths;
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_AutoplaySpeed)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
