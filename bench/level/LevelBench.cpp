@@ -1,6 +1,8 @@
 #include "app/AutoplayBot.h"
 #include "app/GameSession.h"
 #include "core/GameManager.h"
+#include "player/PlayerManager.h"
+#include "player/PlayerMovement.h"
 #include "save/GameRes.h"
 
 #include <benchmark/benchmark.h>
@@ -90,6 +92,32 @@ void BM_LevelTick(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LevelTick)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+// The movement step alone, with a drag being paid out: it must allocate nothing.
+void BM_MovementStep(benchmark::State& state) {
+    const auto dir = freshFolder();
+    {
+        auto session = sessionAt(40, dir);
+        engine::Runtime& rt = session->runtime();
+        for (int i = 0; i < 5; ++i) rt.tick();
+        GameManager::Instance()->gameStates = GameStates::Ingame;
+        PlayerMovement* move = PlayerManager::Instance()->gameObject().getComponent<PlayerMovement>();
+        float x = 500.0F;
+        move->Step({true, false, true, x}, engine::FrameClock::kTickSeconds);
+        long steps = 0;
+        g_allocations = 0;
+        g_counting = true;
+        for (auto _ : state) {
+            x += (steps % 120 < 60) ? 3.0F : -3.0F;  // sway left and right
+            move->Step({false, false, true, x}, engine::FrameClock::kTickSeconds);
+            ++steps;
+        }
+        g_counting = false;
+        state.counters["allocations_per_step"] = static_cast<double>(g_allocations.load()) / static_cast<double>(steps);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_MovementStep)->Unit(benchmark::kNanosecond);
 
 // Headless autoplay: simulated seconds of play per wall-clock second over twenty runs.
 void BM_AutoplaySpeed(benchmark::State& state) {

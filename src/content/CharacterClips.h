@@ -8,4 +8,9 @@ public:
     // Idle, Run, the slaps Attack and Attack1..4 ("SendDamage" with the slap sound's number),
     // TakeDamage ("TakeDamage"), Victory and the jumps (Jump sends "PrepareJump").
     static engine::AnimatorControllerDef player();
+    // The boss: Idle, Jump, the slaps Attack1..4 ("SendDamage" with the slap sound's number),
+    // TakeDamage ("TakeDamage") and Victory.
+    static engine::AnimatorControllerDef boss();
+    // A reward chest: Rotate while it waits, Open ("OpenReward" once the lid is up).
+    static engine::AnimatorControllerDef chest();
 };
