@@ -605,14 +605,16 @@ void AdsHelper::hideNative() {
     }
 }
 
-bool AdsHelper::isFullScreenAdShowing() {
+SimulatedAdNetwork* AdsHelper::fullScreenAdNetwork() {
     for (const auto& [key, handle] : listAds) {
         AdsBase* adapter = handle.get();
         SimulatedAdNetwork* net = adapter != nullptr ? adapter->network() : nullptr;
-        if (net != nullptr && net->isShowing()) return true;
+        if (net != nullptr && net->isShowing()) return net;
     }
-    return false;
+    return nullptr;
 }
+
+bool AdsHelper::isFullScreenAdShowing() { return fullScreenAdNetwork() != nullptr; }
 
 void AdsHelper::closeAdEarly() {
     for (const auto& [key, handle] : listAds) {

@@ -88,6 +88,8 @@ public:
     bool isFullScreenAdShowing();
     // The viewer closes the ad on screen before its end; a rewarded video then pays nothing.
     void closeAdEarly();
+    // The network showing the full-screen ad; null when none is up.
+    SimulatedAdNetwork* fullScreenAdNetwork();
 
     // The rules as pure functions.
     static int spacingForLevel(const ObjectAdsCf& config, int level);

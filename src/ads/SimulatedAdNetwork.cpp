@@ -60,9 +60,17 @@ void SimulatedAdNetwork::show(std::uint64_t ad) {
     it->second.state = AdState::Showing;
     showing_ = ad;
     const double end = now_ + behaviour_.at(format).showSeconds;
+    showingEnds_ = end;
     schedule(now_, {format, EventKind::Opened, ad});
     if (format == AdFormat::Rewarded) schedule(end, {format, EventKind::Rewarded, ad});
     schedule(end, {format, EventKind::Closed, ad});
+}
+
+double SimulatedAdNetwork::showingSecondsLeft() const { return showing_ != 0 ? std::max(0.0, showingEnds_ - now_) : 0.0; }
+
+bool SimulatedAdNetwork::showingRewarded() const {
+    const auto it = ads_.find(showing_);
+    return it != ads_.end() && it->second.format == AdFormat::Rewarded;
 }
 
 void SimulatedAdNetwork::destroy(std::uint64_t ad) {

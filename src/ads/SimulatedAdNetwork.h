@@ -59,6 +59,9 @@ public:
     // The viewer closes the full-screen ad now: it closes without the Rewarded event.
     void closeEarly();
     bool isShowing() const { return showing_ != 0; }
+    // Of the full-screen ad on show: the seconds until it closes by itself, and whether it pays.
+    double showingSecondsLeft() const;
+    bool showingRewarded() const;
 
     void placeBanner(std::uint64_t ad, bool top);
     void setBannerVisible(std::uint64_t ad, bool visible);
@@ -97,6 +100,7 @@ private:
     std::uint64_t nextAd_ = 1;
     std::uint64_t nextSeq_ = 1;
     std::uint64_t showing_ = 0;
+    double showingEnds_ = 0.0;
     double now_ = 0.0;
     std::mt19937_64 random_;
 

@@ -1,5 +1,8 @@
 #include "app/AutoplayBot.h"
 
+#include "ads/AdsHelper.h"
+#include "ads/SimulatedAdNetwork.h"
+#include "ads/SimulatedAdScreen.h"
 #include "core/GameManager.h"
 #include "core/UIController.h"
 #include "engine/Runtime.h"
@@ -76,6 +79,7 @@ void AutoplayBot::beforeTick() {
         releasePending_ = false;
         return;
     }
+    if (watchAd()) return;
     const GameManager* game = GameManager::Instance();
     UIController* ui = UIController::Instance();
     if (game == nullptr || ui == nullptr) return;
@@ -97,6 +101,26 @@ void AutoplayBot::beforeTick() {
     if (shown(ui->menuPanel)) {
         if (engine::Button* start = ui->clickToStartBtn.get()) tap(*start);
     }
+}
+
+bool AutoplayBot::watchAd() {
+    zentro::sdk::AdsHelper* ads = zentro::sdk::AdsHelper::Instance();
+    zentro::sdk::SimulatedAdNetwork* net = ads != nullptr ? ads->fullScreenAdNetwork() : nullptr;
+    if (net == nullptr) {
+        adUp_ = false;
+        return false;
+    }
+    if (!adUp_) {
+        adUp_ = true;
+        ++stats_.adsSeen;
+        // Now and then a viewer gives up on a video: the unrewarded path gets played too.
+        if (net->showingRewarded() && stats_.adsSeen % 4 == 0) {
+            ++stats_.rewardedClosedEarly;
+            const zentro::sdk::SimulatedAdScreen* screen = rt_.scene().findObjectOfType<zentro::sdk::SimulatedAdScreen>();
+            if (screen != nullptr && screen->closeButton.get() != nullptr) tap(*screen->closeButton);
+        }
+    }
+    return true;
 }
 
 void AutoplayBot::run() {

@@ -30,6 +30,8 @@ public:
         int keys = 0;
         int gifts = 0;
         double distance = 0.0;
+        int adsSeen = 0;
+        int rewardedClosedEarly = 0;
     };
 
     explicit AutoplayBot(engine::Runtime& runtime) : rt_(runtime) {}
@@ -52,6 +54,8 @@ private:
     void scanLevel();
     void countPickups();
     void endRun(bool arena);
+    // While a full-screen ad is up; false when there is none.
+    bool watchAd();
 
     engine::Runtime& rt_;
     Stats stats_;
@@ -60,6 +64,7 @@ private:
     glm::vec2 tapAt_{0.0F};
     float pointerX_ = 540.0F;
     bool running_ = false;
+    bool adUp_ = false;
     float runStartZ_ = 0.0F;
     float maxZ_ = 0.0F;
     int scanCountdown_ = 0;

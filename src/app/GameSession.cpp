@@ -30,12 +30,26 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     }
     engine::Runtime& rt = session->runtime_;
     rt.random().seed(options.seed);
+    if (options.simulatedClock) {
+        auto clock = std::make_unique<engine::ManualWallClock>(engine::SystemWallClock().nowMs());
+        session->simulatedClock_ = clock.get();
+        rt.setWallClock(std::move(clock));
+    }
     rt.setStore(std::move(store));
     engine::Log::info("Munch Dash starting, data folder {}", options.dataDir.string());
     if (options.sound) rt.setSoundDevice(std::make_unique<engine::SdlSoundDevice>());
     const MainSceneBuilder::Options scene{.synthesizeSounds = options.sound, .modules = &session->modules_};
     rt.scene().load([&scene](engine::Scene& s) { MainSceneBuilder::build(s, scene); });
     return session;
+}
+
+void GameSession::advanceClock(double seconds) {
+    if (simulatedClock_ == nullptr) return;
+    // Whole milliseconds move the clock; the fraction waits for the next tick, so sixty ticks are a second.
+    clockCarryMs_ += seconds * 1000.0;
+    const auto whole = static_cast<std::int64_t>(clockCarryMs_);
+    clockCarryMs_ -= static_cast<double>(whole);
+    simulatedClock_->advance(whole);
 }
 
 GameSession::~GameSession() {

@@ -19,6 +19,9 @@ public:
         engine::LogLevel consoleLogLevel = engine::LogLevel::Warning;
         // Open the sound card and make the clips; headless runs stay silent and never touch it.
         bool sound = false;
+        // Wall-clock time follows the ticks instead of the real clock: a headless run plays a
+        // minute of game in a fraction of a second, and ads, pacing and timers must see a minute.
+        bool simulatedClock = false;
     };
 
     // Returns null with a one-line reason when the data folder, the store or the game's data files
@@ -27,10 +30,14 @@ public:
     ~GameSession();
 
     engine::Runtime& runtime() { return runtime_; }
+    // With a simulated clock: moves it on by one tick of real time. Otherwise does nothing.
+    void advanceClock(double seconds);
 
 private:
     GameSession() = default;
 
     engine::Runtime runtime_;
     ModuleLoader::Result modules_;
+    engine::ManualWallClock* simulatedClock_ = nullptr;
+    double clockCarryMs_ = 0.0;
 };

@@ -41,6 +41,7 @@ HeadlessRunner::Result HeadlessRunner::run(GameSession& session, const Options& 
         if (bot != nullptr && options.levels && static_cast<std::uint64_t>(bot->finishedRuns()) >= *options.levels) break;
         const auto before = Clock::now();
         if (bot != nullptr) bot->beforeTick();
+        session.advanceClock(engine::FrameClock::kTickSeconds);
         rt.tick();
         costs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
     }
@@ -77,6 +78,8 @@ nlohmann::ordered_json HeadlessRunner::report(const Result& r, const AutoplayBot
         j["keys_collected"] = s.keys;
         j["gifts_collected"] = s.gifts;
         j["distance"] = s.distance;
+        j["ads_shown"] = s.adsSeen;
+        j["rewarded_closed_early"] = s.rewardedClosedEarly;
     }
     return j;
 }

@@ -1,6 +1,7 @@
 #include "app/WindowedLoop.h"
 
 #include "app/AutoplayBot.h"
+#include "ads/MyAdsHelperBridge.h"
 #include "app/GameSession.h"
 #include "engine/platform/Log.h"
 #include "engine/render/FrameCapture.h"
@@ -18,6 +19,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Time away from the window after which coming back counts as opening the app again.
+constexpr double kOpenAdAfterSeconds = 30.0;
 
 double secondsSince(Clock::time_point& last) {
     const Clock::time_point now = Clock::now();
@@ -64,6 +68,7 @@ int WindowedLoop::run(GameSession& session, const Options& options) {
     std::optional<AutoplayBot> bot;
     if (options.autoplay) bot.emplace(rt);
     engine::FixedStepLoop loop;
+    Clock::time_point backgroundSince = Clock::now();
     engine::FrameStats stats;
     bool overlay = false;
     std::uint64_t ticks = 0;
@@ -73,7 +78,15 @@ int WindowedLoop::run(GameSession& session, const Options& options) {
         if (window->minimized()) window->waitForEvent(100);
         const engine::GameWindow::Events events = window->poll(rt.input());
         if (events.quit) break;
-        if (events.paused) rt.setApplicationPaused(*events.paused);
+        if (events.paused) {
+            rt.setApplicationPaused(*events.paused);
+            // As the phone's side does: coming back after a while away may bring an open-app ad.
+            if (*events.paused) {
+                backgroundSince = Clock::now();
+            } else if (secondsSince(backgroundSince) >= kOpenAdAfterSeconds) {
+                if (auto* bridge = zentro::sdk::MyAdsHelperBridge::Instance()) bridge->showOpenAds("resume");
+            }
+        }
         if (events.toggleOverlay) overlay = !overlay;
         const glm::ivec2 pixels = window->drawableSize();
         rt.canvas().setWindowSize(pixels.x, pixels.y);

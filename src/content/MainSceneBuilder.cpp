@@ -7,6 +7,7 @@
 #include "content/SoundBank.h"
 #include "content/TrackPrefabs.h"
 #include "content/UiFactory.h"
+#include "ads/SimulatedAdScreen.h"
 #include "core/AudioManager.h"
 #include "core/CameraController.h"
 #include "core/GameManager.h"
@@ -194,6 +195,29 @@ void buildRewardScreen(GameObject& canvas, UIController& ui, const std::string& 
     ui.backToMenuWithCheck.emplace_back(cont);
 }
 
+// Drawn over everything: the simulated ad networks' full-screen ads and banner strips.
+void buildAdScreen(GameObject& canvas) {
+    auto& ads = canvas.addComponent<zentro::sdk::SimulatedAdScreen>();
+    GameObject& root = UiFactory::screen(canvas, "AdScreen");
+    engine::Panel& back = UiFactory::panel(root, "Backdrop", {.size = {0, 0}, .stretch = UiStretch::Both}, {0.05F, 0.05F, 0.08F, 1.0F});
+    back.gameObject().getComponent<engine::UiRect>()->blocksPointer = true;
+    ads.title = UiFactory::text(root, "Title", {.size = {1000, 160}, .offset = {0, 120}}, "ADVERTISEMENT", 96, palette::kWhite);
+    ads.countdown = UiFactory::text(root, "Countdown", {.size = {1000, 120}, .offset = {0, -60}}, "", 64, palette::kGold);
+    ads.closeButton = UiFactory::button(root, "Close", {.size = {220, 110}, .anchor = {0.5F, 0.5F}, .offset = {-kMargin - 110, -kMargin - 55}},
+                                        palette::kGreyOut, "CLOSE", 44);
+    ads.fullScreen = Handle<GameObject>(root);
+    for (bool top : {true, false}) {
+        engine::Panel& strip = UiFactory::panel(canvas, top ? "BannerTop" : "BannerBottom",
+                                                {.size = {0, 150}, .anchor = top ? kTop : kBottom, .stretch = UiStretch::Horizontal,
+                                                 .pivot = top ? kTop : kBottom},
+                                                {0.98F, 0.98F, 0.95F, 1.0F});
+        UiFactory::text(strip.gameObject(), "Label", {.size = {0, 0}, .stretch = UiStretch::Both}, "Ad  ·  Try our other games!", 44,
+                        palette::kInk);
+        strip.gameObject().setActive(false);
+        (top ? ads.bannerTop : ads.bannerBottom) = Handle<GameObject>(strip.gameObject());
+    }
+}
+
 GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
     GameObject& canvas = scene.createObject("Canvas");
     canvas.setActive(false);
@@ -210,6 +234,7 @@ GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
     buildRewardScreen(canvas, ui, "SurpriseGiftPanel", "SURPRISE!", ui.surpriseGift);
     buildRewardScreen(canvas, ui, "ChestRewardPanel", "TREASURE!", ui.chestRewardPanel);
     MenuScreens::build(canvas, openers);
+    buildAdScreen(canvas);
     for (const char* hidden : {"IngamePanel", "BattlePanel", "PrizePanel", "LosePanel", "SurpriseGiftPanel", "ChestRewardPanel"}) {
         canvas.transform().find(hidden)->gameObject().setActive(false);
     }

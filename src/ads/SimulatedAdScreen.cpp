@@ -1,0 +1,59 @@
+#include "ads/SimulatedAdScreen.h"
+
+#include "ads/AdsHelper.h"
+#include "ads/SimulatedAdNetwork.h"
+#include "engine/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace zentro::sdk {
+
+void SimulatedAdScreen::Awake() {
+    if (engine::Button* close = closeButton.get()) {
+        close->addListener(*this, [] {
+            if (AdsHelper* ads = AdsHelper::Instance()) ads->closeAdEarly();
+        });
+    }
+    if (engine::GameObject* screen = fullScreen.get()) screen->setActive(false);
+}
+
+void SimulatedAdScreen::begin(bool rewarded) {
+    up_ = true;
+    engine::Runtime& rt = engine::Runtime::current();
+    timeScaleBefore_ = rt.clock().timeScale();
+    rt.clock().setTimeScale(0.0F);
+    rt.sound().pause();
+    if (engine::GameObject* screen = fullScreen.get()) screen->setActive(true);
+    if (engine::Text* t = title.get()) t->text = rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT";
+}
+
+void SimulatedAdScreen::end() {
+    up_ = false;
+    engine::Runtime& rt = engine::Runtime::current();
+    rt.clock().setTimeScale(timeScaleBefore_);
+    rt.sound().resume();
+    if (engine::GameObject* screen = fullScreen.get()) screen->setActive(false);
+}
+
+void SimulatedAdScreen::LateUpdate() {
+    AdsHelper* ads = AdsHelper::Instance();
+    if (ads == nullptr) return;
+    SimulatedAdNetwork* net = ads->fullScreenAdNetwork();
+    if (net != nullptr && !up_) begin(net->showingRewarded());
+    if (net == nullptr && up_) end();
+    if (net != nullptr) {
+        const int left = static_cast<int>(std::ceil(net->showingSecondsLeft()));
+        if (engine::Text* t = countdown.get()) {
+            t->text = net->showingRewarded() ? fmt::format("Reward in {} s", left) : fmt::format("Closes in {} s", left);
+        }
+    }
+    const bool banner = ads->isShowBanner;
+    if (engine::GameObject* top = bannerTop.get()) top->setActive(banner && ads->bnLocation == 0);
+    if (engine::GameObject* bottom = bannerBottom.get()) bottom->setActive(banner && ads->bnLocation != 0);
+}
+
+}  // namespace zentro::sdk
