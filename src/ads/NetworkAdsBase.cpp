@@ -1,6 +1,7 @@
 #include "ads/NetworkAdsBase.h"
 
 #include "engine/Runtime.h"
+#include "services/AppConfig.h"
 
 namespace zentro::sdk {
 
@@ -20,6 +21,16 @@ void NetworkAdsBase::Awake() {
             if (NetworkAdsBase* adapter = self.get()) adapter->onNetworkEvent(event);
         });
     });
+    // The app's settings may tune this network; what they leave out keeps the adapter's own values.
+    const auto& configured = AppConfig::current().adNetworks;
+    if (const auto it = configured.find(getname()); it != configured.end()) {
+        const auto behaviour = [](const AppConfig::AdBehaviour& b) {
+            return SimulatedAdNetwork::Behaviour{b.fillRate, b.loadLatency, b.showSeconds};
+        };
+        networkSettings_.banner = behaviour(it->second.banner);
+        networkSettings_.interstitial = behaviour(it->second.interstitial);
+        networkSettings_.rewarded = behaviour(it->second.rewarded);
+    }
     network_->setBehaviour(AdFormat::Banner, networkSettings_.banner);
     network_->setBehaviour(AdFormat::Interstitial, networkSettings_.interstitial);
     network_->setBehaviour(AdFormat::Rewarded, networkSettings_.rewarded);

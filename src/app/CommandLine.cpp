@@ -27,6 +27,7 @@ std::string CommandLine::usage() {
            "  --seed N            seed of the game's random source (default 1)\n"
            "  --data-dir DIR      data folder (default $XDG_DATA_HOME/munchdash)\n"
            "  --screenshot FILE   save the last frame drawn as a PNG, then quit (60 ticks unless --frames)\n"
+           "  --config FILE       app settings (JSON) read after the data folder's munchdash.json\n"
            "  --report json       print a JSON summary of the run on standard output\n"
            "  --log-level LEVEL   standard-error log level: debug, info, warning, error, off\n"
            "  --help              show this help and exit\n"
@@ -67,13 +68,14 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
             } else {
                 out.seed = n;
             }
-        } else if (arg == "--data-dir" || arg == "--screenshot") {
+        } else if (arg == "--data-dir" || arg == "--screenshot" || arg == "--config") {
             if (!value(v)) return false;
             if (v.empty()) {
                 error = fmt::format("option '{}' needs a non-empty path", arg);
                 return false;
             }
-            (arg == "--data-dir" ? out.dataDir : out.screenshot) = std::filesystem::path(v);
+            auto& slot = arg == "--data-dir" ? out.dataDir : arg == "--config" ? out.config : out.screenshot;
+            slot = std::filesystem::path(v);
         } else if (arg == "--report") {
             if (!value(v)) return false;
             if (v != "json") {

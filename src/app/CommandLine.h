@@ -19,6 +19,7 @@ struct CommandLine {
     std::optional<std::uint64_t> frames;
     std::uint64_t seed = 1;
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> config;
     // Windowed runs only: the frame drawn after the last tick, written as a PNG.
     std::optional<std::filesystem::path> screenshot;
     bool reportJson = false;

@@ -5,6 +5,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "services/AppConfig.h"
 
 #include <fmt/format.h>
 
@@ -22,6 +23,13 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
         engine::Log::closeFile();
         return nullptr;
     }
+    zentro::sdk::AppConfig config;
+    const auto local = options.dataDir / "munchdash.json";
+    std::error_code ec;
+    if (std::filesystem::exists(local, ec) && !zentro::sdk::AppConfig::overlayFile(local, config, error)) return nullptr;
+    if (options.configFile && !zentro::sdk::AppConfig::overlayFile(*options.configFile, config, error)) return nullptr;
+    zentro::sdk::AppConfig::setCurrent(config);
+
     std::unique_ptr<GameSession> session(new GameSession());
     if (!ModuleLoader::loadAll(ModuleLoader::assetsFolder() / "modules", session->modules_, error)) {
         engine::Log::error("{}", error);

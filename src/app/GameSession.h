@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 // One run of the game: the data folder, its log and settings store, the runtime and the main
@@ -22,6 +23,8 @@ public:
         // Wall-clock time follows the ticks instead of the real clock: a headless run plays a
         // minute of game in a fraction of a second, and ads, pacing and timers must see a minute.
         bool simulatedClock = false;
+        // Read after the data folder's munchdash.json.
+        std::optional<std::filesystem::path> configFile{};
     };
 
     // Returns null with a one-line reason when the data folder, the store or the game's data files

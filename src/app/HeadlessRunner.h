@@ -27,7 +27,7 @@ public:
         std::uint64_t frames = 600;
         bool autoplay = false;
         // With autoplay: stop once the bot has finished this many runs.
-        std::optional<std::uint64_t> levels;
+        std::optional<std::uint64_t> levels{};
     };
 
     static Result run(GameSession& session, const Options& options, AutoplayBot* bot = nullptr);

@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     // A player hears the game; a screenshot run is a machine's and stays silent.
     options.sound = !cmd.headless && !cmd.screenshot;
     options.simulatedClock = cmd.headless;
+    options.configFile = cmd.config;
     options.consoleLogLevel = cmd.consoleLogLevel;
     auto session = GameSession::start(options, error);
     if (!session) {

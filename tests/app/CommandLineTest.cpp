@@ -44,6 +44,8 @@ TEST(CommandLine, NamesTheFlagOrValueItRefuses) {
         {{"--seed", ""}, "option '--seed' needs a whole number"},
         {{"--report", "xml"}, "option '--report' knows only 'json', not 'xml'"},
         {{"--data-dir", ""}, "option '--data-dir' needs a non-empty path"},
+        {{"--config", ""}, "option '--config' needs a non-empty path"},
+        {{"--levels", "3"}, "option '--levels' counts the bot's runs and needs --autoplay"},
         {{"--screenshot", ""}, "option '--screenshot' needs a non-empty path"},
         {{"--screenshot", "a.png", "--headless"}, "option '--screenshot' needs the window and cannot be used with --headless"},
         {{"--log-level", "loud"}, "option '--log-level' needs debug, info, warning, error or off, not 'loud'"},

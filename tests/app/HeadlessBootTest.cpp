@@ -34,7 +34,7 @@ TEST(HeadlessBoot, AFreshDataFolderGetsTheStoreAndLogButNoKeys) {
     {
         auto session = GameSession::start({.dataDir = data}, error);
         ASSERT_NE(session, nullptr) << error;
-        const auto result = HeadlessRunner::run(*session, {.frames = 30, .autoplay = false, .levels = {}});
+        const auto result = HeadlessRunner::run(*session, {.frames = 30});
         EXPECT_EQ(result.frames, 30U);
         EXPECT_NEAR(result.simulatedSeconds, 0.5, 1e-6);
         EXPECT_EQ(GameManager::Instance()->gameStates, GameStates::Menu);
@@ -62,6 +62,16 @@ TEST(HeadlessBoot, AnUnusableDataFolderIsAClearError) {
     auto session = GameSession::start({.dataDir = blocker / "data"}, error);
     EXPECT_EQ(session, nullptr);
     EXPECT_NE(error.find("cannot create data folder"), std::string::npos) << error;
+}
+
+TEST(HeadlessBoot, ABadSettingsFileIsAClearErrorNamingItsField) {
+    TempDir dir;
+    const auto data = dir.path() / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "munchdash.json") << R"({"gameID": "seven"})";
+    std::string error;
+    EXPECT_EQ(GameSession::start({.dataDir = data}, error), nullptr);
+    EXPECT_NE(error.find("munchdash.json: field 'gameID'"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ Particle particleAt(ParticleLook look, std::uint32_t seed, int index, int count,
             const float up = glm::mix(0.5F, 1.2F, r(2));
             const float height = 0.3F + up * 3.2F * p - 3.2F * p * p;
             out.position = around(kTau * r(0), glm::mix(0.5F, 1.0F, r(1)) * 2.2F * e, height);
-            out.halfSize = {glm::mix(0.08F, 0.16F, r(3)), glm::mix(0.05F, 0.10F, r(4))};
+            out.halfSize = {glm::mix(0.05F, 0.11F, r(3)), glm::mix(0.035F, 0.07F, r(4))};
             out.spin = kTau * r(5) + t * glm::mix(-9.0F, 9.0F, r(6));
             out.alpha = envelope(p, clock.loop, 0.7F);
             out.tint = glm::vec3(glm::mix(0.7F, 1.1F, r(7)));
@@ -183,7 +183,9 @@ Particle particleAt(ParticleLook look, std::uint32_t seed, int index, int count,
             out.position = (glm::vec3(r(0), r(1), r(2)) - 0.5F) * 0.5F;
             const float pulse = 0.5F + 0.5F * std::sin(kTau * (cycles + r(3)));
             out.halfSize = glm::vec2(glm::mix(0.5F, 0.8F, r(4)) * (0.85F + 0.15F * pulse));
-            out.alpha = 0.3F * (0.6F + 0.4F * pulse) * (clock.loop ? 1.0F : 1.0F - smoothstep(0.6F, 1.0F, p));
+            // The halos overlap and add up: the share each gives keeps the sum soft at any count.
+            const float share = 1.6F / static_cast<float>(std::max(n, 4));
+            out.alpha = share * (0.6F + 0.4F * pulse) * (clock.loop ? 1.0F : 1.0F - smoothstep(0.6F, 1.0F, p));
             out.shape = ParticleShape::Halo;
             out.additive = true;
             break;

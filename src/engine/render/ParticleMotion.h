@@ -46,7 +46,7 @@ struct ParticleClock {
 
 inline constexpr int kMaxParticlesPerEffect = 256;
 
-// Null for a name that is none of the looks.
+// Empty for a name that is none of the looks.
 std::optional<ParticleLook> particleLookNamed(std::string_view name);
 ParticleSpace particleSpace(ParticleLook look);
 // No particle's position of `look` is ever farther than this from the effect (World, in units of

@@ -1,9 +1,9 @@
 #include "engine/render/WorldRenderer.h"
 
 #include "engine/platform/Log.h"
+#include "engine/render/ActiveCamera.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/ProceduralMesh.h"
-#include "engine/scene/FollowCamera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
@@ -107,8 +107,6 @@ const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-const glm::vec3 kFallbackCameraPosition{0.0F, 10.0F, -12.0F};
-
 }  // namespace
 
 std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
@@ -119,6 +117,8 @@ std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
     if (!r->sky_) return nullptr;
     r->depth_ = GlProgram::build(kDepthVertex, kDepthFragment, error);
     if (!r->depth_) return nullptr;
+    r->particles_ = ParticleRenderer::create(error);
+    if (!r->particles_) return nullptr;
     glGenVertexArrays(1, &r->emptyVao_);
     return r;
 }
@@ -235,8 +235,9 @@ const WorldRenderer::GpuMesh* WorldRenderer::mesh(const std::string& name) {
 void WorldRenderer::collect(const Scene& scene, const glm::mat4& view) {
     opaque_.clear();
     transparent_.clear();
-    for (Component* c : scene.findObjectsOfType<MeshRenderer>()) {
-        const auto* r = static_cast<const MeshRenderer*>(c);
+    renderers_.clear();
+    for (std::size_t i = 0; i < scene.rootCount(); ++i) scene.root(i).getComponentsInChildren(renderers_);
+    for (const MeshRenderer* r : renderers_) {
         if (!r->enabled() || !r->material) continue;
         const GpuMesh* m = mesh(r->mesh);
         if (m == nullptr) continue;
@@ -263,15 +264,10 @@ void WorldRenderer::drawSky() {
 }
 
 void WorldRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
-    glm::vec3 camPos = kFallbackCameraPosition;
-    glm::quat camRot =
-        glm::quatLookAtLH(glm::normalize(glm::vec3(0.0F, 1.0F, 6.0F) - camPos), glm::vec3(0.0F, 1.0F, 0.0F));
-    float fov = FollowCamera::Settings{}.fieldOfView;
-    if (const FollowCamera* cam = scene.findObjectOfType<FollowCamera>(); cam != nullptr && cam->enabled()) {
-        camPos = cam->transform().position();
-        camRot = cam->transform().rotation();
-        fov = cam->settings.fieldOfView;
-    }
+    const CameraView camera = activeCameraView(scene);
+    const glm::vec3 camPos = camera.position;
+    const glm::quat camRot = camera.rotation;
+    const float fov = camera.fieldOfView;
     const glm::mat4 view = cameraViewMatrix(camPos, camRot);
     const float aspect = static_cast<float>(pixels.x) / static_cast<float>(std::max(pixels.y, 1));
     const glm::mat4 viewProjection = cameraProjectionMatrix(fov, aspect, settings.nearPlane, settings.farPlane) * view;
@@ -345,6 +341,7 @@ void WorldRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
+    particles_->draw(scene, {viewProjection, camPos, camRot, fov, aspect});
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);

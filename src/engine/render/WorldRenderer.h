@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/GlProgram.h"
+#include "engine/render/ParticleRenderer.h"
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
@@ -17,9 +18,10 @@ class MeshRenderer;
 class Scene;
 
 // Draws the 3D world: a sky gradient behind everything, then every active MeshRenderer lit by
-// one directional light, a sky/ground ambient and distance fog, seen from the active
-// FollowCamera. Opaque surfaces go first; those with alpha < 1 follow back to front without
-// writing depth. Opaque renderers that cast shadows are drawn into a shadow map covering the
+// one directional light, a sky/ground ambient and distance fog, seen from the camera that
+// activeCameraView picks (an active RailCamera before an active FollowCamera). Opaque surfaces go
+// first; those with alpha < 1 follow back to front without writing depth, then the particles of
+// every playing ParticleEffect. Opaque renderers that cast shadows are drawn into a shadow map covering the
 // stretch of world in front of the camera; it is sampled with filtering over several taps, so
 // shadow edges are soft. Needs a current GL 3.3 core context for its whole life.
 class WorldRenderer {
@@ -58,6 +60,7 @@ public:
     // The camera of the last draw(), for placing things in the world on screen.
     const glm::mat4& viewProjection() const { return viewProjection_; }
     float fieldOfView() const { return fieldOfView_; }
+    const ParticleRenderer& particles() const { return *particles_; }
 
 private:
     struct GpuMesh {
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<GlProgram> lit_;
     std::unique_ptr<GlProgram> sky_;
     std::unique_ptr<GlProgram> depth_;
+    std::unique_ptr<ParticleRenderer> particles_;
     GLuint shadowFramebuffer_ = 0;
     GLuint shadowTexture_ = 0;
     int shadowTextureSize_ = 0;
@@ -92,6 +96,8 @@ private:
     std::unordered_set<std::string> unknownMeshes_;
     glm::mat4 viewProjection_{1.0F};
     float fieldOfView_ = 60.0F;
+    // Reused every frame, so drawing allocates nothing once the scene has settled.
+    std::vector<MeshRenderer*> renderers_;
     std::vector<Item> opaque_;
     std::vector<Item> transparent_;
 };

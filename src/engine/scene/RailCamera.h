@@ -46,11 +46,12 @@ private:
     Handle<GameObject> lookAt_;
 };
 
+inline constexpr int kRailSamplesPerSegment = 16;
+
 // The point `position` (clamped to [0, 1]) of the way along the rail's length. A smooth rail is
 // measured on kRailSamplesPerSegment samples per segment, its ends extended straight to shape the
 // end tangents. One point is the whole rail; a rail of no length sits on its first point.
 // Precondition: `rail` is not empty.
-inline constexpr int kRailSamplesPerSegment = 16;
 glm::vec3 railPoint(std::span<const glm::vec3> rail, RailShape shape, float position);
 
 }  // namespace engine

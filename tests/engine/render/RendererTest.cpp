@@ -1,6 +1,7 @@
 #include "engine/render/XvfbDisplay.h"
 
 #include "engine/input/Input.h"
+#include "engine/platform/Log.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/GameWindow.h"
@@ -8,6 +9,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/FollowCamera.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/ParticleEffect.h"
+#include "engine/scene/RailCamera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
@@ -83,6 +86,19 @@ protected:
         return r;
     }
 
+    // Runs whole ticks, as the runtime would, so effects advance by their own Update.
+    void step(int ticks) {
+        const float dt = 1.0F / 60.0F;
+        for (int i = 0; i < ticks; ++i) {
+            time_ += dt;
+            scene_.beginTick(time_, dt);
+            scene_.runStart();
+            scene_.runUpdate();
+            scene_.runLateUpdate();
+            scene_.endTick();
+        }
+    }
+
     engine::GameObject& rect(engine::GameObject& parent, glm::vec2 size, glm::vec2 anchor = {0, 0},
                              engine::UiStretch stretch = engine::UiStretch::None) {
         engine::GameObject& o = scene_.createObject("Rect", &parent);
@@ -99,6 +115,7 @@ protected:
     engine::Input input_;
     engine::Scene scene_;
     engine::GameObject* canvas_ = nullptr;
+    double time_ = 0.0;
     std::unique_ptr<engine::GameWindow> window_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::RenderTarget> target_;
@@ -323,6 +340,104 @@ TEST_F(RendererTest, UnknownMeshesAndPicturesAreSkippedOrPlainAndNothingElseBrea
     const engine::CapturedFrame f = draw();
     EXPECT_LT(rgb(f.at(135, 240)).r, 200);
     EXPECT_TRUE(near(f.at(1, 1), {0, 0, 1}, 2));
+}
+
+// Pixels of `f` that differ from `base` by more than a little, inside [x0, x1) x [y0, y1).
+int changed(const engine::CapturedFrame& f, const engine::CapturedFrame& base, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, f.size.y); ++y) {
+        for (int x = std::max(x0, 0); x < std::min(x1, f.size.x); ++x) {
+            const glm::ivec3 d = glm::abs(rgb(f.at(x, y)) - rgb(base.at(x, y)));
+            if (d.x + d.y + d.z > 30) ++n;
+        }
+    }
+    return n;
+}
+
+TEST_F(RendererTest, APlayingEffectDrawsAroundItsObjectAndAStoppedOrFinishedOneDrawsNothing) {
+    // A dark wall behind, so glows that add light show as well as particles that cover.
+    mesh("box", {0, 0, 14}, {0.1F, 0.1F, 0.15F, 1}).transform().setLocalScale({30, 30, 1});
+    const engine::CapturedFrame base = draw();
+    const glm::vec3 at{1.2F, 0.0F, 6.0F};
+    const glm::ivec2 px = pixelOf({0, 0, 0}, {0, 0, 1}, at);
+    for (const char* look : {"pop", "sparkle", "smash", "slap", "glow", "fireworks"}) {
+        SCOPED_TRACE(look);
+        engine::GameObject& o = scene_.createObject("Fx");
+        o.transform().setPosition(at);
+        auto& fx = o.addComponent<engine::ParticleEffect>();
+        fx.settings.look = look;
+        fx.settings.color = {1.0F, 0.5F, 0.1F, 1.0F};
+        fx.Play();
+        step(6);
+        const engine::CapturedFrame playing = draw();
+        const int near = changed(playing, base, px.x - 90, px.y - 110, px.x + 90, px.y + 90);
+        EXPECT_GT(near, 40);
+        // Nothing reaches the far side of the screen.
+        EXPECT_EQ(changed(playing, base, 0, 0, 60, kSize.y), 0);
+        EXPECT_GT(renderer_->world().particles().particleCount(), 0U);
+
+        fx.Stop();
+        EXPECT_EQ(changed(draw(), base, 0, 0, kSize.x, kSize.y), 0);
+        EXPECT_EQ(renderer_->world().particles().particleCount(), 0U);
+
+        fx.Play();
+        step(60);
+        ASSERT_FALSE(fx.isPlaying());
+        EXPECT_EQ(changed(draw(), base, 0, 0, kSize.x, kSize.y), 0);
+        scene_.destroy(o);
+        step(1);
+    }
+}
+
+TEST_F(RendererTest, AnUnknownLookIsReportedOnceHoweverOftenItIsDrawn) {
+    int warnings = 0;
+    const int sink = engine::Log::addSink([&](engine::LogLevel, std::string_view line) {
+        if (line.find("no particle look named 'sunburst'") != std::string_view::npos) ++warnings;
+    });
+    auto& fx = scene_.createObject("Fx").addComponent<engine::ParticleEffect>();
+    fx.settings.look = "sunburst";
+    fx.settings.loop = true;
+    fx.Play();
+    for (int i = 0; i < 3; ++i) {
+        step(1);
+        draw();
+    }
+    engine::Log::removeSink(sink);
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(RendererTest, ConfettiFallsAcrossTheWholeViewWhereverTheEffectIs) {
+    engine::GameObject& o = scene_.createObject("Win");
+    o.transform().setPosition({0, -50, -50});  // well out of sight
+    auto& fx = o.addComponent<engine::ParticleEffect>();
+    fx.settings.look = "confetti";
+    fx.settings.count = 200;
+    fx.settings.duration = 3.0F;
+    const engine::CapturedFrame base = draw();
+    fx.Play();
+    step(90);
+    const engine::CapturedFrame f = draw();
+    const int half = kSize.y / 2;
+    EXPECT_GT(changed(f, base, 0, 0, kSize.x / 2, half), 40);
+    EXPECT_GT(changed(f, base, kSize.x / 2, 0, kSize.x, half), 40);
+    EXPECT_GT(changed(f, base, 0, half, kSize.x, kSize.y), 40);
+}
+
+TEST_F(RendererTest, AnActiveRailCameraTakesOverTheViewFromTheFollowCamera) {
+    mesh("box", {10, 0, 0}, {1, 0, 0, 1});
+    engine::GameObject& boss = scene_.createObject("Boss");
+    boss.transform().setPosition({10, 0, 0});
+    engine::GameObject& dolly = scene_.createObject("Dolly");
+    auto& rail = dolly.addComponent<engine::RailCamera>();
+    rail.settings.rail = {{10, 0, -8}, {16, 0, -8}};
+    rail.setLookAt(&boss);
+    rail.setPathPosition(0.0F);
+    step(1);
+    EXPECT_GT(rgb(draw().at(135, 240)).r, 120);
+    EXPECT_LT(rgb(draw().at(135, 240)).g, 40);
+
+    dolly.setActive(false);
+    EXPECT_FALSE(near(draw().at(135, 240), {1, 0, 0}, 100));
 }
 
 }  // namespace

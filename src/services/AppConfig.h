@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace zentro::sdk {
+
+// Build and run settings of the app: the store identifier, the event-log server and the game's
+// number there, the attribution token, the remote configuration address, and how the simulated ad
+// networks behave. Built-in defaults, then the data folder's munchdash.json, then --config.
+struct AppConfig {
+    // How one simulated network serves one ad format.
+    struct AdBehaviour {
+        double fillRate = 1.0;
+        double loadLatency = 0.5;  // seconds
+        double showSeconds = 5.0;  // how long a full-screen ad stays up unless closed
+    };
+    struct AdNetwork {
+        AdBehaviour banner;
+        AdBehaviour interstitial;
+        AdBehaviour rewarded;
+    };
+
+    std::string packageId = "com.zentro.munchdash";
+    std::string eventLogBaseUrl = "http://127.0.0.1:8731";
+    int gameID = 17;
+    std::string adjustAppToken;
+    std::string remoteConfigUrl;
+    // By the adapters' short names ("adsmob", "iron").
+    std::map<std::string, AdNetwork> adNetworks;
+
+    // The settings of this run; the defaults until a run sets its own.
+    static const AppConfig& current();
+    static void setCurrent(AppConfig config);
+
+    // Applies the fields present in a JSON settings file over `config`; the first fault is named
+    // with the file and the field, and then `config` is left as it was.
+    static bool overlayFile(const std::filesystem::path& file, AppConfig& config, std::string& error);
+    static bool overlayText(const std::string& text, const std::string& name, AppConfig& config, std::string& error);
+};
+
+}  // namespace zentro::sdk
