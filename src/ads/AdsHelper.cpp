@@ -1,5 +1,7 @@
 #include "ads/AdsHelper.h"
 
+#include "services/GameHelper.h"
+
 #include "ads/AdsAdmod.h"
 #include "ads/AdsApplovinMax.h"
 #include "ads/AdsFb.h"
@@ -178,6 +180,7 @@ void AdsHelper::Start() {
         if (helper == nullptr) return;
         if (helper->settings_.isFullLoadStart) helper->loadFull4ThisTurn(false, GameRes::Level + 2, false, nullptr);
         if (helper->settings_.isGiftLoadStart) helper->loadGift4ThisTurn(nullptr);
+        GameHelper::Instance().loadAppOpenAdFull();
     });
 }
 

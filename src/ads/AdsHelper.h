@@ -34,6 +34,9 @@ public:
         bool isGiftLoadWhenClose = true;
         // The desktop build answers for the Android release it stands in for.
         int deviceApiLevel = 34;
+        // Default open-app ad kind: 0 the platform's own open-app ad, else an interstitial through
+        // this facade. The desktop has no open-app ad of its own.
+        int typeShowAnd = 1;
     };
 
     enum class Pacing { Allowed, Refused, TooSoon };
@@ -86,6 +89,7 @@ public:
 
     // A full-screen ad is up: the game pauses, falls silent and draws the ad screen.
     bool isFullScreenAdShowing();
+    const Settings& settings() const { return settings_; }
     // The viewer closes the ad on screen before its end; a rewarded video then pays nothing.
     void closeAdEarly();
     // The network showing the full-screen ad; null when none is up.

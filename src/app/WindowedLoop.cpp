@@ -1,8 +1,8 @@
 #include "app/WindowedLoop.h"
 
 #include "app/AutoplayBot.h"
-#include "ads/MyAdsHelperBridge.h"
 #include "app/GameSession.h"
+#include "services/GameUtil.h"
 #include "engine/platform/Log.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/FrameStats.h"
@@ -19,9 +19,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Time away from the window after which coming back counts as opening the app again.
-constexpr double kOpenAdAfterSeconds = 30.0;
 
 double secondsSince(Clock::time_point& last) {
     const Clock::time_point now = Clock::now();
@@ -80,11 +77,11 @@ int WindowedLoop::run(GameSession& session, const Options& options) {
         if (events.quit) break;
         if (events.paused) {
             rt.setApplicationPaused(*events.paused);
-            // As the phone's side does: coming back after a while away may bring an open-app ad.
+            // The platform side hears of the app coming back, and may bring an open-app ad.
             if (*events.paused) {
                 backgroundSince = Clock::now();
-            } else if (secondsSince(backgroundSince) >= kOpenAdAfterSeconds) {
-                if (auto* bridge = zentro::sdk::MyAdsHelperBridge::Instance()) bridge->showOpenAds("resume");
+            } else {
+                zentro::plugin::Android::GameUtil::onForeground(secondsSince(backgroundSince));
             }
         }
         if (events.toggleOverlay) overlay = !overlay;
