@@ -40,6 +40,8 @@ using Place = UiFactory::Place;
 namespace {
 
 constexpr float kMargin = 48.0F;
+// The menu banner takes the top strip of the screen; the counters sit below it.
+constexpr float kBannerHeight = 150.0F;
 constexpr glm::vec2 kTop{0.0F, 0.5F};
 constexpr glm::vec2 kBottom{0.0F, -0.5F};
 
@@ -92,11 +94,11 @@ MenuScreens::Openers buildMenu(GameObject& canvas, UIController& ui) {
     ui.levelDisplay.emplace_back(UiFactory::text(menu, "LevelLabel", {.size = {900, 200}, .anchor = kTop, .offset = {0, -420}},
                                                  "Level 1", 120, palette::kInk));
     engine::Button& shop = UiFactory::button(menu, "ShopButton",
-                                             {.size = {170, 170}, .anchor = {-0.5F, 0.5F}, .offset = {kMargin + 85, -kMargin - 85 - 130}},
+                                             {.size = {170, 170}, .anchor = {-0.5F, 0.5F}, .offset = {kMargin + 85, -kBannerHeight - kMargin - 85 - 110}},
                                              palette::kInfo, "SHOP", 44);
 
     engine::Button& settings = UiFactory::button(
-        menu, "SettingsButton", {.size = {170, 170}, .anchor = {0.5F, 0.5F}, .offset = {-kMargin - 85, -kMargin - 85 - 130}},
+        menu, "SettingsButton", {.size = {170, 170}, .anchor = {0.5F, 0.5F}, .offset = {-kMargin - 85, -kBannerHeight - kMargin - 85 - 110}},
         palette::kInfo, "SET", 44);
 
     engine::Button& gift = UiFactory::button(menu, "BonusGiftButton", {.size = {190, 190}, .anchor = {-0.5F, 0}, .offset = {kMargin + 95, 200}},
@@ -124,7 +126,7 @@ MenuScreens::Openers buildMenu(GameObject& canvas, UIController& ui) {
 }
 
 void buildCounters(GameObject& canvas, UIController& ui) {
-    GameObject& bar = UiFactory::rect(canvas, "TopBar", {.size = {0, 130}, .anchor = kTop, .offset = {0, -kMargin - 65}, .stretch = UiStretch::Horizontal});
+    GameObject& bar = UiFactory::rect(canvas, "TopBar", {.size = {0, 130}, .anchor = kTop, .offset = {0, -kBannerHeight - kMargin / 2 - 65}, .stretch = UiStretch::Horizontal});
     ui.coinDisplay = counter(bar, "Coins", {-150, -65}, palette::kGold);
     // The key counter's container is the pill that holds it: the prize screen hides it.
     ui.keyDisplay = counter(bar, "Keys", {150, -65}, palette::kKey);
@@ -133,9 +135,9 @@ void buildCounters(GameObject& canvas, UIController& ui) {
 void buildIngame(GameObject& canvas, UIController& ui) {
     GameObject& hud = UiFactory::screen(canvas, "IngamePanel");
     ui.ingamePanel = Handle<GameObject>(hud);
-    ui.progressBarLevel = UiFactory::gauge(hud, "TrackGauge", {.size = {760, 56}, .anchor = kTop, .offset = {0, -kMargin - 200}},
+    ui.progressBarLevel = UiFactory::gauge(hud, "TrackGauge", {.size = {760, 56}, .anchor = kTop, .offset = {0, -kBannerHeight - 190}},
                                 palette::kPrimary, engine::Image::FillMethod::Horizontal);
-    ui.levelDisplay.emplace_back(UiFactory::text(hud, "LevelLabel", {.size = {600, 100}, .anchor = kTop, .offset = {0, -kMargin - 290}},
+    ui.levelDisplay.emplace_back(UiFactory::text(hud, "LevelLabel", {.size = {600, 100}, .anchor = kTop, .offset = {0, -kBannerHeight - 270}},
                                                  "Level 1", 64, palette::kInk));
     ui.progressBarPower = UiFactory::gauge(hud, "PowerGauge", {.size = {70, 560}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, 100}},
                                 palette::kAccent, engine::Image::FillMethod::Vertical);
@@ -143,7 +145,7 @@ void buildIngame(GameObject& canvas, UIController& ui) {
 
 void healthBar(GameObject& hud, const std::string& name, float x, glm::vec4 color, engine::Handle<GameObject>& container,
                engine::Handle<engine::Image>& fill, engine::Handle<engine::Text>& number, const std::string& who) {
-    GameObject& box = UiFactory::rect(hud, name, {.size = {440, 150}, .anchor = kTop, .offset = {x, -kMargin - 280}});
+    GameObject& box = UiFactory::rect(hud, name, {.size = {440, 150}, .anchor = kTop, .offset = {x, -kBannerHeight - 280}});
     container = Handle<GameObject>(box);
     UiFactory::text(box, "Who", {.size = {440, 60}, .anchor = kTop, .offset = {0, -30}}, who, 48, palette::kWhite);
     engine::Image& f = UiFactory::gauge(box, "Bar", {.size = {440, 70}, .anchor = kBottom, .offset = {0, 35}}, color,
@@ -208,7 +210,7 @@ void buildAdScreen(GameObject& canvas) {
     ads.fullScreen = Handle<GameObject>(root);
     for (bool top : {true, false}) {
         engine::Panel& strip = UiFactory::panel(canvas, top ? "BannerTop" : "BannerBottom",
-                                                {.size = {0, 150}, .anchor = top ? kTop : kBottom, .stretch = UiStretch::Horizontal,
+                                                {.size = {0, kBannerHeight}, .anchor = top ? kTop : kBottom, .stretch = UiStretch::Horizontal,
                                                  .pivot = top ? kTop : kBottom},
                                                 {0.98F, 0.98F, 0.95F, 1.0F});
         UiFactory::text(strip.gameObject(), "Label", {.size = {0, 0}, .stretch = UiStretch::Both}, "Ad  ·  Try our other games!", 44,
