@@ -7,39 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "support/AllocationCounter.h"
+
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <random>
 #include <string>
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Counts the heap allocations made while a benchmark asks for it.
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t /*size*/) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t& /*tag*/) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t /*size*/) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t& /*tag*/) noexcept { std::free(p); }
 
 namespace {
 
@@ -75,15 +48,17 @@ void BM_LevelTick(benchmark::State& state) {
             rt.tick();
         }
         long ticks = 0;
-        g_allocations = 0;
-        g_counting = true;
-        for (auto _ : state) {
-            bot.beforeTick();
-            rt.tick();
-            ++ticks;
+        long allocations = 0;
+        {
+            const allocation_counter::Scope counter;
+            for (auto _ : state) {
+                bot.beforeTick();
+                rt.tick();
+                ++ticks;
+            }
+            allocations = counter.allocations();
         }
-        g_counting = false;
-        state.counters["allocations_per_tick"] = static_cast<double>(g_allocations.load()) / static_cast<double>(ticks);
+        state.counters["allocations_per_tick"] = static_cast<double>(allocations) / static_cast<double>(ticks);
         state.counters["components"] = static_cast<double>(rt.scene().componentCount());
         state.counters["colliders"] = static_cast<double>(rt.physics().colliderCount());
         const GameManager* game = GameManager::Instance();
@@ -105,15 +80,17 @@ void BM_MovementStep(benchmark::State& state) {
         float x = 500.0F;
         move->Step({true, false, true, x}, engine::FrameClock::kTickSeconds);
         long steps = 0;
-        g_allocations = 0;
-        g_counting = true;
-        for (auto _ : state) {
-            x += (steps % 120 < 60) ? 3.0F : -3.0F;  // sway left and right
-            move->Step({false, false, true, x}, engine::FrameClock::kTickSeconds);
-            ++steps;
+        long allocations = 0;
+        {
+            const allocation_counter::Scope counter;
+            for (auto _ : state) {
+                x += (steps % 120 < 60) ? 3.0F : -3.0F;  // sway left and right
+                move->Step({false, false, true, x}, engine::FrameClock::kTickSeconds);
+                ++steps;
+            }
+            allocations = counter.allocations();
         }
-        g_counting = false;
-        state.counters["allocations_per_step"] = static_cast<double>(g_allocations.load()) / static_cast<double>(steps);
+        state.counters["allocations_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
     }
     std::filesystem::remove_all(dir);
 }

@@ -1,4 +1,4 @@
-#include "../../tests/engine/render/XvfbDisplay.h"
+#include "support/XvfbDisplay.h"
 
 #include "app/GameSession.h"
 #include "engine/render/GameWindow.h"

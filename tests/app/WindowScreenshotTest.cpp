@@ -1,4 +1,4 @@
-#include "engine/render/XvfbDisplay.h"
+#include "support/XvfbDisplay.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -34,37 +34,60 @@ int runProgram(const std::vector<std::string>& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(WindowScreenshot, TheMenuIsDrawnWithItsStartButtonAtTheBottom) {
-    const std::filesystem::path program = programPath();
-    if (!std::filesystem::exists(program)) GTEST_SKIP() << "build the munchdash target first: " << program;
-    XvfbDisplay display;
-    if (!display.ready()) GTEST_SKIP() << "no DISPLAY and Xvfb could not be started";
-    TempDir dir;
-    const std::filesystem::path shot = dir.path() / "menu.png";
-    ASSERT_EQ(runProgram({program.string(), "--data-dir", (dir.path() / "data").string(), "--frames", "30",
-                          "--screenshot", shot.string(), "--log-level", "off"}),
-              0);
+// A frame the program drew, as RGB rows.
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels{nullptr, stbi_image_free};
 
-    int w = 0;
-    int h = 0;
+    const stbi_uc* at(int x, int y) const {
+        return pixels.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    }
+    // The primary action colour, (0.18, 0.80, 0.44): the start button and the track gauge.
+    bool primaryGreen(int x, int y) const {
+        const stbi_uc* p = at(x, y);
+        return std::abs(p[0] - 46) <= 3 && std::abs(p[1] - 204) <= 3 && std::abs(p[2] - 112) <= 3;
+    }
+};
+
+// Runs the program in a window under Xvfb for `extra` arguments and loads the frame it wrote.
+// Returns false (after skipping or failing the test) when there is nothing to look at.
+bool shoot(const std::vector<std::string>& extra, Shot& shot) {
+    const std::filesystem::path program = programPath();
+    if (!std::filesystem::exists(program)) {
+        ADD_FAILURE() << "the munchdash program is missing: " << program;
+        return false;
+    }
+    static XvfbDisplay display;
+    if (!display.ready()) {
+        ADD_FAILURE() << "no DISPLAY and Xvfb could not be started";
+        return false;
+    }
+    TempDir dir;
+    const std::filesystem::path file = dir.path() / "shot.png";
+    std::vector<std::string> args{program.string(), "--data-dir", (dir.path() / "data").string(), "--screenshot", file.string(),
+                                  "--log-level", "off"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    EXPECT_EQ(runProgram(args), 0);
     int channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(shot.c_str(), &w, &h, &channels, 3), stbi_image_free);
-    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
-    EXPECT_EQ(w, 540);
-    EXPECT_EQ(h, 960);
+    shot.pixels.reset(stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 3));
+    EXPECT_NE(shot.pixels, nullptr) << stbi_failure_reason();
+    return shot.pixels != nullptr;
+}
+
+TEST(WindowScreenshot, TheMenuIsDrawnWithItsStartButtonAtTheBottom) {
+    Shot shot;
+    if (!shoot({"--frames", "30"}, shot)) return;
+    EXPECT_EQ(shot.width, 540);
+    EXPECT_EQ(shot.height, 960);
     int startGreen = 0;
     int startGreenHigh = 0;
     std::set<int> colours;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const stbi_uc* p =
-                pixels.get() +
-                (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const stbi_uc* p = shot.at(x, y);
             colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
-            // The primary action colour, (0.18, 0.80, 0.44).
-            if (std::abs(p[0] - 46) <= 3 && std::abs(p[1] - 204) <= 3 && std::abs(p[2] - 112) <= 3) {
-                ++(y > h * 3 / 4 ? startGreen : startGreenHigh);
-            }
+            if (shot.primaryGreen(x, y)) ++(y > shot.height * 3 / 4 ? startGreen : startGreenHigh);
         }
     }
     EXPECT_GT(colours.size(), 20U);
@@ -73,35 +96,18 @@ TEST(WindowScreenshot, TheMenuIsDrawnWithItsStartButtonAtTheBottom) {
 }
 
 TEST(WindowScreenshot, TheRunShowsTheTrackGaugeAtTheTopInsteadOfTheMenu) {
-    const std::filesystem::path program = programPath();
-    if (!std::filesystem::exists(program)) GTEST_SKIP() << "build the munchdash target first: " << program;
-    XvfbDisplay display;
-    if (!display.ready()) GTEST_SKIP() << "no DISPLAY and Xvfb could not be started";
-    TempDir dir;
-    const std::filesystem::path shot = dir.path() / "run.png";
+    Shot shot;
     // The bot taps start at once and runs; two seconds in, the HUD is up and the gauge has moved.
-    ASSERT_EQ(runProgram({program.string(), "--data-dir", (dir.path() / "data").string(), "--frames", "120", "--autoplay",
-                          "--screenshot", shot.string(), "--log-level", "off"}),
-              0);
-    int w = 0;
-    int h = 0;
-    int channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(shot.c_str(), &w, &h, &channels, 3), stbi_image_free);
-    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+    if (!shoot({"--frames", "120", "--autoplay"}, shot)) return;
     int greenTop = 0;
     int greenBottom = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const stbi_uc* p =
-                pixels.get() +
-                (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
-            if (std::abs(p[0] - 46) <= 3 && std::abs(p[1] - 204) <= 3 && std::abs(p[2] - 112) <= 3) {
-                ++(y < h / 4 ? greenTop : greenBottom);
-            }
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            if (shot.primaryGreen(x, y)) ++(y < shot.height / 4 ? greenTop : greenBottom);
         }
     }
-    EXPECT_GT(greenTop, 50);         // the filled part of the track gauge
-    EXPECT_LT(greenBottom, 2000);    // no start button any more
+    EXPECT_GT(greenTop, 50);       // the filled part of the track gauge
+    EXPECT_LT(greenBottom, 2000);  // no start button any more
 }
 
 }  // namespace

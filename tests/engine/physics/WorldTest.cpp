@@ -1,19 +1,16 @@
 #include "PhysicsTestScene.h"
 
+#include "support/AllocationCounter.h"
+
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 namespace {
 
-std::atomic<bool> g_counting{false};
-std::atomic<int> g_allocations{0};
-
 void* countingAlloc(std::size_t size) {
-    if (g_counting.load()) ++g_allocations;
+    allocation_counter::note();
     return std::malloc(size);
 }
 void countingFree(void* p) { std::free(p); }
@@ -25,28 +22,6 @@ const bool g_bulletHooked = [] {
 }();
 
 }  // namespace
-
-// Counts every allocation made in this test binary while a test asks for it.
-void* operator new(std::size_t size) {
-    if (g_counting.load()) ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-// Every form that can pair with a replaced one is replaced too, so sanitizers see matching calls.
-void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
-    if (g_counting.load()) ++g_allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-// Kept out of line: inlined into a fixture's construction, GCC pairs the free with the library's
-// operator new and reports a mismatch.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t /*size*/) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t& /*tag*/) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t /*size*/) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t& /*tag*/) noexcept { std::free(p); }
 
 namespace engine::test {
 namespace {
@@ -199,11 +174,13 @@ TEST_F(World, SteadyTicksAndMovesAllocateNothing) {
         }
     };
     play(60, 0);  // warm-up: pools and arrays reach their working size
-    g_allocations = 0;
-    g_counting = true;
-    play(60, 60);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    long allocations = 0;
+    {
+        const allocation_counter::Scope counter;
+        play(60, 60);
+        allocations = counter.allocations();
+    }
+    EXPECT_EQ(allocations, 0);
     EXPECT_FALSE(log.enters.empty());
     EXPECT_NEAR(player.transform().position().x, 2.0F, 0.02F);
 }

@@ -1,4 +1,4 @@
-#include "engine/render/XvfbDisplay.h"
+#include "support/XvfbDisplay.h"
 
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"

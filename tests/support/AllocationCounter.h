@@ -1,0 +1,54 @@
+#pragma once
+
+// Replaces the global allocation functions of the binary that includes it, so that a test or a
+// benchmark can count the heap allocations made while it asks. Include it in exactly one source
+// file of a binary: the replacements are definitions, and a binary may hold only one of each.
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace allocation_counter {
+
+inline std::atomic<bool> counting{false};
+inline std::atomic<long> count{0};
+
+inline void note() {
+    if (counting.load(std::memory_order_relaxed)) count.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Counts from its construction to its end.
+class Scope {
+public:
+    Scope() {
+        count = 0;
+        counting = true;
+    }
+    ~Scope() { counting = false; }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+    long allocations() const { return count.load(); }
+};
+
+}  // namespace allocation_counter
+
+void* operator new(std::size_t size) {
+    allocation_counter::note();
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+// Every form that can pair with a replaced one is replaced too, so sanitizers see matching calls.
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+    allocation_counter::note();
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+// Kept out of line: inlined into a caller, GCC may pair the free with the library's operator new
+// and a sanitizer then reports a mismatch.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t /*size*/) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t& /*tag*/) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t /*size*/) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t& /*tag*/) noexcept { std::free(p); }
