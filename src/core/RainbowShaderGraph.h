@@ -4,12 +4,15 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/MeshRenderer.h"
 
+#include <string>
+
 // Cycles the two colour parameters of the super-power body material. The step is per tick, not
 // per second: the shader's cycle was tuned against the fixed tick.
 class RainbowShaderGraph final : public engine::Component {
 public:
-    static constexpr const char* kFirstProperty = "Vector1_533DCBBB";
-    static constexpr const char* kSecondProperty = "Vector1_ECB5C36E";
+    // Held as strings once: naming a material property per tick must not build a new string each time.
+    static inline const std::string kFirstProperty{"Vector1_533DCBBB"};
+    static inline const std::string kSecondProperty{"Vector1_ECB5C36E"};
 
     engine::Handle<engine::MeshRenderer> renderer;
     float speed = 1.0F;

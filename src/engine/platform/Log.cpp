@@ -1,5 +1,7 @@
 #include "engine/platform/Log.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -21,15 +23,17 @@ LogState& state() {
     return s;
 }
 
-std::string timestamp() {
+// Written into the caller's buffer: lines logged during play allocate nothing.
+std::string_view timestamp(std::array<char, 32>& out) {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
     const std::time_t t = system_clock::to_time_t(now);
     std::tm tm{};
     gmtime_r(&t, &tm);
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", tm.tm_year + 1900, tm.tm_mon + 1,
-                       tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
+    const auto end = fmt::format_to_n(out.data(), out.size(), "{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", tm.tm_year + 1900,
+                                      tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
+    return {out.data(), std::min(end.size, out.size())};
 }
 
 }  // namespace
@@ -99,7 +103,8 @@ void Log::write(LogLevel level, std::string_view line) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (s.file != nullptr) {
-        fmt::print(s.file, "{} [{}] {}\n", timestamp(), toString(level), line);
+        std::array<char, 32> stamp{};
+        fmt::print(s.file, "{} [{}] {}\n", timestamp(stamp), toString(level), line);
         std::fflush(s.file);
     }
     if (level >= s.consoleLevel && level != LogLevel::Off) {

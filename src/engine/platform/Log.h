@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -30,24 +32,34 @@ public:
 
     template <class... Args>
     static void debug(fmt::format_string<Args...> f, Args&&... args) {
-        write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
+        writeFormatted(LogLevel::Debug, "", f, std::forward<Args>(args)...);
     }
     template <class... Args>
     static void info(fmt::format_string<Args...> f, Args&&... args) {
-        write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+        writeFormatted(LogLevel::Info, "", f, std::forward<Args>(args)...);
     }
     template <class... Args>
     static void warning(fmt::format_string<Args...> f, Args&&... args) {
-        write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
+        writeFormatted(LogLevel::Warning, "", f, std::forward<Args>(args)...);
     }
     template <class... Args>
     static void error(fmt::format_string<Args...> f, Args&&... args) {
-        write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+        writeFormatted(LogLevel::Error, "", f, std::forward<Args>(args)...);
     }
     // The service layer's debug channel: every line carries the "mysdk: " prefix.
     template <class... Args>
     static void sdk(fmt::format_string<Args...> f, Args&&... args) {
-        write(LogLevel::Debug, "mysdk: " + fmt::format(f, std::forward<Args>(args)...));
+        writeFormatted(LogLevel::Debug, "mysdk: ", f, std::forward<Args>(args)...);
+    }
+
+private:
+    // Formats into a buffer on the stack: a line logged from the frame loop costs no allocation.
+    template <class... Args>
+    static void writeFormatted(LogLevel level, std::string_view prefix, fmt::format_string<Args...> f, Args&&... args) {
+        fmt::memory_buffer line;
+        line.append(prefix.data(), prefix.data() + prefix.size());
+        fmt::format_to(std::back_inserter(line), f, std::forward<Args>(args)...);
+        write(level, std::string_view(line.data(), line.size()));
     }
 };
 

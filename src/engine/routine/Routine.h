@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/routine/RoutineFramePool.h"
+
 #include <coroutine>
+#include <cstddef>
 #include <utility>
 
 namespace engine {
@@ -20,6 +23,11 @@ public:
     struct promise_type {
         float waitSeconds = 0.0F;  // game seconds still to wait; <= 0 with waitFrame false: ready
         bool waitFrame = false;
+
+        // Coroutine frames come from a pool that keeps freed frames for reuse: routines start on
+        // every pickup and slap, and play must not allocate once the pool has warmed up.
+        static void* operator new(std::size_t size) { return RoutineFramePool::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) { RoutineFramePool::release(frame, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
