@@ -1,6 +1,9 @@
 #include "ads/AdsHelper.h"
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "services/GameHelper.h"
+#include "services/ImageLoader.h"
 
 #include "ads/AdsAdmod.h"
 #include "ads/AdsApplovinMax.h"
@@ -338,10 +341,33 @@ void AdsHelper::initListBN() {
     fillList(listStepShowBNCircle, currConfig.bnStepShowCircle, listAds);
     fillList(listStepShowBNRe, currConfig.bnStepShowRe, listAds);
     clampCircle(idxBNShowCircle, listStepShowBNCircle);
+    readHouseBanner();
+}
+
+void AdsHelper::readHouseBanner() {
     if (const auto house = parseHouseBanner(PrefsUtil::MyBanner.get())) {
         imgBanner = house->image;
         actionBanner = house->link;
     }
+}
+
+void AdsHelper::showMyBanner(engine::Button* mybanner) {
+    if (mybanner == nullptr) return;
+    const engine::Handle<AdsHelper> self(this);
+    const engine::Handle<engine::Button> button(mybanner);
+    mybanner->removeAllListeners();
+    mybanner->addListener(*this, [self] {
+        if (AdsHelper* ads = self.get()) GameHelper::Instance().gotoLink(ads->actionBanner);
+    });
+    mybanner->setInteractable(false);
+    if (imgBanner.size() <= 2) readHouseBanner();
+    if (stateMybanner < 0 || imgBanner.size() < 4) return;
+    ImageLoader::Instance().loadImage(imgBanner, 640, 100, *this, [button](const std::string& picture) {
+        engine::Button* b = button.get();
+        if (b == nullptr) return;
+        if (auto* image = b->gameObject().getComponent<engine::Image>()) image->picture = picture;
+        b->setInteractable(true);
+    });
 }
 
 void AdsHelper::initListNative() {

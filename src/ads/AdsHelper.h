@@ -13,6 +13,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class Button;
+}
+
 namespace zentro::sdk {
 
 // The one entry point through which the game asks for ads: interstitials ("full"), rewarded
@@ -72,6 +76,9 @@ public:
     // Wants the banner of slot `type` at `location` (0 top); false when refused at once.
     bool showBanner(int type, int location);
     void hideBanner(int type);
+    // Puts the house banner on a button of the caller's: clicking opens its link, once its picture
+    // has arrived.
+    void showMyBanner(engine::Button* mybanner);
     void destroyBanner(int type);
     // Natives always go through the adapter under key 0; each step uses up one list entry.
     void showNative(const AdRect& pos);
@@ -153,6 +160,7 @@ private:
     void subCountShowGift();
     void checkLogVipAds();
     void initListBN();
+    void readHouseBanner();
     void initListFull();
     void initListGift();
     void initListNative();

@@ -1,12 +1,24 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace zentro::sdk {
 
-// The device services of the app. For now its open-app ad operations: whether an open-app ad is
-// due (launches and level against the remote settings), preloading it and showing it.
+// The device services of the app. For now its open-app ad operations (whether an open-app ad is
+// due, preloading it and showing it) and opening links.
 class GameHelper {
 public:
+    // Hands a checked link to the desktop; tests and tools put a fake in its place.
+    using LinkOpener = std::function<bool(const std::string& url)>;
+
     static GameHelper& Instance();
+
+    // Opens a web or store link in the desktop's browser. Anything else (a file, a command, a
+    // made-up scheme) is refused: the link comes from remote data.
+    bool gotoLink(const std::string& url);
+    void setLinkOpener(LinkOpener opener) { opener_ = std::move(opener); }
+    static bool isOpenableLink(const std::string& url);
 
     void configAppOpenAd(int typeShow, int showat, int isShowFirstOpen, int deltime);
     void loadAppOpenAdFull();
@@ -14,6 +26,9 @@ public:
 
     // The stored open-app kind, defaulting to the facade's setting.
     static int openAdType();
+
+private:
+    LinkOpener opener_;
 };
 
 }  // namespace zentro::sdk

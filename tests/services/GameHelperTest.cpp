@@ -5,6 +5,7 @@
 #include "services/GameUtil.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
+#include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,53 @@ TEST(GameUtil, ComingBackSoonerThanTheConfiguredTimeIsNoNewOpening) {
     EXPECT_FALSE(log.contains("call here=resume"));
     zentro::plugin::Android::GameUtil::onForeground(31.0);
     EXPECT_TRUE(log.contains("call here=resume"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameHelperLinks, OnlyWebAndStoreLinksAreOpened) {
+    std::vector<std::string> opened;
+    zentro::sdk::GameHelper& helper = zentro::sdk::GameHelper::Instance();
+    helper.setLinkOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    const std::pair<const char*, bool> cases[] = {
+        {"https://example.com/game", true},
+        {"http://example.com", true},
+        {"market://details?id=com.zentro.other", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {"https://example.com/a b", false},
+        {"https://example.com/\n--help", false},
+        {"", false},
+        {"--new-window", false},
+    };
+    for (auto [url, ok] : cases) EXPECT_EQ(helper.gotoLink(url), ok) << url;
+    EXPECT_EQ(opened.size(), 3U);
+    helper.setLinkOpener(nullptr);
+}
+
+TEST_F(OpenAppAds, TheHouseBannerButtonWaitsForItsPictureAndOpensItsLink) {
+    PrefsUtil::MyBanner = "https://cdn.example/b.png;https://example.com/promo";
+    engine::GameObject& obj = rt.scene().createObject("House");
+    auto& button = obj.addComponent<engine::Button>();
+    zentro::sdk::AdsHelper& ads = *zentro::sdk::AdsHelper::Instance();
+    ads.reinit();
+    std::vector<std::string> opened;
+    zentro::sdk::GameHelper::Instance().setLinkOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    ads.showMyBanner(&button);
+    EXPECT_FALSE(button.interactable());  // no picture yet
+    button.setInteractable(true);
+    button.click();
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/promo"});
+    zentro::sdk::GameHelper::Instance().setLinkOpener(nullptr);
 }
 
 }  // namespace
