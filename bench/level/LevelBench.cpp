@@ -105,7 +105,7 @@ void BM_AutoplaySpeed(benchmark::State& state) {
         engine::Runtime& rt = session->runtime();
         AutoplayBot bot(rt);
         const auto start = std::chrono::steady_clock::now();
-        while (bot.finishedRuns() < 20 && rt.clock().frameCount() < 20U * 7200U) {
+        while (bot.levelsPlayed() < 20 && rt.clock().frameCount() < 20U * 7200U) {
             bot.beforeTick();
             rt.tick();
         }

@@ -15,6 +15,9 @@
 #include "screens/LosePanel.h"
 #include "screens/PrizePanel.h"
 #include "screens/SurpriseGiftPanel.h"
+#include "battle/PowerBar.h"
+#include "engine/ui/Text.h"
+#include "save/PrefsUtil.h"
 #include "track/FoodItem.h"
 #include "track/Obstacle.h"
 #include "track/PickUpItem.h"
@@ -31,7 +34,9 @@ constexpr float kDangerBehind = 1.5F;
 constexpr float kBodyHalfWidth = 0.9F;
 constexpr float kPixelsPerUnit = 45.0F;  // the game's drag conversion
 constexpr float kMaxDragPerTick = 40.0F;  // pixels: a quick but human flick
-constexpr float kArenaGap = 30.0F;
+constexpr float kRunSpeed = 30.0F;        // units a second at the forward cap
+constexpr float kSideSpeed = 10.0F;       // units a second the runner can count on sideways
+constexpr float kMargin = 0.4F;           // room a person leaves around danger
 
 bool shown(const engine::GameObject* o) { return o != nullptr && o->activeInHierarchy(); }
 
@@ -88,17 +93,31 @@ void AutoplayBot::beforeTick() {
         run();
         return;
     }
-    if (running_) endRun(false);
+    // Leaving the run for the battle (or the bonus jump) is reaching the arena; anything else is a death.
+    if (running_) endRun(game->gameStates == GameStates::Battle);
+    notePrize();
+    // End screens open over the battle's HUD: they come first.
+    if (PrizePanel* prize = ui->prizePanel.get(); prize != nullptr && shown(&prize->gameObject())) {
+        leavePrize(*prize);
+        return;
+    }
     for (const engine::GameObject* screen :
          {ui->surpriseGift.get() != nullptr ? &ui->surpriseGift->gameObject() : nullptr,
           ui->chestRewardPanel.get() != nullptr ? &ui->chestRewardPanel->gameObject() : nullptr,
-          ui->losePanel.get() != nullptr ? &ui->losePanel->gameObject() : nullptr,
-          ui->prizePanel.get() != nullptr ? &ui->prizePanel->gameObject() : nullptr}) {
+          ui->losePanel.get() != nullptr ? &ui->losePanel->gameObject() : nullptr}) {
         if (!shown(screen)) continue;
         if (engine::Button* next = continueOf(*screen)) tap(*next);
         return;
     }
+    if (shown(ui->battlePanel)) {
+        fight();
+        return;
+    }
     if (shown(ui->menuPanel)) {
+        if (levelInProgress_) {
+            levelInProgress_ = false;
+            ++completed_;
+        }
         if (engine::Button* start = ui->clickToStartBtn.get()) tap(*start);
     }
 }
@@ -123,6 +142,58 @@ bool AutoplayBot::watchAd() {
     return true;
 }
 
+void AutoplayBot::fight() {
+    UIController* ui = UIController::Instance();
+    engine::Button* slap = ui != nullptr ? ui->slapBtn.get() : nullptr;
+    if (holding_) {
+        rt_.input().release({pointerX_, 900.0F});
+        holding_ = false;
+        return;
+    }
+    const PowerBar* bar = rt_.scene().findObjectOfType<PowerBar>();
+    if (slap == nullptr || !slap->clickable() || bar == nullptr || bar->isStop) return;
+    if (std::abs(bar->currentPoint) > aim_) return;
+    tap(*slap);
+    // Most taps land near the centre, a few go wide.
+    aim_ = random_.range(0.0F, 1.0F) < 0.8F ? random_.range(3.0F, 15.0F) : random_.range(15.0F, 45.0F);
+}
+
+void AutoplayBot::leavePrize(PrizePanel& prize) {
+    const auto buttonOf = [](const engine::Handle<engine::GameObject>& h) -> engine::Button* {
+        engine::GameObject* o = h.get();
+        return shown(o) ? o->getComponent<engine::Button>() : nullptr;
+    };
+    if (engine::Button* next = buttonOf(prize.continueBtn)) {
+        tap(*next);
+        return;
+    }
+    // Half the time the bot takes the video offer, when there is a video to watch.
+    if (!offerDecided_) {
+        offerDecided_ = true;
+        engine::Button* offer = buttonOf(prize.adBtn);
+        zentro::sdk::AdsHelper* ads = zentro::sdk::AdsHelper::Instance();
+        if (offer != nullptr && ads != nullptr && ads->isGift4Show(true) && random_.range(0, 2) == 0) {
+            tap(*offer);
+            return;
+        }
+    }
+    if (engine::Button* skip = buttonOf(prize.skipBtn)) tap(*skip);
+}
+
+void AutoplayBot::notePrize() {
+    UIController* ui = UIController::Instance();
+    const PrizePanel* prize = ui != nullptr ? ui->prizePanel.get() : nullptr;
+    if (prize == nullptr || !shown(&prize->gameObject()) || prizeNoted_) return;
+    prizeNoted_ = true;
+    const engine::Text* title = prize->titleHeader.get();
+    if (title == nullptr || bonusRun_) return;  // a bonus level ends on the prize screen without a battle
+    if (title->text == "VICTORY") {
+        ++stats_.battlesWon;
+    } else if (title->text == "DEFEAT") {
+        ++stats_.battlesLost;
+    }
+}
+
 void AutoplayBot::run() {
     PlayerManager* player = PlayerManager::Instance();
     LevelController* level = LevelController::Instance();
@@ -130,19 +201,18 @@ void AutoplayBot::run() {
     const glm::vec3 p = player->transform().position();
     if (!running_) {
         running_ = true;
+        levelInProgress_ = true;
         ++stats_.runs;
         runStartZ_ = p.z;
         maxZ_ = p.z;
+        prizeNoted_ = false;
+        offerDecided_ = false;
+        bonusRun_ = PrefsUtil::memBonus > -2;
+        if (bonusRun_) ++stats_.bonusLevels;
         scanLevel();
     }
     maxZ_ = std::max(maxZ_, p.z);
     countPickups();
-    if (p.z >= static_cast<float>(level->mapLength) + kArenaGap) {
-        endRun(true);
-        // The arena is the end of the track for now: back to the menu for the next run.
-        if (UIController* ui = UIController::Instance()) ui->OpenMenuUI(true);
-        return;
-    }
     const float lane = chooseLane(p);
     const float drag = std::clamp((lane - p.x) * kPixelsPerUnit * 0.5F, -kMaxDragPerTick, kMaxDragPerTick);
     pointerX_ += drag;
@@ -187,8 +257,16 @@ float AutoplayBot::chooseLane(glm::vec3 p) const {
             o->getComponentsInChildren(colliders_);
             for (const engine::Collider* c : colliders_) {
                 const glm::vec3 centre = c->worldCenter();
+                // A moving part is judged where it will be when the runner gets there: its sideways
+                // motion over the last tick, carried forward, widens what it blocks.
+                glm::vec3& last = lastCentre_[c->id().index];
+                const glm::vec3 velocity = last == glm::vec3(0.0F) ? glm::vec3(0.0F) : (centre - last) / engine::FrameClock::kTickSeconds;
+                last = centre;
                 if (centre.z < p.z - kDangerBehind || centre.z > p.z + kDangerAhead) continue;
-                hazards_.push_back({centre, halfWidthOf(*c)});
+                const float arrival = std::max(0.0F, centre.z - p.z) / kRunSpeed;
+                const float drift = velocity.x * arrival;
+                const float half = halfWidthOf(*c);
+                hazards_.push_back({{centre.x + drift / 2.0F, centre.y, centre.z}, half + std::abs(drift) / 2.0F + kMargin});
             }
         }
     }
@@ -202,18 +280,22 @@ float AutoplayBot::chooseLane(glm::vec3 p) const {
     }
     float best = p.x;
     float bestScore = -1e30F;
+
     for (float lane = -5.0F; lane <= 5.0F; lane += 0.5F) {
         float score = -0.05F * std::abs(lane - p.x);
         for (const glm::vec3& at : foodAhead_) {
             if (std::abs(at.x - lane) <= 1.0F) score += 1.0F / (1.0F + (at.z - p.z) / 10.0F);
         }
-        // The body sweeps from where it is to the lane: anything between is in the way too.
-        const float lo = std::min(lane, p.x) - kBodyHalfWidth;
-        const float hi = std::max(lane, p.x) + kBodyHalfWidth;
         for (const Hazard& h : hazards_) {
-            const float nearZ = std::max(0.0F, h.centre.z - p.z);
+            const float ahead = std::max(0.0F, h.centre.z - p.z);
+            // Far off, only where the runner ends up matters: there is time to get there. Close
+            // by, the whole way across from where it is now is in the way too.
+            const float reach = kSideSpeed * ahead / kRunSpeed;
+            const float from = std::abs(lane - p.x) > reach ? p.x : lane;
+            const float lo = std::min(lane, from) - kBodyHalfWidth;
+            const float hi = std::max(lane, from) + kBodyHalfWidth;
             if (h.centre.x + h.halfWidth > lo && h.centre.x - h.halfWidth < hi) {
-                score -= 1000.0F * (1.0F - nearZ / (kDangerAhead + 1.0F));
+                score -= 1000.0F * (1.0F - ahead / (kDangerAhead + 1.0F));
             }
         }
         if (score > bestScore) {

@@ -3,9 +3,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 
+#include "engine/time/Random.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -15,6 +18,7 @@ class Collider;
 class Runtime;
 }  // namespace engine
 class FoodItem;
+class PrizePanel;
 
 // Plays the game through the pointer, as a person would: taps start, holds to run and steers
 // toward food and away from obstacles by looking ahead on the track, and leaves every end screen
@@ -32,15 +36,18 @@ public:
         double distance = 0.0;
         int adsSeen = 0;
         int rewardedClosedEarly = 0;
+        int battlesWon = 0;
+        int battlesLost = 0;
+        int bonusLevels = 0;
     };
 
-    explicit AutoplayBot(engine::Runtime& runtime) : rt_(runtime) {}
+    explicit AutoplayBot(engine::Runtime& runtime, std::uint64_t seed = 99) : rt_(runtime), random_(seed) {}
 
     // Looks at the game and queues this tick's pointer events. Call before each tick.
     void beforeTick();
     const Stats& stats() const { return stats_; }
-    // Runs that ended, at the arena or by death.
-    int finishedRuns() const { return stats_.reachedArena + stats_.deaths; }
+    // Levels played through, from the start tap back to the next menu.
+    int levelsPlayed() const { return completed_; }
 
 private:
     struct Hazard {
@@ -56,6 +63,12 @@ private:
     void endRun(bool arena);
     // While a full-screen ad is up; false when there is none.
     bool watchAd();
+    // In the battle and the bonus jump: taps the slap button when the power arrow is near the
+    // centre, aiming with a person's spread.
+    void fight();
+    void notePrize();
+    // Takes the video offer or not, then leaves through skip or continue.
+    void leavePrize(PrizePanel& prize);
 
     engine::Runtime& rt_;
     Stats stats_;
@@ -65,6 +78,13 @@ private:
     float pointerX_ = 540.0F;
     bool running_ = false;
     bool adUp_ = false;
+    bool prizeNoted_ = false;
+    bool bonusRun_ = false;
+    bool offerDecided_ = false;
+    bool levelInProgress_ = false;
+    int completed_ = 0;
+    float aim_ = 10.0F;  // degrees off centre the next tap accepts
+    engine::Random random_;
     float runStartZ_ = 0.0F;
     float maxZ_ = 0.0F;
     int scanCountdown_ = 0;
@@ -76,4 +96,5 @@ private:
     mutable std::vector<Hazard> hazards_;
     mutable std::vector<glm::vec3> foodAhead_;
     mutable std::vector<engine::Collider*> colliders_;
+    mutable std::unordered_map<std::uint32_t, glm::vec3> lastCentre_;
 };

@@ -38,7 +38,7 @@ HeadlessRunner::Result HeadlessRunner::run(GameSession& session, const Options& 
     const auto start = Clock::now();
     std::uint64_t i = 0;
     for (; i < frames; ++i) {
-        if (bot != nullptr && options.levels && static_cast<std::uint64_t>(bot->finishedRuns()) >= *options.levels) break;
+        if (bot != nullptr && options.levels && static_cast<std::uint64_t>(bot->levelsPlayed()) >= *options.levels) break;
         const auto before = Clock::now();
         if (bot != nullptr) bot->beforeTick();
         session.advanceClock(engine::FrameClock::kTickSeconds);
@@ -59,7 +59,7 @@ HeadlessRunner::Result HeadlessRunner::run(GameSession& session, const Options& 
     return r;
 }
 
-nlohmann::ordered_json HeadlessRunner::report(const Result& r, const AutoplayBot* bot) {
+nlohmann::ordered_json HeadlessRunner::report(const Result& r, const AutoplayBot* bot, const CoinLedger* coins) {
     nlohmann::ordered_json j;
     j["frames"] = r.frames;
     j["simulated_seconds"] = r.simulatedSeconds;
@@ -78,8 +78,16 @@ nlohmann::ordered_json HeadlessRunner::report(const Result& r, const AutoplayBot
         j["keys_collected"] = s.keys;
         j["gifts_collected"] = s.gifts;
         j["distance"] = s.distance;
+        j["battles_won"] = s.battlesWon;
+        j["battles_lost"] = s.battlesLost;
+        j["bonus_levels"] = s.bonusLevels;
         j["ads_shown"] = s.adsSeen;
         j["rewarded_closed_early"] = s.rewardedClosedEarly;
+    }
+    if (coins != nullptr) {
+        nlohmann::ordered_json earned = nlohmann::ordered_json::object();
+        for (const auto& [reason, amount] : coins->earned()) earned[reason.empty() ? "unnamed" : reason] = amount;
+        j["coins_earned"] = earned;
     }
     return j;
 }

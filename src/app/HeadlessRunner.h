@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AutoplayBot.h"
+#include "app/CoinLedger.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,5 +33,6 @@ public:
 
     static Result run(GameSession& session, const Options& options, AutoplayBot* bot = nullptr);
     // The run's summary, with the player's stored progress after it and what the bot did.
-    static nlohmann::ordered_json report(const Result& result, const AutoplayBot* bot = nullptr);
+    static nlohmann::ordered_json report(const Result& result, const AutoplayBot* bot = nullptr,
+                                         const CoinLedger* coins = nullptr);
 };

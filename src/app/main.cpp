@@ -1,4 +1,5 @@
 #include "app/AutoplayBot.h"
+#include "app/CoinLedger.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
         if (cmd.screenshot && !frames) frames = 60;
         return WindowedLoop::run(*session, {.frames = frames, .screenshot = cmd.screenshot, .autoplay = cmd.autoplay});
     }
+    const CoinLedger coins;
     std::optional<AutoplayBot> bot;
     if (cmd.autoplay) bot.emplace(session->runtime());
     HeadlessRunner::Options run;
@@ -63,6 +65,6 @@ int main(int argc, char** argv) {
     run.autoplay = cmd.autoplay;
     run.levels = cmd.levels;
     const HeadlessRunner::Result result = HeadlessRunner::run(*session, run, bot ? &*bot : nullptr);
-    if (cmd.reportJson) fmt::print("{}\n", HeadlessRunner::report(result, bot ? &*bot : nullptr).dump(2));
+    if (cmd.reportJson) fmt::print("{}\n", HeadlessRunner::report(result, bot ? &*bot : nullptr, &coins).dump(2));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "content/MainSceneBuilder.h"
 
+#include "content/EndScreens.h"
 #include "content/MenuScreens.h"
 #include "content/Palette.h"
 #include "content/PlayerBuilder.h"
@@ -172,6 +173,7 @@ void buildPrize(GameObject& canvas, UIController& ui) {
     prize.titleHeader = card.transform().find("Title")->gameObject().getComponent<engine::Text>();
     prize.prizeText = UiFactory::text(card, "Prize", {.size = {800, 200}, .offset = {0, 80}}, "+0", 130, palette::kInk);
     ui.backToMenuWithCheck.emplace_back(UiFactory::continueButton(card));
+    EndScreens::build(ui, prize);
 }
 
 void buildLose(GameObject& canvas, UIController& ui) {

@@ -1,5 +1,7 @@
 #include "content/ModuleLoader.h"
 
+#include "content/ObstacleBuilders.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -130,11 +132,20 @@ void readObstacles(const Json& list, int length, Checker& check, std::vector<Mod
         }
         ModuleSpec::Obstacle o;
         o.type = item["type"].get<std::string>();
+        if (!ObstacleBuilders::knows(o.type)) {
+            check.fail(at + ".type", fmt::format("unknown obstacle '{}'", o.type));
+            continue;
+        }
         if (!check.point(item["at"], at + ".at", length, 3, o.at)) continue;
+        const auto& accepted = ObstacleBuilders::params(o.type);
         for (const auto& [key, value] : item.items()) {
             if (key == "type" || key == "at") continue;
             float v = 0.0F;
             if (!check.number(value, at + "." + key, v)) break;
+            if (key != "yaw" && std::find(accepted.begin(), accepted.end(), key) == accepted.end()) {
+                check.fail(at + "." + key, fmt::format("is not a setting of a '{}'", o.type));
+                break;
+            }
             if (key == "yaw") {
                 o.yaw = v;
             } else {

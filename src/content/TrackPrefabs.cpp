@@ -1,5 +1,8 @@
 #include "content/TrackPrefabs.h"
 
+#include "content/ObstacleBuilders.h"
+#include "content/ArenaPrefab.h"
+#include "content/BonusPlatformPrefab.h"
 #include "content/Palette.h"
 #include "content/ProjectLayers.h"
 #include "core/Rotate.h"
@@ -12,6 +15,7 @@
 #include "level/LevelController.h"
 #include "track/FoodItem.h"
 #include "track/PickUpItem.h"
+#include "track/ThemesController.h"
 
 #include <string>
 
@@ -102,6 +106,15 @@ engine::Prefab pickup(const std::string& name, ItemType type, const std::string&
     });
 }
 
+// The level's shared obstacle material. The game root with its themes is built before the level,
+// so only a scene without one (a bare test scene) gets a material of its own.
+std::shared_ptr<engine::Material> obstacleMaterial(const engine::Scene& scene) {
+    if (const auto* themes = scene.findObjectOfType<ThemesController>(true)) return themes->baseMaterialObstacle;
+    auto own = std::make_shared<engine::Material>();
+    own->color = ThemesController().colorObstacles.front();
+    return own;
+}
+
 engine::Prefab module(const ModuleSpec& spec) {
     return engine::Prefab(spec.file, [spec](engine::GameObject& root) {
         const auto length = static_cast<float>(spec.length);
@@ -116,14 +129,13 @@ engine::Prefab module(const ModuleSpec& spec) {
         for (std::size_t i = 0; i < spec.food.size(); ++i) food(root, spec.food[i], i);
         static const engine::Prefab coin = pickup("Coin", ItemType::COIN, "torus", palette::kGold, 0.6F);
         for (glm::vec2 at : spec.coins) coin.instantiate(root.scene(), &root.transform(), root.transform().transformPoint({at.x, 0.0F, at.y}));
+        const auto material = obstacleMaterial(root.scene());
+        for (const ModuleSpec::Obstacle& o : spec.obstacles) ObstacleBuilders::build(root, o, material);
+        // Walls leave their gap on alternate sides, so a module with several weaves the runner.
+        for (std::size_t i = 0; i < spec.walls.size(); ++i) ObstacleBuilders::wall(root, spec.walls[i], i % 2 == 0);
     });
 }
 
-engine::Prefab platform(const std::string& name, glm::vec3 size, glm::vec4 color) {
-    return engine::Prefab(name, [size, color](engine::GameObject& root) {
-        slab(root, "Floor", {0.0F, 0.0F, size.z / 2.0F}, size, color);
-    });
-}
 
 }  // namespace
 
@@ -139,8 +151,8 @@ void TrackPrefabs::assign(LevelController& level, const ModuleLoader::Result& mo
     level.startMap = prefabs(modules.start);
     level.modules = prefabs(modules.regular);
     level.bonusMap = prefabs(modules.bonus);
-    level.endgameBattle = platform("Arena", {24.0F, 0.5F, 60.0F}, palette::kCard);
-    level.finalBonus = platform("Bonus Platform", {16.0F, 0.5F, 40.0F}, palette::kGold);
+    level.endgameBattle = ArenaPrefab::make();
+    level.finalBonus = BonusPlatformPrefab::make();
     level.keyItemTemplate = pickup("Key", ItemType::KEY, "torus", palette::kGold, 0.9F);
     level.giftItemTemplate = pickup("Gift", ItemType::GIFT, "box", palette::kKey, 0.9F);
 }

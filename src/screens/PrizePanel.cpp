@@ -1,27 +1,169 @@
 #include "screens/PrizePanel.h"
 
+#include "ads/AdsHelper.h"
 #include "core/UIController.h"
-#include "engine/scene/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/scene/ParticleEffect.h"
 #include "engine/ui/Text.h"
+#include "screens/MoneyFx.h"
 #include "screens/PlayerStats.h"
 
-int PrizePanel::payout(int reward, double multiplier, int coins) {
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace {
+
+void setShown(engine::GameObject* obj, bool shown) {
+    if (obj != nullptr) obj->setActive(shown);
+}
+
+void pay(int amount, const char* reason) {
+    if (PlayerStats* stats = PlayerStats::Instance()) stats->AddGold(amount, reason);
+}
+
+}  // namespace
+
+int PrizePanel::Payout(int reward, double multiplier, int coins) {
     if (multiplier > 0.0) return static_cast<int>(multiplier * reward + coins);
-    return reward;
+    return reward + coins;
+}
+
+int PrizePanel::VideoReward(int reward, double multiplier, int coins) {
+    if (multiplier > 0.0) return static_cast<int>((multiplier * reward + coins) * 3.0);
+    return (coins + reward) * 3;
+}
+
+int PrizePanel::CountUp(int from, int to, float t) {
+    const double clamped = std::clamp(static_cast<double>(t), 0.0, 1.0);
+    return static_cast<int>(from + (static_cast<double>(to) - from) * clamped);
+}
+
+std::string PrizePanel::MultiplierText(int base, double multiplier) { return fmt::format("{} X{:.15g}", base, multiplier); }
+
+engine::GameObject* PrizePanel::bonusContainer() const {
+    const engine::Text* counter = bonusCoinText.get();
+    return counter != nullptr ? counter->gameObject().parent() : nullptr;
+}
+
+void PrizePanel::SetPrize(int amount) {
+    if (engine::Text* t = prizeText.get()) t->text = "+" + std::to_string(amount);
+}
+
+void PrizePanel::SetBonusCounter(int amount) {
+    if (engine::Text* t = bonusCoinText.get()) t->text = std::to_string(amount);
 }
 
 void PrizePanel::SetReward(int reward, double multiplier, int coins, bool isWin) {
+    engine::RoutineScheduler& routines = engine::Runtime::current().routines();
+    routines.stopAll(*this);
+    ++showing_;
     if (UIController* ui = UIController::Instance()) {
-        if (engine::Text* keys = ui->keyDisplay.get()) {
-            if (engine::GameObject* container = keys->gameObject().parent()) container->setActive(false);
-        }
+        if (engine::Text* keys = ui->keyDisplay.get()) setShown(keys->gameObject().parent(), false);
     }
     totalReward = reward;
     bonusWin = multiplier;
     bonusCoin = coins;
-    const int paid = payout(reward, multiplier, coins);
-    if (PlayerStats* stats = PlayerStats::Instance()) stats->AddGold(paid, multiplier > 0.0 ? "EndLevelWin" : "EndLevelLose");
-    adRewardBonus = paid * 3;
-    if (engine::Text* title = titleHeader.get()) title->text = isWin ? "VICTORY" : "DEFEAT";
-    if (engine::Text* prize = prizeText.get()) prize->text = "+" + std::to_string(paid);
+    SetBonusCounter(coins);
+    coinsPaid = Payout(reward, multiplier, coins);
+    pay(coinsPaid, multiplier > 0.0 ? "EndLevelWin" : "EndLevelLose");
+    adRewardBonus = VideoReward(reward, multiplier, coins);
+    if (engine::Text* t = bonusPrize.get()) t->text = std::to_string(adRewardBonus);
+    if (isWin) {
+        if (engine::ParticleEffect* fx = winningFX.get()) fx->Play();
+    }
+    totalRewardDisplay = reward;
+    if (engine::Text* t = titleHeader.get()) t->text = isWin ? "VICTORY" : "DEFEAT";
+    if (engine::Text* t = prizeText.get()) t->text = "0";
+    isWatchAd = false;
+    setShown(continueBtn.get(), false);
+    setShown(adBtn.get(), true);
+    setShown(skipBtn.get(), false);
+    setShown(bonusContainer(), false);
+    routines.invoke(*this, kSkipDelay, [this] { ActiveSkipBtn(); });
+    countUp_ = routines.start(*this, RewardDisplay());
+}
+
+void PrizePanel::ActiveSkipBtn() {
+    if (!isWatchAd) setShown(skipBtn.get(), true);
+}
+
+engine::Routine PrizePanel::RewardDisplay() {
+    co_await engine::WaitSeconds{1.0F};
+    float t = 0.0F;
+    // Each count draws, then adds the frame's time, so the last frame drawn has t just below the end.
+    const auto frame = [this, &t] { t += scene().deltaTime(); };
+    if (bonusWin > 0.0) {
+        setShown(bonusContainer(), true);
+        if (engine::Text* counter = bonusCoinText.get()) counter->text = MultiplierText(totalRewardDisplay, bonusWin);
+        co_await engine::WaitSeconds{1.0F};
+        if (MoneyFx* fx = moneyFX.get()) {
+            const engine::GameObject* from = coinTransfrom.get();
+            const glm::vec3 at = from != nullptr ? from->transform().position() : transform().position();
+            fx->PlayFx(at.x, at.y, at.z);
+        }
+        totalRewardDisplay = coinsPaid;
+        while (t < 2.0F) {
+            SetPrize(CountUp(0, totalRewardDisplay, t));
+            SetBonusCounter(CountUp(totalRewardDisplay, 0, t));
+            frame();
+            co_await engine::NextFrame{};
+        }
+    } else if (bonusCoin > 0) {
+        while (t < 2.0F) {
+            SetPrize(CountUp(0, totalRewardDisplay, t));
+            frame();
+            co_await engine::NextFrame{};
+        }
+        setShown(bonusContainer(), true);
+        t = 0.0F;
+        while (t < 1.0F) {
+            SetPrize(CountUp(totalRewardDisplay, totalRewardDisplay + bonusCoin, t));
+            SetBonusCounter(CountUp(bonusCoin, 0, t));
+            frame();
+            co_await engine::NextFrame{};
+        }
+        setShown(bonusContainer(), false);
+    } else {
+        while (t < 2.0F) {
+            SetPrize(CountUp(0, totalRewardDisplay, t));
+            frame();
+            co_await engine::NextFrame{};
+        }
+    }
+}
+
+void PrizePanel::WatchAdToGetX3Reward() {
+    if (isWatchAd) return;
+    zentro::sdk::AdsHelper* ads = zentro::sdk::AdsHelper::Instance();
+    if (ads == nullptr || !ads->isGift4Show(true)) return;
+    engine::Handle<PrizePanel> self(*this);
+    const std::uint64_t showing = showing_;
+    ads->showGift(kVideoPlacement, [self, showing](zentro::sdk::AD_State state) {
+        if (state != zentro::sdk::AD_State::AD_REWARD_OK) return;
+        if (PrizePanel* panel = self.get()) panel->OnVideo(showing);
+    });
+}
+
+void PrizePanel::OnVideo(std::uint64_t showing) {
+    if (showing != showing_ || isWatchAd) return;
+    isWatchAd = true;
+    pay(adRewardBonus, "X3AtFinishLevel");
+    coinsPaid += adRewardBonus;
+    setShown(continueBtn.get(), true);
+    setShown(skipBtn.get(), false);
+    setShown(adBtn.get(), false);
+    engine::Runtime::current().routines().start(*this, SetTextDelay());
+}
+
+engine::Routine PrizePanel::SetTextDelay() {
+    co_await engine::WaitSeconds{0.5F};
+    // The total replaces the count-up for good: a count still running would overwrite it.
+    engine::RoutineScheduler& routines = engine::Runtime::current().routines();
+    if (routines.isRunning(countUp_)) {
+        routines.stop(countUp_);
+        SetBonusCounter(0);
+        if (bonusWin <= 0.0) setShown(bonusContainer(), false);
+    }
+    SetPrize(coinsPaid);
 }

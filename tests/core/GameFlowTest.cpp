@@ -107,7 +107,7 @@ TEST_F(GameFlow, EndScreensComputeTheRewardAndLogTheMode) {
     };
     const Case cases[] = {
         {true, 0.0, 0, 180, 180, R"("passLevelStatus":Win,"where":"Boxing")"},
-        {true, 0.0, 40, 180, 180, R"("passLevelStatus":Win,"where":"Bonus")"},
+        {true, 0.0, 40, 180, 220, R"("passLevelStatus":Win,"where":"Bonus")"},  // the bonus coins are paid too
         {true, 2.0, 0, 180, 360, R"("passLevelStatus":Win,"where":"Boxing")"},
         {false, 0.0, 0, 108, 108, R"("passLevelStatus":Lose,"where":"Boxing")"},
     };
@@ -144,7 +144,9 @@ TEST_F(GameFlow, LeavingAnEndScreenGoesThroughGiftThenChestThenMenu) {
     engine::GameObject* oldTrack = track();
 
     // Every way out of the prize screen leads through the check; the first one is its continue.
-    tap(*ui().backToMenuWithCheck.front());
+    // The way out of the prize screen is its skip control, offered after two seconds.
+    tick(125);
+    tap(*ui().prizePanel->skipBtn->getComponent<engine::Button>());
     EXPECT_TRUE(shown(ui().surpriseGift));
     EXPECT_EQ(PlayerStats::Instance()->currentSurpriseGift, 0);
     EXPECT_EQ(PrefsUtil::CurrentKey, 3);

@@ -1,0 +1,16 @@
+#include "battle/DetectorBatlle.h"
+
+#include "battle/BatlleEndGame.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+
+void DetectorBatlle::OnTriggerEnter(engine::Collider& other) {
+    if (engine::Layers::layerToName(other.gameObject().layer()) != "Player") return;
+    for (engine::GameObject* o = &gameObject(); o != nullptr; o = o->parent()) {
+        if (auto* battle = o->getComponent<BatlleEndGame>()) {
+            battle->PreBattle();
+            return;
+        }
+    }
+}

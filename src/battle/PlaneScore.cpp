@@ -1,0 +1,34 @@
+#include "battle/PlaneScore.h"
+
+#include "battle/BatlleEndGame.h"
+#include "battle/EnemyManager.h"
+#include "engine/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/MeshRenderer.h"
+
+namespace {
+
+bool isBossPart(const engine::GameObject& object) {
+    for (const engine::GameObject* o = &object; o != nullptr; o = o->parent()) {
+        if (o->getComponent<EnemyManager>() != nullptr) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void PlaneScore::Init(BatlleEndGame& owner) { batlleEndGame = engine::Handle<BatlleEndGame>(owner); }
+
+void PlaneScore::OnTriggerEnter(engine::Collider& other) {
+    if (isBossPart(other.gameObject())) Touch();
+}
+
+void PlaneScore::Touch() {
+    BatlleEndGame* owner = batlleEndGame.get();
+    // Only the flight after the knock-out counts: the boss standing or jumping near a plane must
+    // not end a battle that is still running.
+    if (owner == nullptr || owner->isFinish || !owner->bossLaunched()) return;
+    owner->isFinish = true;
+    if (engine::MeshRenderer* r = meshRenderer.get()) r->material->color = {0.0F, 1.0F, 0.0F, 1.0F};
+    engine::Runtime::current().routines().start(*this, owner->Endgame(true));
+}

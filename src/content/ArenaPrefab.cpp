@@ -1,0 +1,279 @@
+#include "content/ArenaPrefab.h"
+
+#include "battle/BatlleEndGame.h"
+#include "battle/BossHeadEquip.h"
+#include "battle/DetectorBatlle.h"
+#include "battle/DollyRail.h"
+#include "battle/EnemyAnimationHandle.h"
+#include "battle/EnemyManager.h"
+#include "battle/PlaneScore.h"
+#include "battle/PowerBar.h"
+#include "content/CharacterClips.h"
+#include "content/CharacterRig.h"
+#include "content/Palette.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/ParticleEffect.h"
+#include "engine/scene/RailCamera.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/TextLabel3D.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr float kWidth = 12.0F;
+// The arena starts this far behind the last module; its floor bridges the gap.
+constexpr float kApproach = 32.0F;
+constexpr float kFloorEnd = 15.0F;
+constexpr glm::vec4 kFloorColor{0.96F, 0.93F, 0.86F, 1.0F};
+constexpr glm::vec4 kRailColor{0.78F, 0.72F, 0.98F, 1.0F};
+constexpr glm::vec4 kBossSkin{0.55F, 0.14F, 0.22F, 1.0F};
+constexpr glm::vec4 kBossFace{0.85F, 0.62F, 0.52F, 1.0F};
+constexpr glm::vec4 kRampNear{1.0F, 0.93F, 0.55F, 1.0F};
+constexpr glm::vec4 kRampFar{0.98F, 0.38F, 0.16F, 1.0F};
+
+std::shared_ptr<engine::Material> colour(glm::vec4 c) {
+    auto m = std::make_shared<engine::Material>();
+    m->color = c;
+    return m;
+}
+
+engine::GameObject& part(engine::GameObject& parent, const std::string& name, const std::string& mesh, glm::vec3 at,
+                         glm::vec3 size, std::shared_ptr<engine::Material> material) {
+    engine::GameObject& obj = parent.scene().createObject(name, &parent);
+    obj.transform().setLocalPosition(at);
+    obj.transform().setLocalScale(size);
+    auto& r = obj.addComponent<engine::MeshRenderer>();
+    r.mesh = mesh;
+    r.material = std::move(material);
+    return obj;
+}
+
+engine::Collider::Settings staticBox() {
+    engine::Collider::Settings s;
+    s.isStatic = true;
+    return s;
+}
+
+// A solid box whose top-centre sits at `top`.
+engine::GameObject& slab(engine::GameObject& parent, const std::string& name, glm::vec3 top, glm::vec3 size, glm::vec4 c) {
+    engine::GameObject& obj = part(parent, name, "box", top - glm::vec3(0.0F, size.y / 2.0F, 0.0F), size, colour(c));
+    obj.addComponent<engine::Collider>(staticBox());
+    return obj;
+}
+
+// One piece per level band of the boss's look; the worn one is picked by the stored index.
+void bossHeadPieces(engine::GameObject& holder) {
+    struct Piece {
+        const char* mesh;
+        glm::vec3 size;
+        glm::vec4 color;
+    };
+    const Piece pieces[] = {
+        {"cone", {0.35F, 0.5F, 0.35F}, {0.20F, 0.18F, 0.22F, 1}},     // horn
+        {"torus", {0.7F, 0.25F, 0.7F}, {1.0F, 0.82F, 0.16F, 1}},      // crown
+        {"cylinder", {0.7F, 0.55F, 0.7F}, {0.12F, 0.10F, 0.14F, 1}},  // tall hat
+        {"box", {0.9F, 0.25F, 0.6F}, {0.30F, 0.30F, 0.36F, 1}},       // helmet visor
+        {"sphere", {0.85F, 0.45F, 0.85F}, {0.55F, 0.30F, 0.90F, 1}},  // dome
+    };
+    for (std::size_t i = 0; i < std::size(pieces); ++i) {
+        engine::GameObject& piece = part(holder, "bossHead" + std::to_string(i + 1), pieces[i].mesh, {0.0F, 0.3F, 0.0F},
+                                         pieces[i].size, colour(pieces[i].color));
+        piece.setActive(false);
+    }
+}
+
+engine::GameObject& headHolder(engine::GameObject& head) {
+    engine::GameObject& holder = head.scene().createObject("BossHeadEquip", &head);
+    holder.transform().setLocalPosition({0.0F, 0.45F, 0.0F});
+    bossHeadPieces(holder);
+    holder.addComponent<BossHeadEquip>();
+    return holder;
+}
+
+engine::Prefab slapEffect() {
+    return engine::Prefab("FxSlap", [](engine::GameObject& root) {
+        auto& fx = root.addComponent<engine::ParticleEffect>();
+        fx.settings.look = "slap";
+        fx.settings.color = palette::kWhite;
+        fx.Play();
+    });
+}
+
+// The animated boss model: bigger and darker than the player, with its head piece.
+void bossModel(engine::GameObject& boss, EnemyManager& manager) {
+    engine::Scene& scene = boss.scene();
+    engine::GameObject& body = scene.createObject("Body", &boss);
+    auto& animator = body.addComponent<engine::Animator>();
+    animator.setController(CharacterClips::boss());
+    manager.animator = engine::Handle<engine::Animator>(animator);
+    const auto skin = colour(kBossSkin);
+    engine::GameObject& trunk = part(body, "Trunk", "capsule", {0.0F, 0.85F, 0.0F}, {1.15F, 0.65F, 0.85F}, skin);
+    engine::GameObject& head = part(body, "Head", "sphere", {0.0F, 1.8F, 0.0F}, glm::vec3(0.9F), colour(kBossFace));
+    auto& rig = body.addComponent<CharacterRig>();
+    rig.animator = engine::Handle<engine::Animator>(animator);
+    rig.trunk = engine::Handle<engine::GameObject>(trunk);
+    rig.head = engine::Handle<engine::GameObject>(head);
+    const auto limb = [&](const char* name, glm::vec3 joint, glm::vec3 size) {
+        engine::GameObject& pivot = scene.createObject(name, &body);
+        pivot.transform().setLocalPosition(joint);
+        part(pivot, "Mesh", "capsule", {0.0F, -size.y, 0.0F}, size, skin);
+        return engine::Handle<engine::GameObject>(pivot);
+    };
+    rig.armLeft = limb("ArmL", {-0.7F, 1.35F, 0.0F}, {0.3F, 0.4F, 0.3F});
+    rig.armRight = limb("ArmR", {0.7F, 1.35F, 0.0F}, {0.3F, 0.4F, 0.3F});
+    rig.legLeft = limb("LegL", {-0.28F, 0.55F, 0.0F}, {0.32F, 0.28F, 0.32F});
+    rig.legRight = limb("LegR", {0.28F, 0.55F, 0.0F}, {0.32F, 0.28F, 0.32F});
+    engine::GameObject& slapPoint = scene.createObject("SlapPoint", &body);
+    slapPoint.transform().setLocalPosition({0.0F, 1.5F, 1.0F});
+    auto& handle = body.addComponent<EnemyAnimationHandle>();
+    handle.animator = engine::Handle<engine::Animator>(animator);
+    handle.posFxSlap = engine::Handle<engine::GameObject>(slapPoint);
+    handle.fxSlapTemplate = slapEffect();
+    headHolder(head);
+}
+
+// The rag-doll: loose simulated pieces that do not overlap, so they start at rest together. The
+// third child is the trunk, which the cameras follow.
+void bossRagdoll(engine::GameObject& boss, EnemyManager& manager) {
+    engine::GameObject& doll = boss.scene().createObject("Ragdoll", &boss);
+    const auto piece = [&](const char* name, const char* mesh, glm::vec3 at, glm::vec3 size, glm::vec4 c) -> engine::GameObject& {
+        engine::GameObject& p = part(doll, name, mesh, at, size, colour(c));
+        p.addComponent<engine::Collider>();
+        engine::Rigidbody::Settings rb;
+        rb.isKinematic = true;
+        rb.mass = 3.0F;
+        p.addComponent<engine::Rigidbody>(rb);
+        return p;
+    };
+    engine::GameObject& head = piece("Head", "sphere", {0.0F, 1.9F, 0.0F}, glm::vec3(0.9F), kBossFace);
+    headHolder(head);
+    piece("Legs", "box", {0.0F, 0.26F, 0.0F}, {0.8F, 0.5F, 0.5F}, kBossSkin);
+    piece("Trunk", "capsule", {0.0F, 1.0F, 0.0F}, {1.15F, 0.8F, 0.85F}, kBossSkin);
+    doll.setActive(false);
+    manager.ragdoll = engine::Handle<engine::GameObject>(doll);
+}
+
+engine::Prefab scorePlane() {
+    return engine::Prefab("PlaneScore", [](engine::GameObject& root) {
+        auto& plane = root.addComponent<PlaneScore>();
+        engine::GameObject& ground = slab(root, "Ground", {0.0F, 0.0F, 0.0F}, {kWidth, 0.5F, 9.8F}, kRampNear);
+        plane.meshRenderer = engine::Handle<engine::MeshRenderer>(ground.getComponent<engine::MeshRenderer>());
+        engine::GameObject& labelObject = root.scene().createObject("Label", &root);
+        labelObject.transform().setLocalPosition({0.0F, 0.8F, 0.0F});
+        auto& label = labelObject.addComponent<engine::TextLabel3D>();
+        label.size = 3.0F;
+        label.color = palette::kInk;
+        plane.text = engine::Handle<engine::TextLabel3D>(label);
+        // Tall enough that a body skimming over the plane still counts as landing on it.
+        engine::Collider::Settings volume;
+        volume.isTrigger = true;
+        volume.isStatic = true;
+        volume.size = {kWidth, 4.0F, 10.0F};
+        volume.center = {0.0F, 2.0F, 0.0F};
+        root.addComponent<engine::Collider>(volume);
+    });
+}
+
+engine::Prefab wall() {
+    return engine::Prefab("VisibleWall", [](engine::GameObject& root) {
+        slab(root, "Wall", {0.0F, 8.0F, 0.0F}, {kWidth + 4.0F, 8.0F, 1.0F}, {0.78F, 0.72F, 0.98F, 0.55F});
+    });
+}
+
+void powerGauge(engine::GameObject& root, BatlleEndGame& battle) {
+    engine::Scene& scene = root.scene();
+    engine::GameObject& gauge = scene.createObject("PowerBar", &root);
+    gauge.transform().setLocalPosition({0.0F, 4.6F, 5.0F});
+    gauge.transform().setLocalEulerAngles({0.0F, 180.0F, 0.0F});
+    auto& bar = gauge.addComponent<PowerBar>();
+    part(gauge, "Dial", "cylinder", {0.0F, 0.0F, 0.0F}, {3.2F, 0.1F, 3.2F}, colour(palette::kPill))
+        .transform().setLocalEulerAngles({90.0F, 0.0F, 0.0F});
+    part(gauge, "Sweet", "box", {0.0F, 1.2F, -0.08F}, {0.5F, 0.6F, 0.02F}, colour(palette::kPrimary));
+    engine::GameObject& arrow = scene.createObject("Arrow", &gauge);
+    arrow.transform().setLocalPosition({0.0F, 0.0F, -0.12F});
+    part(arrow, "Needle", "box", {0.0F, 0.75F, 0.0F}, {0.12F, 1.5F, 0.05F}, colour(palette::kDanger));
+    bar.arrow = engine::Handle<engine::GameObject>(arrow);
+    engine::GameObject& labelObject = scene.createObject("MaxDamage", &gauge);
+    labelObject.transform().setLocalPosition({0.0F, 2.1F, 0.0F});
+    auto& label = labelObject.addComponent<engine::TextLabel3D>();
+    label.size = 0.9F;
+    label.color = palette::kGold;
+    bar.textMaxDamage = engine::Handle<engine::TextLabel3D>(label);
+    battle.powerBar = engine::Handle<PowerBar>(bar);
+}
+
+void dolly(engine::GameObject& root, BatlleEndGame& battle) {
+    engine::Scene& scene = root.scene();
+    engine::GameObject& focus = scene.createObject("CameraFocus", &root);
+    focus.transform().setLocalPosition({0.0F, 1.6F, 5.5F});
+    engine::GameObject& cam = scene.createObject("DollyCamera", &root);
+    auto& rail = cam.addComponent<engine::RailCamera>();
+    rail.setLookAt(&focus);
+    // Position 0 looks over the player's shoulder at the boss; 1 swings round to face the player.
+    cam.addComponent<DollyRail>().localRail = {{4.5F, 4.0F, -5.0F}, {9.0F, 4.5F, 5.5F}, {4.5F, 4.0F, 15.0F}};
+    battle.dollyCamera = engine::Handle<engine::RailCamera>(rail);
+}
+
+void build(engine::GameObject& root) {
+    engine::Scene& scene = root.scene();
+    auto& battle = root.addComponent<BatlleEndGame>();
+    battle.planeScore = scorePlane();
+    battle.visibleWall = wall();
+    battle.color1 = kRampNear;
+    battle.color2 = kRampFar;
+
+    const float floorLength = kApproach + kFloorEnd;
+    slab(root, "Floor", {0.0F, 0.0F, kFloorEnd - floorLength / 2.0F}, {kWidth, 0.5F, floorLength}, kFloorColor);
+    for (float side : {-1.0F, 1.0F}) {
+        slab(root, side < 0 ? "RailLeft" : "RailRight", {side * (kWidth / 2.0F + 0.25F), 0.6F, kFloorEnd - floorLength / 2.0F},
+             {0.5F, 1.2F, floorLength}, kRailColor);
+    }
+    engine::GameObject& detector = scene.createObject("DetectorBatlle", &root);
+    detector.transform().setLocalPosition({0.0F, 1.5F, -2.0F});
+    engine::Collider::Settings gate;
+    gate.isTrigger = true;
+    gate.isStatic = true;
+    gate.size = {kWidth, 3.0F, 1.0F};
+    detector.addComponent<engine::Collider>(gate);
+    detector.addComponent<DetectorBatlle>();
+
+    engine::GameObject& playerPos = scene.createObject("PlayerPos", &root);
+    playerPos.transform().setLocalPosition({0.0F, 0.0F, 4.0F});
+    battle.playerPos = engine::Handle<engine::GameObject>(playerPos);
+    // Under the player's mark, so the boss's distance is measured from where the player stands.
+    engine::GameObject& enemyPos = scene.createObject("EnemyPos", &playerPos);
+    enemyPos.transform().setLocalPosition({0.0F, 0.0F, 1.0F});
+    battle.enemyPos = engine::Handle<engine::GameObject>(enemyPos);
+    engine::GameObject& spot = part(enemyPos, "Spot", "cylinder", {0.0F, 0.02F, 0.0F}, {3.0F, 0.04F, 3.0F}, colour(palette::kDanger));
+    battle.mesh = engine::Handle<engine::GameObject>(spot);
+
+    engine::GameObject& boss = scene.createObject("Boss", &root);
+    boss.transform().setLocalPosition({0.0F, 0.0F, 12.0F});
+    boss.transform().setLocalEulerAngles({0.0F, 180.0F, 0.0F});
+    auto& manager = boss.addComponent<EnemyManager>();
+    bossModel(boss, manager);
+    bossRagdoll(boss, manager);
+    battle.enemy = engine::Handle<EnemyManager>(manager);
+
+    engine::GameObject& knockout = scene.createObject("Fx", &root);
+    knockout.transform().setLocalPosition({0.0F, 2.0F, 6.0F});
+    auto& burst = knockout.addComponent<engine::ParticleEffect>();
+    burst.settings.look = "confetti";
+    burst.settings.count = 80;
+    burst.settings.duration = 1.5F;
+    knockout.setActive(false);
+    battle.fx = engine::Handle<engine::GameObject>(knockout);
+
+    powerGauge(root, battle);
+    dolly(root, battle);
+}
+
+}  // namespace
+
+engine::Prefab ArenaPrefab::make() { return engine::Prefab("Arena", build); }

@@ -1,0 +1,96 @@
+#include "content/BonusPlatformPrefab.h"
+
+#include "battle/FinalBonus.h"
+#include "battle/PowerBar.h"
+#include "content/EndScreens.h"
+#include "content/Palette.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/TextLabel3D.h"
+
+#include <string>
+
+namespace {
+
+constexpr float kWidth = 16.0F;
+constexpr float kPlaneSide = 9.0F;
+constexpr float kSlabThickness = 0.5F;
+constexpr float kSpringHeight = 1.0F;
+constexpr glm::vec4 kFloorColor{1.0F, 0.90F, 0.55F, 1.0F};
+constexpr glm::vec4 kSpringColor{0.55F, 0.60F, 0.72F, 1.0F};
+// The plane ramp: cool near the platform, hot from the 26th plane on.
+constexpr glm::vec4 kNearPlanes{0.45F, 0.80F, 1.0F, 1.0F};
+constexpr glm::vec4 kFarPlanes{1.0F, 0.38F, 0.62F, 1.0F};
+
+engine::MeshRenderer& look(engine::GameObject& obj, const std::string& mesh, glm::vec4 color) {
+    auto& r = obj.addComponent<engine::MeshRenderer>();
+    r.mesh = mesh;
+    r.material->color = color;
+    return r;
+}
+
+// A solid box whose top-centre sits at `top`.
+engine::GameObject& slab(engine::GameObject& parent, const std::string& name, glm::vec3 top, glm::vec3 size, glm::vec4 color) {
+    engine::GameObject& obj = parent.scene().createObject(name, &parent);
+    obj.transform().setLocalPosition(top - glm::vec3(0.0F, size.y / 2.0F, 0.0F));
+    obj.transform().setLocalScale(size);
+    look(obj, "box", color);
+    engine::Collider::Settings solid;
+    solid.isStatic = true;
+    obj.addComponent<engine::Collider>(solid);
+    return obj;
+}
+
+// The spring: coils stacked on the floor, scaled as one from its foot, with a pad on top.
+engine::GameObject& spring(engine::GameObject& root) {
+    engine::GameObject& helix = root.scene().createObject("Helix", &root);
+    helix.transform().setLocalPosition({0.0F, 0.0F, BonusPlatformPrefab::kSpringZ});
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject& coil = root.scene().createObject("Coil", &helix);
+        coil.transform().setLocalPosition({0.0F, 0.15F + 0.22F * static_cast<float>(i), 0.0F});
+        coil.transform().setLocalScale({2.2F, 0.5F, 2.2F});
+        look(coil, "torus", kSpringColor);
+    }
+    engine::GameObject& pad = root.scene().createObject("Pad", &helix);
+    pad.transform().setLocalPosition({0.0F, kSpringHeight - 0.08F, 0.0F});
+    pad.transform().setLocalScale({2.6F, 0.16F, 2.6F});
+    look(pad, "cylinder", palette::kDanger);
+    return helix;
+}
+
+}  // namespace
+
+engine::Prefab BonusPlatformPrefab::plane() {
+    return engine::Prefab("Bonus Plane", [](engine::GameObject& root) {
+        slab(root, "Body", {0.0F, 0.0F, 0.0F}, {kPlaneSide, kSlabThickness, kPlaneSide}, palette::kWhite);
+        engine::GameObject& label = root.scene().createObject("Label", &root);
+        label.transform().setLocalPosition({0.0F, 1.2F, 0.0F});
+        auto& text = label.addComponent<engine::TextLabel3D>();
+        text.size = 1.6F;
+        text.color = palette::kInk;
+    });
+}
+
+engine::Prefab BonusPlatformPrefab::make() {
+    return engine::Prefab("Bonus Platform", [](engine::GameObject& root) {
+        slab(root, "Floor", {0.0F, 0.0F, kLength / 2.0F}, {kWidth, kSlabThickness, kLength}, kFloorColor);
+        auto& bonus = root.addComponent<FinalBonus>();
+        bonus.helix = engine::Handle<engine::GameObject>(spring(root));
+        engine::GameObject& mark = root.scene().createObject("JumpPos", &root);
+        mark.transform().setLocalPosition({0.0F, kSpringHeight, kSpringZ});
+        bonus.jumpPos = engine::Handle<engine::GameObject>(mark);
+        bonus.powerBar = engine::Handle<PowerBar>(EndScreens::powerBar(root, {0.0F, 6.5F, kSpringZ + 14.0F}));
+        bonus.planeTemplate = plane();
+        bonus.color1 = kNearPlanes;
+        bonus.color2 = kFarPlanes;
+        // The run-up detector spans the entry of the platform; it reports to FinalBonus on this object.
+        engine::Collider::Settings detector;
+        detector.isTrigger = true;
+        detector.isStatic = true;
+        detector.center = {0.0F, 1.5F, 3.0F};
+        detector.size = {kWidth, 3.0F, 2.0F};
+        root.addComponent<engine::Collider>(detector);
+    });
+}

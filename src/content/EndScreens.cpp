@@ -1,0 +1,151 @@
+#include "content/EndScreens.h"
+
+#include "battle/PowerBar.h"
+#include "content/Palette.h"
+#include "content/UiFactory.h"
+#include "core/UIController.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/ParticleEffect.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLabel3D.h"
+#include "screens/MoneyFx.h"
+#include "screens/PrizePanel.h"
+
+#include <cmath>
+#include <string>
+
+using engine::GameObject;
+using engine::Handle;
+using engine::UiStretch;
+
+namespace {
+
+constexpr glm::vec2 kBottom{0.0F, -0.5F};
+// Where the coin counter of the top bar sits, from the canvas centre: the flying coins end there.
+constexpr glm::vec2 kCoinCounter{-150.0F, 847.0F};
+constexpr int kFlyingCoins = 8;
+
+engine::MeshRenderer& look(GameObject& obj, const std::string& mesh, glm::vec4 color) {
+    auto& r = obj.addComponent<engine::MeshRenderer>();
+    r.mesh = mesh;
+    r.material->color = color;
+    r.castShadows = false;
+    return r;
+}
+
+GameObject& part(GameObject& parent, const std::string& name, const std::string& mesh, glm::vec3 at, glm::vec3 size,
+                 glm::vec4 color, float rollDegrees = 0.0F) {
+    GameObject& obj = parent.scene().createObject(name, &parent);
+    obj.transform().setLocalPosition(at);
+    obj.transform().setLocalEulerAngles({0.0F, 0.0F, rollDegrees});
+    obj.transform().setLocalScale(size);
+    look(obj, mesh, color);
+    return obj;
+}
+
+// A coin picture, hidden at rest: a burst shows it.
+void coin(GameObject& parent, int index) {
+    engine::Image& img = UiFactory::image(parent, "Coin" + std::to_string(index), {.size = {72, 72}}, palette::kGold);
+    img.picture = "circle";
+    img.gameObject().setActive(false);
+}
+
+}  // namespace
+
+void EndScreens::build(UIController& ui, PrizePanel& prize) {
+    GameObject& root = prize.gameObject();
+    GameObject& card = root.transform().find("Card")->gameObject();
+
+    engine::Panel& counter = UiFactory::panel(card, "BonusCounter", {.size = {620, 120}, .offset = {0, 260}}, palette::kPill);
+    counter.picture = "rounded";
+    engine::Image& icon = UiFactory::image(counter.gameObject(), "Icon", {.size = {80, 80}, .anchor = {-0.5F, 0}, .offset = {70, 0}},
+                                           palette::kGold);
+    icon.picture = "circle";
+    prize.bonusCoinText = UiFactory::text(counter.gameObject(), "Value", {.size = {480, 110}, .offset = {40, 0}}, "0", 72, palette::kWhite);
+
+    GameObject& coinsFrom = UiFactory::rect(card, "CoinsFrom", {.size = {10, 10}, .offset = {0, 80}});
+    prize.coinTransfrom = Handle<GameObject>(coinsFrom);
+
+    // Skip and continue share the bottom spot: the screen never shows both. Skip comes before the
+    // offer among the card's buttons, so whoever takes the first pressable one can leave once it shows.
+    engine::Button& skip = UiFactory::button(card, "Skip", {.size = {420, 120}, .anchor = kBottom, .offset = {0, 150}},
+                                             palette::kGreyOut, "NO, THANKS", 52);
+    ui.backToMenuWithCheck.emplace_back(skip);
+    prize.skipBtn = Handle<GameObject>(skip.gameObject());
+    prize.continueBtn = Handle<GameObject>(card.transform().find("Continue")->gameObject());
+
+    engine::Button& offer = UiFactory::button(card, "WatchAd", {.size = {700, 180}, .anchor = kBottom, .offset = {0, 370}},
+                                              palette::kAccent, "");
+    UiFactory::text(offer.gameObject(), "Caption", {.size = {300, 150}, .anchor = {-0.5F, 0}, .offset = {175, 0}}, "WATCH AD", 56,
+                    palette::kWhite);
+    engine::Image& offerCoin = UiFactory::image(offer.gameObject(), "Icon", {.size = {70, 70}, .anchor = {0.5F, 0}, .offset = {-250, 0}},
+                                                palette::kGold);
+    offerCoin.picture = "circle";
+    prize.bonusPrize = UiFactory::text(offer.gameObject(), "Price", {.size = {200, 150}, .anchor = {0.5F, 0}, .offset = {-120, 0}}, "0", 72,
+                                       palette::kWhite);
+    offer.addListener(prize, [&prize] { prize.WatchAdToGetX3Reward(); });
+    prize.adBtn = Handle<GameObject>(offer.gameObject());
+
+    GameObject& confetti = UiFactory::rect(root, "WinConfetti", {.size = {0, 0}, .stretch = UiStretch::Both});
+    auto& fx = confetti.addComponent<engine::ParticleEffect>();
+    fx.settings.look = "confetti";
+    fx.settings.count = 120;
+    fx.settings.duration = 2.5F;
+    prize.winningFX = Handle<engine::ParticleEffect>(fx);
+
+    // The coins fly over everything on the screen, to the coin counter at the top.
+    GameObject& target = UiFactory::rect(root, "CoinsTo", {.size = {10, 10}, .offset = kCoinCounter});
+    GameObject& flight = UiFactory::rect(root, "MoneyFx", {.size = {10, 10}});
+    auto& money = flight.addComponent<MoneyFx>();
+    money.endPos = Handle<GameObject>(target);
+    for (int i = 0; i < kFlyingCoins; ++i) coin(flight, i);
+    prize.moneyFX = Handle<MoneyFx>(money);
+}
+
+PowerBar& EndScreens::powerBar(GameObject& parent, glm::vec3 localPosition) {
+    GameObject& gauge = parent.scene().createObject("PowerBar", &parent);
+    gauge.transform().setLocalPosition(localPosition);
+    auto& bar = gauge.addComponent<PowerBar>();
+
+    constexpr float kRadius = 2.2F;
+    part(gauge, "Dial", "cylinder", {0.0F, 0.0F, 0.1F}, {2.0F * kRadius, 0.1F, 2.0F * kRadius}, palette::kPill)
+        .transform()
+        .setLocalEulerAngles({90.0F, 0.0F, 0.0F});
+    // Strength bands from the centre outwards, mirrored: full, -10 %, -20 %, -30 %, -50 %.
+    struct Band {
+        float from;
+        float to;
+        glm::vec4 color;
+    };
+    const Band bands[] = {{0.0F, 10.0F, palette::kPrimary},
+                          {10.0F, 30.0F, {0.62F, 0.86F, 0.30F, 1.0F}},
+                          {30.0F, 50.0F, palette::kGold},
+                          {50.0F, 70.0F, palette::kAccent},
+                          {70.0F, 89.0F, palette::kDanger}};
+    for (const Band& b : bands) {
+        for (float side : {-1.0F, 1.0F}) {
+            for (float a = b.from; a < b.to; a += 4.0F) {
+                const float mid = side * (a + 2.0F);
+                const glm::vec3 at = glm::vec3(-std::sin(glm::radians(mid)), std::cos(glm::radians(mid)), 0.0F) * (kRadius - 0.35F);
+                part(gauge, "Band", "box", at, {0.22F, 0.6F, 0.05F}, b.color, mid);
+            }
+        }
+    }
+    GameObject& arrow = gauge.scene().createObject("Arrow", &gauge);
+    part(arrow, "Needle", "box", {0.0F, kRadius * 0.45F, -0.05F}, {0.16F, kRadius * 0.9F, 0.06F}, palette::kWhite);
+    part(arrow, "Hub", "sphere", {0.0F, 0.0F, -0.05F}, glm::vec3(0.45F), palette::kInk);
+    bar.arrow = Handle<GameObject>(arrow);
+
+    GameObject& label = gauge.scene().createObject("Label", &gauge);
+    label.transform().setLocalPosition({0.0F, kRadius + 0.9F, 0.0F});
+    auto& text = label.addComponent<engine::TextLabel3D>();
+    text.size = 1.2F;
+    text.color = palette::kWhite;
+    bar.textMaxDamage = Handle<engine::TextLabel3D>(text);
+    return bar;
+}
