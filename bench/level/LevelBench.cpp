@@ -24,11 +24,11 @@ std::filesystem::path freshFolder() {
 std::unique_ptr<GameSession> sessionAt(int level, const std::filesystem::path& dir) {
     std::string error;
     {
-        auto probe = GameSession::start({.dataDir = dir}, error);
+        auto probe = GameSession::start({.dataDir = dir, .simulatedClock = true}, error);
         if (!probe) return nullptr;
         GameRes::Level = level;
     }
-    return GameSession::start({.dataDir = dir}, error);
+    return GameSession::start({.dataDir = dir, .simulatedClock = true}, error);
 }
 
 // One tick of a level of five regular modules (level 40 and up) while the bot runs it, and the
@@ -45,6 +45,7 @@ void BM_LevelTick(benchmark::State& state) {
         AutoplayBot bot(rt);
         for (int i = 0; i < 180; ++i) {  // into the run, past the first allocations of the level
             bot.beforeTick();
+            session->advanceClock(engine::FrameClock::kTickSeconds);
             rt.tick();
         }
         long ticks = 0;
@@ -53,6 +54,7 @@ void BM_LevelTick(benchmark::State& state) {
             const allocation_counter::Scope counter;
             for (auto _ : state) {
                 bot.beforeTick();
+                session->advanceClock(engine::FrameClock::kTickSeconds);
                 rt.tick();
                 ++ticks;
             }
@@ -101,16 +103,18 @@ void BM_AutoplaySpeed(benchmark::State& state) {
     const auto dir = freshFolder();
     for (auto _ : state) {
         std::string error;
-        auto session = GameSession::start({.dataDir = dir}, error);
+        auto session = GameSession::start({.dataDir = dir, .simulatedClock = true}, error);
         engine::Runtime& rt = session->runtime();
         AutoplayBot bot(rt);
         const auto start = std::chrono::steady_clock::now();
         while (bot.levelsPlayed() < 20 && rt.clock().frameCount() < 20U * 7200U) {
             bot.beforeTick();
+            session->advanceClock(engine::FrameClock::kTickSeconds);
             rt.tick();
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.counters["simulated_per_wall_second"] = rt.clock().time() / wall;
+        state.counters["levels"] = bot.levelsPlayed();
         state.counters["reached_arena"] = bot.stats().reachedArena;
         state.counters["deaths"] = bot.stats().deaths;
     }
