@@ -118,7 +118,7 @@ void readItems(const Json& list, const std::string& field, int length, Checker& 
     }
 }
 
-void readObstacles(const Json& list, int length, Checker& check, std::vector<ModuleSpec::Obstacle>& out) {
+void readObstacles(const Json& list, int length, Checker& check, std::vector<ModuleData::Obstacle>& out) {
     if (!list.is_array()) {
         check.fail("obstacles", "must be a list");
         return;
@@ -130,7 +130,7 @@ void readObstacles(const Json& list, int length, Checker& check, std::vector<Mod
             check.fail(at, "must be an object with a \"type\" name and an \"at\" point");
             continue;
         }
-        ModuleSpec::Obstacle o;
+        ModuleData::Obstacle o;
         o.type = item["type"].get<std::string>();
         if (!ObstacleBuilders::knows(o.type)) {
             check.fail(at + ".type", fmt::format("unknown obstacle '{}'", o.type));
@@ -172,7 +172,7 @@ std::filesystem::path ModuleLoader::assetsFolder() {
     return MUNCHDASH_ASSETS_DIR;
 }
 
-bool ModuleLoader::parse(const std::string& text, const std::string& file, ModuleSpec::Kind kind, ModuleSpec& out,
+bool ModuleLoader::parse(const std::string& text, const std::string& file, ModuleData::Kind kind, ModuleData& out,
                          std::string& error) {
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
@@ -180,30 +180,30 @@ bool ModuleLoader::parse(const std::string& text, const std::string& file, Modul
         return false;
     }
     Checker check(file);
-    ModuleSpec spec;
-    spec.file = file;
-    spec.kind = kind;
+    ModuleData data;
+    data.file = file;
+    data.kind = kind;
     static const std::set<std::string> known{"length", "level", "anchor", "food", "coins", "walls", "obstacles"};
     for (const auto& [key, value] : doc.items()) {
         if (!known.contains(key)) check.fail(key, "is not a field of a module");
     }
     if (!doc.contains("length")) check.fail("length", "is missing");
-    if (check.ok()) check.whole(doc["length"], "length", kMinLength, kMaxLength, spec.length);
-    if (check.ok() && kind == ModuleSpec::Kind::Start) {
+    if (check.ok()) check.whole(doc["length"], "length", kMinLength, kMaxLength, data.length);
+    if (check.ok() && kind == ModuleData::Kind::Start) {
         if (!doc.contains("level")) {
             check.fail("level", "a start module names the level it is");
         } else {
-            check.whole(doc["level"], "level", 1, 1000, spec.level);
+            check.whole(doc["level"], "level", 1, 1000, data.level);
         }
     } else if (check.ok() && doc.contains("level")) {
         check.fail("level", "only start modules belong to a level");
     }
     if (check.ok() && doc.contains("anchor") && !doc["anchor"].is_null()) {
         glm::vec3 a{};
-        if (check.point(doc["anchor"], "anchor", spec.length, 3, a)) spec.anchor = a;
+        if (check.point(doc["anchor"], "anchor", data.length, 3, a)) data.anchor = a;
     }
-    if (check.ok() && doc.contains("food")) readItems(doc["food"], "food", spec.length, check, spec.food);
-    if (check.ok() && doc.contains("coins")) readItems(doc["coins"], "coins", spec.length, check, spec.coins);
+    if (check.ok() && doc.contains("food")) readItems(doc["food"], "food", data.length, check, data.food);
+    if (check.ok() && doc.contains("coins")) readItems(doc["coins"], "coins", data.length, check, data.coins);
     if (check.ok() && doc.contains("walls")) {
         const Json& walls = doc["walls"];
         if (!walls.is_array()) check.fail("walls", "must be a list of z positions");
@@ -211,23 +211,23 @@ bool ModuleLoader::parse(const std::string& text, const std::string& file, Modul
             float z = 0.0F;
             const std::string at = fmt::format("walls[{}]", i);
             if (!check.number(walls[i], at, z)) break;
-            if (z < 0.0F || z > static_cast<float>(spec.length)) check.fail(at, "lies outside the module");
-            spec.walls.push_back(z);
+            if (z < 0.0F || z > static_cast<float>(data.length)) check.fail(at, "lies outside the module");
+            data.walls.push_back(z);
         }
     }
-    if (check.ok() && doc.contains("obstacles")) readObstacles(doc["obstacles"], spec.length, check, spec.obstacles);
+    if (check.ok() && doc.contains("obstacles")) readObstacles(doc["obstacles"], data.length, check, data.obstacles);
     if (!check.ok()) {
         error = check.error();
         return false;
     }
-    out = std::move(spec);
+    out = std::move(data);
     return true;
 }
 
 bool ModuleLoader::loadAll(const std::filesystem::path& folder, Result& out, std::string& error) {
     Result result;
-    const std::pair<const char*, ModuleSpec::Kind> kinds[] = {
-        {"start", ModuleSpec::Kind::Start}, {"regular", ModuleSpec::Kind::Regular}, {"bonus", ModuleSpec::Kind::Bonus}};
+    const std::pair<const char*, ModuleData::Kind> kinds[] = {
+        {"start", ModuleData::Kind::Start}, {"regular", ModuleData::Kind::Regular}, {"bonus", ModuleData::Kind::Bonus}};
     for (auto [sub, kind] : kinds) {
         const auto dir = folder / sub;
         std::error_code ec;
@@ -240,7 +240,7 @@ bool ModuleLoader::loadAll(const std::filesystem::path& folder, Result& out, std
             if (entry.path().extension() == ".json") files.push_back(entry.path());
         }
         std::sort(files.begin(), files.end());
-        auto& list = kind == ModuleSpec::Kind::Start ? result.start : kind == ModuleSpec::Kind::Regular ? result.regular : result.bonus;
+        auto& list = kind == ModuleData::Kind::Start ? result.start : kind == ModuleData::Kind::Regular ? result.regular : result.bonus;
         for (const auto& file : files) {
             std::string text;
             const std::string name = std::filesystem::relative(file, folder.parent_path()).string();
@@ -248,17 +248,17 @@ bool ModuleLoader::loadAll(const std::filesystem::path& folder, Result& out, std
                 error = fmt::format("{}: cannot be read", name);
                 return false;
             }
-            ModuleSpec spec;
-            if (!parse(text, name, kind, spec, error)) return false;
-            list.push_back(std::move(spec));
+            ModuleData data;
+            if (!parse(text, name, kind, data, error)) return false;
+            list.push_back(std::move(data));
         }
-        if (list.empty() && kind != ModuleSpec::Kind::Start) {
+        if (list.empty() && kind != ModuleData::Kind::Start) {
             error = fmt::format("{}: no track modules", dir.string());
             return false;
         }
     }
     // Start modules are the first levels in order: 1, 2, 3, … without gaps or repeats.
-    std::sort(result.start.begin(), result.start.end(), [](const ModuleSpec& a, const ModuleSpec& b) { return a.level < b.level; });
+    std::sort(result.start.begin(), result.start.end(), [](const ModuleData& a, const ModuleData& b) { return a.level < b.level; });
     for (std::size_t i = 0; i < result.start.size(); ++i) {
         if (result.start[i].level != static_cast<int>(i) + 1) {
             error = fmt::format("{}: field 'level': start modules must number the levels 1 to {} once each, found {}",

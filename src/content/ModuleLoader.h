@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/ModuleSpec.h"
+#include "content/ModuleData.h"
 
 #include <filesystem>
 #include <string>
@@ -12,15 +12,15 @@
 class ModuleLoader {
 public:
     struct Result {
-        std::vector<ModuleSpec> start;  // in level order
-        std::vector<ModuleSpec> regular;
-        std::vector<ModuleSpec> bonus;
+        std::vector<ModuleData> start;  // in level order
+        std::vector<ModuleData> regular;
+        std::vector<ModuleData> bonus;
     };
 
     // Loads start/, regular/ and bonus/ under `folder`; false with the reason in `error`.
     static bool loadAll(const std::filesystem::path& folder, Result& out, std::string& error);
     // Parses one module's text; `file` names it in messages. False with the reason in `error`.
-    static bool parse(const std::string& text, const std::string& file, ModuleSpec::Kind kind, ModuleSpec& out,
+    static bool parse(const std::string& text, const std::string& file, ModuleData::Kind kind, ModuleData& out,
                       std::string& error);
     // The folder the game's data ships in: MUNCHDASH_ASSETS when set, else the source tree's.
     static std::filesystem::path assetsFolder();

@@ -44,7 +44,7 @@ constexpr glm::vec4 kWallColor{0.55F, 0.86F, 1.0F, 0.8F};
 // An entry's settings by name, each falling back to the kind's default.
 class Params {
 public:
-    explicit Params(const ModuleSpec::Obstacle& spec) : spec_(spec) {}
+    explicit Params(const ModuleData::Obstacle& data) : spec_(data) {}
     float number(const std::string& name, float fallback) const {
         for (const auto& [key, value] : spec_.params) {
             if (key == name) return value;
@@ -54,7 +54,7 @@ public:
     bool flag(const std::string& name, bool fallback) const { return number(name, fallback ? 1.0F : 0.0F) != 0.0F; }
 
 private:
-    const ModuleSpec::Obstacle& spec_;
+    const ModuleData::Obstacle& spec_;
 };
 
 GameObject& node(GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 euler = glm::vec3(0.0F)) {
@@ -406,11 +406,11 @@ int ObstacleBuilders::parts(const std::string& type) {
     return found == kinds().end() ? 0 : found->second.parts;
 }
 
-void ObstacleBuilders::build(engine::GameObject& moduleRoot, const ModuleSpec::Obstacle& spec, const Material& material) {
-    const auto found = kinds().find(spec.type);
+void ObstacleBuilders::build(engine::GameObject& moduleRoot, const ModuleData::Obstacle& data, const Material& material) {
+    const auto found = kinds().find(data.type);
     if (found == kinds().end()) return;
-    GameObject& root = node(moduleRoot, spec.type, spec.at, {0.0F, spec.yaw, 0.0F});
-    found->second.build(root, Params(spec), material);
+    GameObject& root = node(moduleRoot, data.type, data.at, {0.0F, data.yaw, 0.0F});
+    found->second.build(root, Params(data), material);
 }
 
 void ObstacleBuilders::wall(engine::GameObject& moduleRoot, float z, bool gapRight) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/ModuleSpec.h"
+#include "content/ModuleData.h"
 
 #include <memory>
 #include <string>
@@ -27,7 +27,7 @@ public:
 
     // Builds one obstacle under `moduleRoot`; its bodies draw with `material`, the level's shared
     // obstacle material. Does nothing for an unknown kind (the loader never lets one through).
-    static void build(engine::GameObject& moduleRoot, const ModuleSpec::Obstacle& spec,
+    static void build(engine::GameObject& moduleRoot, const ModuleData::Obstacle& data,
                       const std::shared_ptr<engine::Material>& material);
     // A breakable wall across half the track at `z`, leaving the right half open when `gapRight`,
     // else the left half: it blocks the runner unless super power smashes it.

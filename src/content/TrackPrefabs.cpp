@@ -115,24 +115,24 @@ std::shared_ptr<engine::Material> obstacleMaterial(const engine::Scene& scene) {
     return own;
 }
 
-engine::Prefab module(const ModuleSpec& spec) {
-    return engine::Prefab(spec.file, [spec](engine::GameObject& root) {
-        const auto length = static_cast<float>(spec.length);
+engine::Prefab module(const ModuleData& data) {
+    return engine::Prefab(data.file, [data](engine::GameObject& root) {
+        const auto length = static_cast<float>(data.length);
         road(root, length);
         auto& map = root.addComponent<ItemMap>();
-        map.length = spec.length;
-        if (spec.anchor) {
+        map.length = data.length;
+        if (data.anchor) {
             engine::GameObject& anchor = root.scene().createObject("AnchorItem", &root);
-            anchor.transform().setLocalPosition(*spec.anchor);
+            anchor.transform().setLocalPosition(*data.anchor);
             map.anchorItem = engine::Handle<engine::GameObject>(anchor);
         }
-        for (std::size_t i = 0; i < spec.food.size(); ++i) food(root, spec.food[i], i);
+        for (std::size_t i = 0; i < data.food.size(); ++i) food(root, data.food[i], i);
         static const engine::Prefab coin = pickup("Coin", ItemType::COIN, "torus", palette::kGold, 0.6F);
-        for (glm::vec2 at : spec.coins) coin.instantiate(root.scene(), &root.transform(), root.transform().transformPoint({at.x, 0.0F, at.y}));
+        for (glm::vec2 at : data.coins) coin.instantiate(root.scene(), &root.transform(), root.transform().transformPoint({at.x, 0.0F, at.y}));
         const auto material = obstacleMaterial(root.scene());
-        for (const ModuleSpec::Obstacle& o : spec.obstacles) ObstacleBuilders::build(root, o, material);
+        for (const ModuleData::Obstacle& o : data.obstacles) ObstacleBuilders::build(root, o, material);
         // Walls leave their gap on alternate sides, so a module with several weaves the runner.
-        for (std::size_t i = 0; i < spec.walls.size(); ++i) ObstacleBuilders::wall(root, spec.walls[i], i % 2 == 0);
+        for (std::size_t i = 0; i < data.walls.size(); ++i) ObstacleBuilders::wall(root, data.walls[i], i % 2 == 0);
     });
 }
 
@@ -143,9 +143,9 @@ void TrackPrefabs::assign(LevelController& level, const ModuleLoader::Result& mo
     // Tiles start at their origin like modules: three of them at -10, 0 and 10 lead onto the first
     // module at 20 without a gap.
     level.pathTemplate = engine::Prefab("PathTile", [](engine::GameObject& root) { road(root, 10.0F); });
-    const auto prefabs = [](const std::vector<ModuleSpec>& specs) {
+    const auto prefabs = [](const std::vector<ModuleData>& modulesData) {
         std::vector<engine::Prefab> out;
-        for (const ModuleSpec& s : specs) out.push_back(module(s));
+        for (const ModuleData& s : modulesData) out.push_back(module(s));
         return out;
     };
     level.startMap = prefabs(modules.start);

@@ -19,11 +19,11 @@ TEST(ModuleLoader, TheShippedModulesLoadAndFitTheirRoles) {
         EXPECT_GE(modules.start[i].length, 80);
         EXPECT_LE(modules.start[i].length, 150);
     }
-    for (const ModuleSpec& m : modules.regular) {
+    for (const ModuleData& m : modules.regular) {
         EXPECT_GE(m.length, 120) << m.file;
         EXPECT_LE(m.length, 220) << m.file;
     }
-    for (const ModuleSpec& m : modules.bonus) {
+    for (const ModuleData& m : modules.bonus) {
         EXPECT_GE(m.length, 60) << m.file;
         EXPECT_LE(m.length, 100) << m.file;
         EXPECT_TRUE(m.obstacles.empty()) << m.file;
@@ -31,48 +31,48 @@ TEST(ModuleLoader, TheShippedModulesLoadAndFitTheirRoles) {
 }
 
 TEST(ModuleLoader, RowsSpreadTheirItemsEvenly) {
-    ModuleSpec spec;
+    ModuleData data;
     std::string error;
     ASSERT_TRUE(ModuleLoader::parse(R"({"length": 100, "food": [{"from": [-4, 10], "to": [4, 30], "count": 5}, [1, 2]]})",
-                                    "m.json", ModuleSpec::Kind::Regular, spec, error))
+                                    "m.json", ModuleData::Kind::Regular, data, error))
         << error;
-    ASSERT_EQ(spec.food.size(), 6U);
-    EXPECT_EQ(spec.food[0], glm::vec2(-4, 10));
-    EXPECT_EQ(spec.food[2], glm::vec2(0, 20));
-    EXPECT_EQ(spec.food[4], glm::vec2(4, 30));
-    EXPECT_EQ(spec.food[5], glm::vec2(1, 2));
-    EXPECT_FALSE(spec.anchor.has_value());
+    ASSERT_EQ(data.food.size(), 6U);
+    EXPECT_EQ(data.food[0], glm::vec2(-4, 10));
+    EXPECT_EQ(data.food[2], glm::vec2(0, 20));
+    EXPECT_EQ(data.food[4], glm::vec2(4, 30));
+    EXPECT_EQ(data.food[5], glm::vec2(1, 2));
+    EXPECT_FALSE(data.anchor.has_value());
 }
 
 TEST(ModuleLoader, AFaultNamesTheFileAndTheField) {
     struct Case {
         const char* text;
-        ModuleSpec::Kind kind;
+        ModuleData::Kind kind;
         const char* message;
     };
     const Case cases[] = {
-        {"[1, 2]", ModuleSpec::Kind::Regular, "m.json: not a JSON object"},
-        {"{", ModuleSpec::Kind::Regular, "m.json: not a JSON object"},
-        {R"({"food": []})", ModuleSpec::Kind::Regular, "m.json: field 'length': is missing"},
-        {R"({"length": "long"})", ModuleSpec::Kind::Regular, "field 'length': must be a whole number from 10 to 1000"},
-        {R"({"length": 5})", ModuleSpec::Kind::Regular, "field 'length': must be a whole number"},
-        {R"({"length": 100, "colour": 1})", ModuleSpec::Kind::Regular, "field 'colour': is not a field of a module"},
-        {R"({"length": 100})", ModuleSpec::Kind::Start, "field 'level': a start module names the level it is"},
-        {R"({"length": 100, "level": 2})", ModuleSpec::Kind::Bonus, "field 'level': only start modules belong to a level"},
-        {R"({"length": 100, "anchor": [0, 1]})", ModuleSpec::Kind::Regular, "field 'anchor': must be a list of 3 numbers"},
-        {R"({"length": 100, "anchor": [0, 1, 140]})", ModuleSpec::Kind::Regular, "field 'anchor': z 140 lies outside the module"},
-        {R"({"length": 100, "food": [[9, 10]]})", ModuleSpec::Kind::Regular, "field 'food[0]': x 9 lies off the track"},
-        {R"({"length": 100, "coins": [{"from": [0, 1], "to": [0, 2]}]})", ModuleSpec::Kind::Regular, "field 'coins[0]': a row needs"},
-        {R"({"length": 100, "food": [{"from": [0, 1], "to": [0, 2], "count": 0}]})", ModuleSpec::Kind::Regular, "field 'food[0].count'"},
-        {R"({"length": 100, "obstacles": [{"type": "saw"}]})", ModuleSpec::Kind::Regular, "field 'obstacles[0]'"},
-        {R"({"length": 100, "obstacles": [{"type": "saw", "at": [0, 0, 10], "speed": "fast"}]})", ModuleSpec::Kind::Regular,
+        {"[1, 2]", ModuleData::Kind::Regular, "m.json: not a JSON object"},
+        {"{", ModuleData::Kind::Regular, "m.json: not a JSON object"},
+        {R"({"food": []})", ModuleData::Kind::Regular, "m.json: field 'length': is missing"},
+        {R"({"length": "long"})", ModuleData::Kind::Regular, "field 'length': must be a whole number from 10 to 1000"},
+        {R"({"length": 5})", ModuleData::Kind::Regular, "field 'length': must be a whole number"},
+        {R"({"length": 100, "colour": 1})", ModuleData::Kind::Regular, "field 'colour': is not a field of a module"},
+        {R"({"length": 100})", ModuleData::Kind::Start, "field 'level': a start module names the level it is"},
+        {R"({"length": 100, "level": 2})", ModuleData::Kind::Bonus, "field 'level': only start modules belong to a level"},
+        {R"({"length": 100, "anchor": [0, 1]})", ModuleData::Kind::Regular, "field 'anchor': must be a list of 3 numbers"},
+        {R"({"length": 100, "anchor": [0, 1, 140]})", ModuleData::Kind::Regular, "field 'anchor': z 140 lies outside the module"},
+        {R"({"length": 100, "food": [[9, 10]]})", ModuleData::Kind::Regular, "field 'food[0]': x 9 lies off the track"},
+        {R"({"length": 100, "coins": [{"from": [0, 1], "to": [0, 2]}]})", ModuleData::Kind::Regular, "field 'coins[0]': a row needs"},
+        {R"({"length": 100, "food": [{"from": [0, 1], "to": [0, 2], "count": 0}]})", ModuleData::Kind::Regular, "field 'food[0].count'"},
+        {R"({"length": 100, "obstacles": [{"type": "saw"}]})", ModuleData::Kind::Regular, "field 'obstacles[0]'"},
+        {R"({"length": 100, "obstacles": [{"type": "saw", "at": [0, 0, 10], "speed": "fast"}]})", ModuleData::Kind::Regular,
          "field 'obstacles[0].speed': must be a number"},
-        {R"({"length": 100, "walls": [120]})", ModuleSpec::Kind::Regular, "field 'walls[0]': lies outside the module"},
+        {R"({"length": 100, "walls": [120]})", ModuleData::Kind::Regular, "field 'walls[0]': lies outside the module"},
     };
     for (const Case& c : cases) {
-        ModuleSpec spec;
+        ModuleData data;
         std::string error;
-        EXPECT_FALSE(ModuleLoader::parse(c.text, "m.json", c.kind, spec, error)) << c.text;
+        EXPECT_FALSE(ModuleLoader::parse(c.text, "m.json", c.kind, data, error)) << c.text;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.text << " -> " << error;
     }
 }

@@ -29,7 +29,7 @@ ModuleLoader::Result shipped() {
     return modules;
 }
 
-std::set<std::string> kindsOf(const ModuleSpec& m) {
+std::set<std::string> kindsOf(const ModuleData& m) {
     std::set<std::string> out;
     for (const auto& o : m.obstacles) out.insert(o.type);
     return out;
@@ -38,11 +38,11 @@ std::set<std::string> kindsOf(const ModuleSpec& m) {
 TEST(ShippedObstacles, StartModulesIntroduceOneKindAndRegularOnesMixAFewFairlySpaced) {
     const ModuleLoader::Result modules = shipped();
     std::set<std::string> seen;
-    for (const ModuleSpec& m : modules.start) {
+    for (const ModuleData& m : modules.start) {
         EXPECT_EQ(kindsOf(m).size(), 1U) << m.file;
         seen.merge(kindsOf(m));
     }
-    for (const ModuleSpec& m : modules.regular) {
+    for (const ModuleData& m : modules.regular) {
         const auto kinds = kindsOf(m);
         EXPECT_GE(kinds.size(), 2U) << m.file;
         EXPECT_LE(kinds.size(), 4U) << m.file;
@@ -53,7 +53,7 @@ TEST(ShippedObstacles, StartModulesIntroduceOneKindAndRegularOnesMixAFewFairlySp
         std::sort(zs.begin(), zs.end());
         for (std::size_t i = 1; i < zs.size(); ++i) EXPECT_GE(zs[i] - zs[i - 1], 25.0F) << m.file << " at z " << zs[i];
     }
-    for (const ModuleSpec& m : modules.bonus) EXPECT_TRUE(m.obstacles.empty() && m.walls.empty()) << m.file;
+    for (const ModuleData& m : modules.bonus) EXPECT_TRUE(m.obstacles.empty() && m.walls.empty()) << m.file;
     EXPECT_EQ(seen, std::set<std::string>(ObstacleBuilders::names().begin(), ObstacleBuilders::names().end()));
 }
 
@@ -69,21 +69,21 @@ TEST(ShippedObstacles, UnknownKindsAndSettingsNameTheFileAndTheField) {
         {R"([{"type": "hammer", "at": [0, 0, 10], "yaw": "left"}])", "m.json: field 'obstacles[0].yaw': must be a number"},
     };
     for (const Case& c : cases) {
-        ModuleSpec spec;
+        ModuleData data;
         std::string error;
         EXPECT_FALSE(ModuleLoader::parse(std::string(R"({"length": 100, "obstacles": )") + c.obstacles + "}", "m.json",
-                                         ModuleSpec::Kind::Regular, spec, error));
+                                         ModuleData::Kind::Regular, data, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
-    ModuleSpec spec;
+    ModuleData data;
     std::string error;
     ASSERT_TRUE(ModuleLoader::parse(R"({"length": 100, "obstacles": [{"type": "saw", "at": [1, 0, 10], "yaw": 90,
                                          "movementRange": 3}]})",
-                                    "m.json", ModuleSpec::Kind::Regular, spec, error))
+                                    "m.json", ModuleData::Kind::Regular, data, error))
         << error;
-    ASSERT_EQ(spec.obstacles.size(), 1U);
-    EXPECT_EQ(spec.obstacles[0].yaw, 90.0F);
-    EXPECT_EQ(spec.obstacles[0].params, (std::vector<std::pair<std::string, float>>{{"movementRange", 3.0F}}));
+    ASSERT_EQ(data.obstacles.size(), 1U);
+    EXPECT_EQ(data.obstacles[0].yaw, 90.0F);
+    EXPECT_EQ(data.obstacles[0].params, (std::vector<std::pair<std::string, float>>{{"movementRange", 3.0F}}));
 
     TempDir dir;
     const auto root = dir.path() / "modules";
@@ -109,19 +109,19 @@ TEST_F(ModulePrefabs, EveryModuleBuildsItsObstaclesOnTheirLayersWithTriggers) {
     auto* themes = rt.scene().findObjectOfType<ThemesController>();
     ASSERT_NE(level, nullptr);
     ASSERT_NE(themes, nullptr);
-    const std::pair<const std::vector<ModuleSpec>*, const std::vector<engine::Prefab>*> lists[] = {
+    const std::pair<const std::vector<ModuleData>*, const std::vector<engine::Prefab>*> lists[] = {
         {&modules.start, &level->startMap}, {&modules.regular, &level->modules}, {&modules.bonus, &level->bonusMap}};
     std::vector<engine::GameObject*> built;
-    for (auto [specs, prefabs] : lists) {
-        ASSERT_EQ(specs->size(), prefabs->size());
-        for (std::size_t i = 0; i < specs->size(); ++i) {
-            const ModuleSpec& spec = (*specs)[i];
+    for (auto [modulesData, prefabs] : lists) {
+        ASSERT_EQ(modulesData->size(), prefabs->size());
+        for (std::size_t i = 0; i < modulesData->size(); ++i) {
+            const ModuleData& data = (*modulesData)[i];
             engine::GameObject& root = (*prefabs)[i].instantiate(rt.scene(), nullptr, {100.0F, 0.0F, 0.0F});
             built.push_back(&root);
             std::vector<Obstacle*> found;
             root.getComponentsInChildren(found, true);
             std::size_t deadly = 0;
-            for (const auto& o : spec.obstacles) deadly += static_cast<std::size_t>(ObstacleBuilders::parts(o.type));
+            for (const auto& o : data.obstacles) deadly += static_cast<std::size_t>(ObstacleBuilders::parts(o.type));
             std::size_t onObstacle = 0;
             std::size_t onWall = 0;
             for (Obstacle* o : found) {
@@ -129,18 +129,18 @@ TEST_F(ModulePrefabs, EveryModuleBuildsItsObstaclesOnTheirLayersWithTriggers) {
                 onObstacle += layer == "Obstacle" ? 1U : 0U;
                 onWall += layer == "Wall" ? 1U : 0U;
                 auto* volume = o->gameObject().getComponent<engine::Collider>();
-                ASSERT_NE(volume, nullptr) << spec.file;
-                EXPECT_TRUE(volume->isTrigger()) << spec.file;
-                EXPECT_FALSE(o->meshs.empty()) << spec.file;
-                EXPECT_EQ(o->explosionFx.size(), 1U) << spec.file;
+                ASSERT_NE(volume, nullptr) << data.file;
+                EXPECT_TRUE(volume->isTrigger()) << data.file;
+                EXPECT_FALSE(o->meshs.empty()) << data.file;
+                EXPECT_EQ(o->explosionFx.size(), 1U) << data.file;
                 if (layer != "Obstacle") continue;
                 std::vector<engine::MeshRenderer*> bodies;
                 for (const auto& part : o->meshs) part->getComponentsInChildren(bodies, true);
-                ASSERT_FALSE(bodies.empty()) << spec.file;
-                for (auto* body : bodies) EXPECT_EQ(body->material, themes->baseMaterialObstacle) << spec.file;
+                ASSERT_FALSE(bodies.empty()) << data.file;
+                for (auto* body : bodies) EXPECT_EQ(body->material, themes->baseMaterialObstacle) << data.file;
             }
-            EXPECT_EQ(onObstacle, deadly) << spec.file;
-            EXPECT_EQ(onWall, spec.walls.size()) << spec.file;
+            EXPECT_EQ(onObstacle, deadly) << data.file;
+            EXPECT_EQ(onWall, data.walls.size()) << data.file;
         }
     }
     // Every motion runs its cycle for a while without fault.

@@ -8,7 +8,7 @@
 
 // One track module as its data file describes it: everything is in the module's own space, x
 // across the 12-unit track (-6 .. 6) and z from 0 along its length.
-struct ModuleSpec {
+struct ModuleData {
     enum class Kind { Start, Regular, Bonus };
 
     struct Obstacle {
