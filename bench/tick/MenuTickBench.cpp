@@ -1,4 +1,5 @@
 #include "content/MainSceneBuilder.h"
+#include "content/ModuleLoader.h"
 #include "engine/Runtime.h"
 #include "engine/store/SettingsStore.h"
 
@@ -10,6 +11,16 @@
 
 namespace {
 
+const ModuleLoader::Result& modules() {
+    static const ModuleLoader::Result loaded = [] {
+        ModuleLoader::Result r;
+        std::string error;
+        ModuleLoader::loadAll(ModuleLoader::assetsFolder() / "modules", r, error);
+        return r;
+    }();
+    return loaded;
+}
+
 // One headless tick of the main scene sitting in the menu: the cost of the game doing nothing.
 void BM_MenuTick(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / ("munchdash-bench-" + std::to_string(std::random_device{}()));
@@ -18,7 +29,7 @@ void BM_MenuTick(benchmark::State& state) {
         engine::Runtime rt;
         std::string error;
         rt.setStore(engine::SettingsStore::open(dir / "settings.sqlite", error));
-        rt.scene().load([](engine::Scene& s) { MainSceneBuilder::build(s, {}); });
+        rt.scene().load([](engine::Scene& s) { MainSceneBuilder::build(s, {.modules = &modules()}); });
         for (int i = 0; i < 10; ++i) rt.tick();
         for (auto _ : state) rt.tick();
         state.counters["components"] = static_cast<double>(rt.scene().componentCount());
@@ -35,7 +46,7 @@ void BM_BootToFirstTick(benchmark::State& state) {
         engine::Runtime rt;
         std::string error;
         rt.setStore(engine::SettingsStore::open(dir / "settings.sqlite", error));
-        rt.scene().load([](engine::Scene& s) { MainSceneBuilder::build(s, {}); });
+        rt.scene().load([](engine::Scene& s) { MainSceneBuilder::build(s, {.modules = &modules()}); });
         rt.tick();
     }
     std::filesystem::remove_all(dir);
