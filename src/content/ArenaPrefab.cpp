@@ -10,6 +10,7 @@
 #include "battle/PowerBar.h"
 #include "content/CharacterClips.h"
 #include "content/CharacterRig.h"
+#include "content/MeshParts.h"
 #include "content/Palette.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
@@ -26,6 +27,7 @@
 
 namespace {
 
+
 constexpr float kWidth = 12.0F;
 // The arena starts this far behind the last module; its floor bridges the gap.
 constexpr float kApproach = 32.0F;
@@ -37,35 +39,6 @@ constexpr glm::vec4 kBossFace{0.85F, 0.62F, 0.52F, 1.0F};
 constexpr glm::vec4 kRampNear{1.0F, 0.93F, 0.55F, 1.0F};
 constexpr glm::vec4 kRampFar{0.98F, 0.38F, 0.16F, 1.0F};
 
-std::shared_ptr<engine::Material> colour(glm::vec4 c) {
-    auto m = std::make_shared<engine::Material>();
-    m->color = c;
-    return m;
-}
-
-engine::GameObject& part(engine::GameObject& parent, const std::string& name, const std::string& mesh, glm::vec3 at,
-                         glm::vec3 size, std::shared_ptr<engine::Material> material) {
-    engine::GameObject& obj = parent.scene().createObject(name, &parent);
-    obj.transform().setLocalPosition(at);
-    obj.transform().setLocalScale(size);
-    auto& r = obj.addComponent<engine::MeshRenderer>();
-    r.mesh = mesh;
-    r.material = std::move(material);
-    return obj;
-}
-
-engine::Collider::Settings staticBox() {
-    engine::Collider::Settings s;
-    s.isStatic = true;
-    return s;
-}
-
-// A solid box whose top-centre sits at `top`.
-engine::GameObject& slab(engine::GameObject& parent, const std::string& name, glm::vec3 top, glm::vec3 size, glm::vec4 c) {
-    engine::GameObject& obj = part(parent, name, "box", top - glm::vec3(0.0F, size.y / 2.0F, 0.0F), size, colour(c));
-    obj.addComponent<engine::Collider>(staticBox());
-    return obj;
-}
 
 // One piece per level band of the boss's look; the worn one is picked by the stored index.
 void bossHeadPieces(engine::GameObject& holder) {
@@ -82,8 +55,8 @@ void bossHeadPieces(engine::GameObject& holder) {
         {"sphere", {0.85F, 0.45F, 0.85F}, {0.55F, 0.30F, 0.90F, 1}},  // dome
     };
     for (std::size_t i = 0; i < std::size(pieces); ++i) {
-        engine::GameObject& piece = part(holder, "bossHead" + std::to_string(i + 1), pieces[i].mesh, {0.0F, 0.3F, 0.0F},
-                                         pieces[i].size, colour(pieces[i].color));
+        engine::GameObject& piece = MeshParts::part(holder, "bossHead" + std::to_string(i + 1), pieces[i].mesh, {0.0F, 0.3F, 0.0F},
+                                         pieces[i].size, MeshParts::colour(pieces[i].color));
         piece.setActive(false);
     }
 }
@@ -112,9 +85,9 @@ void bossModel(engine::GameObject& boss, EnemyManager& manager) {
     auto& animator = body.addComponent<engine::Animator>();
     animator.setController(CharacterClips::boss());
     manager.animator = engine::Handle<engine::Animator>(animator);
-    const auto skin = colour(kBossSkin);
-    engine::GameObject& trunk = part(body, "Trunk", "capsule", {0.0F, 0.85F, 0.0F}, {1.15F, 0.65F, 0.85F}, skin);
-    engine::GameObject& head = part(body, "Head", "sphere", {0.0F, 1.8F, 0.0F}, glm::vec3(0.9F), colour(kBossFace));
+    const auto skin = MeshParts::colour(kBossSkin);
+    engine::GameObject& trunk = MeshParts::part(body, "Trunk", "capsule", {0.0F, 0.85F, 0.0F}, {1.15F, 0.65F, 0.85F}, skin);
+    engine::GameObject& head = MeshParts::part(body, "Head", "sphere", {0.0F, 1.8F, 0.0F}, glm::vec3(0.9F), MeshParts::colour(kBossFace));
     auto& rig = body.addComponent<CharacterRig>();
     rig.animator = engine::Handle<engine::Animator>(animator);
     rig.trunk = engine::Handle<engine::GameObject>(trunk);
@@ -122,7 +95,7 @@ void bossModel(engine::GameObject& boss, EnemyManager& manager) {
     const auto limb = [&](const char* name, glm::vec3 joint, glm::vec3 size) {
         engine::GameObject& pivot = scene.createObject(name, &body);
         pivot.transform().setLocalPosition(joint);
-        part(pivot, "Mesh", "capsule", {0.0F, -size.y, 0.0F}, size, skin);
+        MeshParts::part(pivot, "Mesh", "capsule", {0.0F, -size.y, 0.0F}, size, skin);
         return engine::Handle<engine::GameObject>(pivot);
     };
     rig.armLeft = limb("ArmL", {-0.7F, 1.35F, 0.0F}, {0.3F, 0.4F, 0.3F});
@@ -143,7 +116,7 @@ void bossModel(engine::GameObject& boss, EnemyManager& manager) {
 void bossRagdoll(engine::GameObject& boss, EnemyManager& manager) {
     engine::GameObject& doll = boss.scene().createObject("Ragdoll", &boss);
     const auto piece = [&](const char* name, const char* mesh, glm::vec3 at, glm::vec3 size, glm::vec4 c) -> engine::GameObject& {
-        engine::GameObject& p = part(doll, name, mesh, at, size, colour(c));
+        engine::GameObject& p = MeshParts::part(doll, name, mesh, at, size, MeshParts::colour(c));
         p.addComponent<engine::Collider>();
         engine::Rigidbody::Settings rb;
         rb.isKinematic = true;
@@ -162,7 +135,7 @@ void bossRagdoll(engine::GameObject& boss, EnemyManager& manager) {
 engine::Prefab scorePlane() {
     return engine::Prefab("PlaneScore", [](engine::GameObject& root) {
         auto& plane = root.addComponent<PlaneScore>();
-        engine::GameObject& ground = slab(root, "Ground", {0.0F, 0.0F, 0.0F}, {kWidth, 0.5F, 9.8F}, kRampNear);
+        engine::GameObject& ground = MeshParts::slab(root, "Ground", {0.0F, 0.0F, 0.0F}, {kWidth, 0.5F, 9.8F}, kRampNear);
         plane.meshRenderer = engine::Handle<engine::MeshRenderer>(ground.getComponent<engine::MeshRenderer>());
         engine::GameObject& labelObject = root.scene().createObject("Label", &root);
         labelObject.transform().setLocalPosition({0.0F, 0.8F, 0.0F});
@@ -182,7 +155,7 @@ engine::Prefab scorePlane() {
 
 engine::Prefab wall() {
     return engine::Prefab("VisibleWall", [](engine::GameObject& root) {
-        slab(root, "Wall", {0.0F, 8.0F, 0.0F}, {kWidth + 4.0F, 8.0F, 1.0F}, {0.78F, 0.72F, 0.98F, 0.55F});
+        MeshParts::slab(root, "Wall", {0.0F, 8.0F, 0.0F}, {kWidth + 4.0F, 8.0F, 1.0F}, {0.78F, 0.72F, 0.98F, 0.55F});
     });
 }
 
@@ -192,12 +165,12 @@ void powerGauge(engine::GameObject& root, BatlleEndGame& battle) {
     gauge.transform().setLocalPosition({0.0F, 4.6F, 5.0F});
     gauge.transform().setLocalEulerAngles({0.0F, 180.0F, 0.0F});
     auto& bar = gauge.addComponent<PowerBar>();
-    part(gauge, "Dial", "cylinder", {0.0F, 0.0F, 0.0F}, {3.2F, 0.1F, 3.2F}, colour(palette::kPill))
+    MeshParts::part(gauge, "Dial", "cylinder", {0.0F, 0.0F, 0.0F}, {3.2F, 0.1F, 3.2F}, MeshParts::colour(palette::kPill))
         .transform().setLocalEulerAngles({90.0F, 0.0F, 0.0F});
-    part(gauge, "Sweet", "box", {0.0F, 1.2F, -0.08F}, {0.5F, 0.6F, 0.02F}, colour(palette::kPrimary));
+    MeshParts::part(gauge, "Sweet", "box", {0.0F, 1.2F, -0.08F}, {0.5F, 0.6F, 0.02F}, MeshParts::colour(palette::kPrimary));
     engine::GameObject& arrow = scene.createObject("Arrow", &gauge);
     arrow.transform().setLocalPosition({0.0F, 0.0F, -0.12F});
-    part(arrow, "Needle", "box", {0.0F, 0.75F, 0.0F}, {0.12F, 1.5F, 0.05F}, colour(palette::kDanger));
+    MeshParts::part(arrow, "Needle", "box", {0.0F, 0.75F, 0.0F}, {0.12F, 1.5F, 0.05F}, MeshParts::colour(palette::kDanger));
     bar.arrow = engine::Handle<engine::GameObject>(arrow);
     engine::GameObject& labelObject = scene.createObject("MaxDamage", &gauge);
     labelObject.transform().setLocalPosition({0.0F, 2.1F, 0.0F});
@@ -229,9 +202,9 @@ void build(engine::GameObject& root) {
     battle.color2 = kRampFar;
 
     const float floorLength = kApproach + kFloorEnd;
-    slab(root, "Floor", {0.0F, 0.0F, kFloorEnd - floorLength / 2.0F}, {kWidth, 0.5F, floorLength}, kFloorColor);
+    MeshParts::slab(root, "Floor", {0.0F, 0.0F, kFloorEnd - floorLength / 2.0F}, {kWidth, 0.5F, floorLength}, kFloorColor);
     for (float side : {-1.0F, 1.0F}) {
-        slab(root, side < 0 ? "RailLeft" : "RailRight", {side * (kWidth / 2.0F + 0.25F), 0.6F, kFloorEnd - floorLength / 2.0F},
+        MeshParts::slab(root, side < 0 ? "RailLeft" : "RailRight", {side * (kWidth / 2.0F + 0.25F), 0.6F, kFloorEnd - floorLength / 2.0F},
              {0.5F, 1.2F, floorLength}, kRailColor);
     }
     engine::GameObject& detector = scene.createObject("DetectorBatlle", &root);
@@ -250,7 +223,7 @@ void build(engine::GameObject& root) {
     engine::GameObject& enemyPos = scene.createObject("EnemyPos", &playerPos);
     enemyPos.transform().setLocalPosition({0.0F, 0.0F, 1.0F});
     battle.enemyPos = engine::Handle<engine::GameObject>(enemyPos);
-    engine::GameObject& spot = part(enemyPos, "Spot", "cylinder", {0.0F, 0.02F, 0.0F}, {3.0F, 0.04F, 3.0F}, colour(palette::kDanger));
+    engine::GameObject& spot = MeshParts::part(enemyPos, "Spot", "cylinder", {0.0F, 0.02F, 0.0F}, {3.0F, 0.04F, 3.0F}, MeshParts::colour(palette::kDanger));
     battle.mesh = engine::Handle<engine::GameObject>(spot);
 
     engine::GameObject& boss = scene.createObject("Boss", &root);

@@ -3,6 +3,7 @@
 #include "battle/FinalBonus.h"
 #include "battle/PowerBar.h"
 #include "content/EndScreens.h"
+#include "content/MeshParts.h"
 #include "content/Palette.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
@@ -14,6 +15,7 @@
 
 namespace {
 
+
 constexpr float kWidth = 16.0F;
 constexpr float kPlaneSide = 9.0F;
 constexpr float kSlabThickness = 0.5F;
@@ -24,24 +26,6 @@ constexpr glm::vec4 kSpringColor{0.55F, 0.60F, 0.72F, 1.0F};
 constexpr glm::vec4 kNearPlanes{0.45F, 0.80F, 1.0F, 1.0F};
 constexpr glm::vec4 kFarPlanes{1.0F, 0.38F, 0.62F, 1.0F};
 
-engine::MeshRenderer& look(engine::GameObject& obj, const std::string& mesh, glm::vec4 color) {
-    auto& r = obj.addComponent<engine::MeshRenderer>();
-    r.mesh = mesh;
-    r.material->color = color;
-    return r;
-}
-
-// A solid box whose top-centre sits at `top`.
-engine::GameObject& slab(engine::GameObject& parent, const std::string& name, glm::vec3 top, glm::vec3 size, glm::vec4 color) {
-    engine::GameObject& obj = parent.scene().createObject(name, &parent);
-    obj.transform().setLocalPosition(top - glm::vec3(0.0F, size.y / 2.0F, 0.0F));
-    obj.transform().setLocalScale(size);
-    look(obj, "box", color);
-    engine::Collider::Settings solid;
-    solid.isStatic = true;
-    obj.addComponent<engine::Collider>(solid);
-    return obj;
-}
 
 // The spring: coils stacked on the floor, scaled as one from its foot, with a pad on top.
 engine::GameObject& spring(engine::GameObject& root) {
@@ -51,12 +35,12 @@ engine::GameObject& spring(engine::GameObject& root) {
         engine::GameObject& coil = root.scene().createObject("Coil", &helix);
         coil.transform().setLocalPosition({0.0F, 0.15F + 0.22F * static_cast<float>(i), 0.0F});
         coil.transform().setLocalScale({2.2F, 0.5F, 2.2F});
-        look(coil, "torus", kSpringColor);
+        MeshParts::look(coil, "torus", kSpringColor);
     }
     engine::GameObject& pad = root.scene().createObject("Pad", &helix);
     pad.transform().setLocalPosition({0.0F, kSpringHeight - 0.08F, 0.0F});
     pad.transform().setLocalScale({2.6F, 0.16F, 2.6F});
-    look(pad, "cylinder", palette::kDanger);
+    MeshParts::look(pad, "cylinder", palette::kDanger);
     return helix;
 }
 
@@ -64,7 +48,7 @@ engine::GameObject& spring(engine::GameObject& root) {
 
 engine::Prefab BonusPlatformPrefab::plane() {
     return engine::Prefab("Bonus Plane", [](engine::GameObject& root) {
-        slab(root, "Body", {0.0F, 0.0F, 0.0F}, {kPlaneSide, kSlabThickness, kPlaneSide}, palette::kWhite);
+        MeshParts::slab(root, "Body", {0.0F, 0.0F, 0.0F}, {kPlaneSide, kSlabThickness, kPlaneSide}, palette::kWhite);
         engine::GameObject& label = root.scene().createObject("Label", &root);
         label.transform().setLocalPosition({0.0F, 1.2F, 0.0F});
         auto& text = label.addComponent<engine::TextLabel3D>();
@@ -75,7 +59,7 @@ engine::Prefab BonusPlatformPrefab::plane() {
 
 engine::Prefab BonusPlatformPrefab::make() {
     return engine::Prefab("Bonus Platform", [](engine::GameObject& root) {
-        slab(root, "Floor", {0.0F, 0.0F, kLength / 2.0F}, {kWidth, kSlabThickness, kLength}, kFloorColor);
+        MeshParts::slab(root, "Floor", {0.0F, 0.0F, kLength / 2.0F}, {kWidth, kSlabThickness, kLength}, kFloorColor);
         auto& bonus = root.addComponent<FinalBonus>();
         bonus.helix = engine::Handle<engine::GameObject>(spring(root));
         engine::GameObject& mark = root.scene().createObject("JumpPos", &root);

@@ -1,6 +1,7 @@
 #include "content/EndScreens.h"
 
 #include "battle/PowerBar.h"
+#include "content/MeshParts.h"
 #include "content/Palette.h"
 #include "content/UiFactory.h"
 #include "core/UIController.h"
@@ -25,26 +26,21 @@ using engine::UiStretch;
 
 namespace {
 
+
 constexpr glm::vec2 kBottom{0.0F, -0.5F};
 // Where the coin counter of the top bar sits, from the canvas centre: the flying coins end there.
-constexpr glm::vec2 kCoinCounter{-150.0F, 847.0F};
+// It follows the top bar of the main scene, which sits below the banner strip.
+constexpr glm::vec2 kCoinCounter{-150.0F, 721.0F};
 constexpr int kFlyingCoins = 8;
 
-engine::MeshRenderer& look(GameObject& obj, const std::string& mesh, glm::vec4 color) {
-    auto& r = obj.addComponent<engine::MeshRenderer>();
-    r.mesh = mesh;
-    r.material->color = color;
-    r.castShadows = false;
-    return r;
-}
-
-GameObject& part(GameObject& parent, const std::string& name, const std::string& mesh, glm::vec3 at, glm::vec3 size,
-                 glm::vec4 color, float rollDegrees = 0.0F) {
+// A coloured piece of the gauge, turned about its own z by `rollDegrees`.
+GameObject& gaugePart(GameObject& parent, const std::string& name, const std::string& mesh, glm::vec3 at, glm::vec3 size,
+                      glm::vec4 color, float rollDegrees = 0.0F) {
     GameObject& obj = parent.scene().createObject(name, &parent);
     obj.transform().setLocalPosition(at);
     obj.transform().setLocalEulerAngles({0.0F, 0.0F, rollDegrees});
     obj.transform().setLocalScale(size);
-    look(obj, mesh, color);
+    MeshParts::look(obj, mesh, color);
     return obj;
 }
 
@@ -113,7 +109,7 @@ PowerBar& EndScreens::powerBar(GameObject& parent, glm::vec3 localPosition) {
     auto& bar = gauge.addComponent<PowerBar>();
 
     constexpr float kRadius = 2.2F;
-    part(gauge, "Dial", "cylinder", {0.0F, 0.0F, 0.1F}, {2.0F * kRadius, 0.1F, 2.0F * kRadius}, palette::kPill)
+    gaugePart(gauge, "Dial", "cylinder", {0.0F, 0.0F, 0.1F}, {2.0F * kRadius, 0.1F, 2.0F * kRadius}, palette::kPill)
         .transform()
         .setLocalEulerAngles({90.0F, 0.0F, 0.0F});
     // Strength bands from the centre outwards, mirrored: full, -10 %, -20 %, -30 %, -50 %.
@@ -132,13 +128,13 @@ PowerBar& EndScreens::powerBar(GameObject& parent, glm::vec3 localPosition) {
             for (float a = b.from; a < b.to; a += 4.0F) {
                 const float mid = side * (a + 2.0F);
                 const glm::vec3 at = glm::vec3(-std::sin(glm::radians(mid)), std::cos(glm::radians(mid)), 0.0F) * (kRadius - 0.35F);
-                part(gauge, "Band", "box", at, {0.22F, 0.6F, 0.05F}, b.color, mid);
+                gaugePart(gauge, "Band", "box", at, {0.22F, 0.6F, 0.05F}, b.color, mid);
             }
         }
     }
     GameObject& arrow = gauge.scene().createObject("Arrow", &gauge);
-    part(arrow, "Needle", "box", {0.0F, kRadius * 0.45F, -0.05F}, {0.16F, kRadius * 0.9F, 0.06F}, palette::kWhite);
-    part(arrow, "Hub", "sphere", {0.0F, 0.0F, -0.05F}, glm::vec3(0.45F), palette::kInk);
+    gaugePart(arrow, "Needle", "box", {0.0F, kRadius * 0.45F, -0.05F}, {0.16F, kRadius * 0.9F, 0.06F}, palette::kWhite);
+    gaugePart(arrow, "Hub", "sphere", {0.0F, 0.0F, -0.05F}, glm::vec3(0.45F), palette::kInk);
     bar.arrow = Handle<GameObject>(arrow);
 
     GameObject& label = gauge.scene().createObject("Label", &gauge);

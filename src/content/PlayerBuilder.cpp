@@ -2,6 +2,7 @@
 
 #include "content/CharacterClips.h"
 #include "content/CharacterRig.h"
+#include "content/MeshParts.h"
 #include "content/Palette.h"
 #include "content/ProjectLayers.h"
 #include "core/RainbowShaderGraph.h"
@@ -23,22 +24,6 @@
 
 namespace {
 
-engine::GameObject& part(engine::GameObject& parent, const std::string& name, const std::string& mesh, glm::vec3 at,
-                         glm::vec3 size, std::shared_ptr<engine::Material> material) {
-    engine::GameObject& obj = parent.scene().createObject(name, &parent);
-    obj.transform().setLocalPosition(at);
-    obj.transform().setLocalScale(size);
-    auto& r = obj.addComponent<engine::MeshRenderer>();
-    r.mesh = mesh;
-    r.material = std::move(material);
-    return obj;
-}
-
-std::shared_ptr<engine::Material> colour(glm::vec4 c) {
-    auto m = std::make_shared<engine::Material>();
-    m->color = c;
-    return m;
-}
 
 // Eleven head pieces, one per skin, each distinct at a glance.
 void headPieces(engine::GameObject& holder) {
@@ -61,8 +46,8 @@ void headPieces(engine::GameObject& holder) {
         {"box", {0.25F, 0.5F, 0.25F}, {0.95F, 0.75F, 0.2F, 1}},    // antenna block
     };
     for (std::size_t i = 0; i < std::size(pieces); ++i) {
-        engine::GameObject& item = part(holder, "head" + std::to_string(i + 1), pieces[i].mesh, {0.0F, 0.3F, 0.0F},
-                                        pieces[i].size, colour(pieces[i].color));
+        engine::GameObject& item = MeshParts::part(holder, "head" + std::to_string(i + 1), pieces[i].mesh, {0.0F, 0.3F, 0.0F},
+                                        pieces[i].size, MeshParts::colour(pieces[i].color));
         item.setActive(false);
     }
 }
@@ -76,8 +61,8 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     auto& manager = root.addComponent<PlayerManager>();
     manager.capsule = engine::Handle<engine::CharacterMover>(root.addComponent<engine::CharacterMover>(0.5F, 1.8F, glm::vec3(0.0F, 0.9F, 0.0F)));
     root.addComponent<PlayerMovement>();
-    manager.normal = colour(palette::kPlayerBody);
-    manager.super = colour({1.0F, 1.0F, 1.0F, 1.0F});
+    manager.normal = MeshParts::colour(palette::kPlayerBody);
+    manager.super = MeshParts::colour({1.0F, 1.0F, 1.0F, 1.0F});
     manager.super->shader = "rainbow";
     manager.layerCheck = engine::Layers::mask({"ItemGround"});
 
@@ -85,13 +70,13 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     engine::GameObject& body = scene.createObject("Body", &root);
     auto& animator = body.addComponent<engine::Animator>();
     animator.setController(CharacterClips::player());
-    engine::GameObject& trunk = part(body, "Trunk", "capsule", {0.0F, 0.75F, 0.0F}, {0.9F, 0.55F, 0.7F}, manager.normal);
+    engine::GameObject& trunk = MeshParts::part(body, "Trunk", "capsule", {0.0F, 0.75F, 0.0F}, {0.9F, 0.55F, 0.7F}, manager.normal);
     manager.skinnedMesh = engine::Handle<engine::MeshRenderer>(trunk.getComponent<engine::MeshRenderer>());
     auto& rainbow = trunk.addComponent<RainbowShaderGraph>();
     rainbow.speed = 0.02F;
     rainbow.setEnabled(false);
     manager.rainbow = engine::Handle<RainbowShaderGraph>(rainbow);
-    engine::GameObject& head = part(body, "Head", "sphere", {0.0F, 1.55F, 0.0F}, glm::vec3(0.8F), colour({1.0F, 0.85F, 0.7F, 1}));
+    engine::GameObject& head = MeshParts::part(body, "Head", "sphere", {0.0F, 1.55F, 0.0F}, glm::vec3(0.8F), MeshParts::colour({1.0F, 0.85F, 0.7F, 1}));
     auto& rig = body.addComponent<CharacterRig>();
     rig.animator = engine::Handle<engine::Animator>(animator);
     rig.trunk = engine::Handle<engine::GameObject>(trunk);
@@ -100,7 +85,7 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     const auto limb = [&](const char* name, glm::vec3 joint, glm::vec3 size) -> engine::GameObject& {
         engine::GameObject& pivot = scene.createObject(name, &body);
         pivot.transform().setLocalPosition(joint);
-        part(pivot, "Mesh", "capsule", {0.0F, -size.y, 0.0F}, size, manager.normal);
+        MeshParts::part(pivot, "Mesh", "capsule", {0.0F, -size.y, 0.0F}, size, manager.normal);
         return pivot;
     };
     rig.armLeft = engine::Handle<engine::GameObject>(limb("ArmL", {-0.55F, 1.15F, 0.0F}, {0.22F, 0.32F, 0.22F}));
@@ -124,7 +109,7 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     dollAnimator.setController(CharacterClips::player());
     manager.ragdollAnimator = engine::Handle<engine::Animator>(dollAnimator);
     const auto loosePiece = [&](const char* name, const char* mesh, glm::vec3 at, glm::vec3 size, glm::vec4 c) -> engine::GameObject& {
-        engine::GameObject& p = part(doll, name, mesh, at, size, colour(c));
+        engine::GameObject& p = MeshParts::part(doll, name, mesh, at, size, MeshParts::colour(c));
         engine::Collider::Settings shape;
         shape.shape = engine::ColliderShape::Box;
         p.addComponent<engine::Collider>(shape);

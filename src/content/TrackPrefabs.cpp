@@ -3,6 +3,7 @@
 #include "content/ObstacleBuilders.h"
 #include "content/ArenaPrefab.h"
 #include "content/BonusPlatformPrefab.h"
+#include "content/MeshParts.h"
 #include "content/Palette.h"
 #include "content/ProjectLayers.h"
 #include "core/Rotate.h"
@@ -21,35 +22,18 @@
 
 namespace {
 
+
 constexpr float kTrackWidth = 12.0F;
 constexpr glm::vec4 kPathColor{0.93F, 0.90F, 1.0F, 1.0F};
 constexpr glm::vec4 kRailColor{0.78F, 0.72F, 0.98F, 1.0F};
 constexpr glm::vec4 kFoodColors[] = {{1.0F, 0.45F, 0.25F, 1.0F}, {1.0F, 0.75F, 0.20F, 1.0F}, {0.98F, 0.35F, 0.45F, 1.0F}};
 
-engine::MeshRenderer& look(engine::GameObject& obj, const std::string& mesh, glm::vec4 color) {
-    auto& r = obj.addComponent<engine::MeshRenderer>();
-    r.mesh = mesh;
-    r.material->color = color;
-    return r;
-}
-
-// A solid box whose top-centre sits at `top`, so floors line up at y = 0 whatever their thickness.
-engine::GameObject& slab(engine::GameObject& parent, const std::string& name, glm::vec3 top, glm::vec3 size, glm::vec4 color) {
-    engine::GameObject& obj = parent.scene().createObject(name, &parent);
-    obj.transform().setLocalPosition(top - glm::vec3(0.0F, size.y / 2.0F, 0.0F));
-    obj.transform().setLocalScale(size);
-    look(obj, "box", color);
-    engine::Collider::Settings solid;
-    solid.isStatic = true;
-    obj.addComponent<engine::Collider>(solid);
-    return obj;
-}
 
 // Floor and low side rails running `length` units along +z from the origin.
 void road(engine::GameObject& root, float length) {
-    slab(root, "Floor", {0.0F, 0.0F, length / 2.0F}, {kTrackWidth, 0.5F, length}, kPathColor);
+    MeshParts::slab(root, "Floor", {0.0F, 0.0F, length / 2.0F}, {kTrackWidth, 0.5F, length}, kPathColor);
     for (float side : {-1.0F, 1.0F}) {
-        slab(root, side < 0 ? "RailLeft" : "RailRight", {side * (kTrackWidth / 2.0F + 0.25F), 0.6F, length / 2.0F},
+        MeshParts::slab(root, side < 0 ? "RailLeft" : "RailRight", {side * (kTrackWidth / 2.0F + 0.25F), 0.6F, length / 2.0F},
              {0.5F, 1.2F, length}, kRailColor);
     }
 }
@@ -78,7 +62,7 @@ void food(engine::GameObject& parent, glm::vec2 at, std::size_t index) {
     auto& eat = item.addComponent<FoodItem>();
     engine::GameObject& shown = parent.scene().createObject("Display", &item);
     shown.transform().setLocalScale(glm::vec3(0.7F));
-    look(shown, index % 2 == 0 ? "sphere" : "capsule", kFoodColors[index % 3]);
+    MeshParts::look(shown, index % 2 == 0 ? "sphere" : "capsule", kFoodColors[index % 3]);
     shown.addComponent<Rotate>().speed = 90.0F;
     eat.display = engine::Handle<engine::GameObject>(shown);
     eat.grapFx = effect(item, "pop", kFoodColors[index % 3]);
@@ -93,13 +77,13 @@ engine::Prefab pickup(const std::string& name, ItemType type, const std::string&
         engine::GameObject& shown = root.scene().createObject("Mesh", &root);
         shown.transform().setLocalPosition({0.0F, 0.8F, 0.0F});
         shown.transform().setLocalScale(glm::vec3(size));
-        look(shown, mesh, color);
+        MeshParts::look(shown, mesh, color);
         shown.addComponent<Rotate>().speed = 120.0F;
         item.mesh = engine::Handle<engine::GameObject>(shown);
         engine::GameObject& glow = root.scene().createObject("Glow", &root);
         glow.transform().setLocalPosition({0.0F, 0.8F, 0.0F});
         glow.transform().setLocalScale(glm::vec3(size * 1.8F));
-        look(glow, "sphere", {color.r, color.g, color.b, 0.25F});
+        MeshParts::look(glow, "sphere", {color.r, color.g, color.b, 0.25F});
         item.glowFx = engine::Handle<engine::GameObject>(glow);
         item.grapFX = effect(root, "sparkle", color);
         root.addComponent<engine::Collider>(triggerSphere(0.9F, {0.0F, 0.8F, 0.0F}));
