@@ -112,14 +112,6 @@ bool AdsAdmod::showGift(AdCallBack cb) {
     return true;
 }
 
-void AdsAdmod::onNetworkEvent(const Event& event) {
-    switch (event.format) {
-        case AdFormat::Interstitial: onFullEvent(event); break;
-        case AdFormat::Rewarded: onGiftEvent(event); break;
-        case AdFormat::Banner: onBannerEvent(event); break;
-    }
-}
-
 void AdsAdmod::onFullEvent(const Event& event) {
     const bool forOpenAds = openAds_.ad == event.ad;
     LoadSlot* slot = forOpenAds ? &openAds_ : (full_.ad == event.ad ? &full_ : nullptr);

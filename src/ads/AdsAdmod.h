@@ -33,15 +33,14 @@ public:
 
 protected:
     LoadSlot& fullSlot(bool isOpenAds) override { return isOpenAds ? openAds_ : full_; }
-    void onNetworkEvent(const Event& event) override;
 
 private:
     // The ads this adapter put on screen; events of any other ad are not about its show.
     std::uint64_t fullShowing_ = 0;
     std::uint64_t giftShowing_ = 0;
-    void onFullEvent(const Event& event);
-    void onGiftEvent(const Event& event);
-    void onBannerEvent(const Event& event);
+    void onFullEvent(const Event& event) override;
+    void onGiftEvent(const Event& event) override;
+    void onBannerEvent(const Event& event) override;
     bool fullLoadedNow(bool isOpenads) const;
 
     LoadSlot openAds_;

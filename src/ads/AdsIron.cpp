@@ -106,14 +106,6 @@ bool AdsIron::showGift(AdCallBack cb) {
     return true;
 }
 
-void AdsIron::onNetworkEvent(const Event& event) {
-    switch (event.format) {
-        case AdFormat::Interstitial: onFullEvent(event); break;
-        case AdFormat::Rewarded: onGiftEvent(event); break;
-        case AdFormat::Banner: onBannerEvent(event); break;
-    }
-}
-
 void AdsIron::onFullEvent(const Event& event) {
     const bool current = full_.ad == event.ad;
     switch (event.kind) {

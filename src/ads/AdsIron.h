@@ -32,7 +32,6 @@ public:
     bool getGiftLoaded() const override;
 
 protected:
-    void onNetworkEvent(const Event& event) override;
 
 private:
     // The ads this adapter put on screen; events of any other ad are not about its show.
@@ -40,9 +39,9 @@ private:
     std::uint64_t giftShowing_ = 0;
     bool rewardedAvailable() const;
     void checkGift(int check);
-    void onFullEvent(const Event& event);
-    void onGiftEvent(const Event& event);
-    void onBannerEvent(const Event& event);
+    void onFullEvent(const Event& event) override;
+    void onGiftEvent(const Event& event) override;
+    void onBannerEvent(const Event& event) override;
 
     std::uint64_t rewardedAd_ = 0;
     std::uint64_t giftPoll_ = 0;

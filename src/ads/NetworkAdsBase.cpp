@@ -45,4 +45,12 @@ void NetworkAdsBase::Update() {
     network_->advance(static_cast<double>(elapsed) / 1000.0);
 }
 
+void NetworkAdsBase::onNetworkEvent(const Event& event) {
+    switch (event.format) {
+        case AdFormat::Interstitial: onFullEvent(event); break;
+        case AdFormat::Rewarded: onGiftEvent(event); break;
+        case AdFormat::Banner: onBannerEvent(event); break;
+    }
+}
+
 }  // namespace zentro::sdk

@@ -35,7 +35,11 @@ protected:
     using AdFormat = SimulatedAdNetwork::AdFormat;
 
     // Main thread, during the queue drain.
-    virtual void onNetworkEvent(const Event& event) = 0;
+    // Sends a network event, on the main thread, to the handler of its format.
+    void onNetworkEvent(const Event& event);
+    virtual void onFullEvent(const Event& event) = 0;
+    virtual void onGiftEvent(const Event& event) = 0;
+    virtual void onBannerEvent(const Event& event) = 0;
 
     SimulatedAdNetwork& sdk() { return *network_; }
     const SimulatedAdNetwork& sdk() const { return *network_; }
