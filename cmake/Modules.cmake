@@ -31,9 +31,10 @@ function(munchdash_module)
   munchdash_warnings(${M_NAME})
 endfunction()
 
-# munchdash_test(DIR <folder relative to tests/> DEPS <targets>): one executable per test folder.
+# munchdash_test(DIR <folder relative to tests/> DEPS <targets> [ENVIRONMENT <VAR=value>...]):
+# one executable per test folder.
 function(munchdash_test)
-  cmake_parse_arguments(T "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "DIR" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${T_DIR}/*.cpp)
   if(NOT found)
     return()
@@ -43,5 +44,9 @@ function(munchdash_test)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
   munchdash_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  if(T_ENVIRONMENT)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ENVIRONMENT "${T_ENVIRONMENT}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  endif()
 endfunction()
