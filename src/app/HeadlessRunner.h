@@ -26,8 +26,7 @@ public:
     struct Options {
         // Ticks to run; with `levels` the most to run before giving up on the rest.
         std::uint64_t frames = 600;
-        bool autoplay = false;
-        // With autoplay: stop once the bot has finished this many runs.
+        // With a bot: stop once it has played this many levels.
         std::optional<std::uint64_t> levels{};
     };
 

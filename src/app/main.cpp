@@ -62,7 +62,6 @@ int main(int argc, char** argv) {
     HeadlessRunner::Options run;
     // A run of levels ends when they are played; the frame count only guards against a stuck bot.
     run.frames = cmd.frames.value_or(cmd.levels ? *cmd.levels * kTicksPerLevelAtMost : 600);
-    run.autoplay = cmd.autoplay;
     run.levels = cmd.levels;
     const HeadlessRunner::Result result = HeadlessRunner::run(*session, run, bot ? &*bot : nullptr);
     if (cmd.reportJson) fmt::print("{}\n", HeadlessRunner::report(result, bot ? &*bot : nullptr, &coins).dump(2));

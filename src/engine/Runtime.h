@@ -60,7 +60,6 @@ public:
     // The window lost (true) or regained (false) the foreground: game time stops and every
     // active component hears of it.
     void setApplicationPaused(bool paused);
-    bool applicationPaused() const { return paused_; }
 
 private:
     std::uint64_t epoch_;

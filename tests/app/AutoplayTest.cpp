@@ -21,7 +21,7 @@ TEST(Autoplay, PlaysLevelsThroughToTheNextMenuAndReportsWhatWasStored) {
     const CoinLedger coins;
     AutoplayBot bot(session->runtime(), 7);
     constexpr std::uint64_t kLevels = 8;
-    const auto result = HeadlessRunner::run(*session, {.frames = kLevels * 7200, .autoplay = true, .levels = kLevels}, &bot);
+    const auto result = HeadlessRunner::run(*session, {.frames = kLevels * 7200, .levels = kLevels}, &bot);
     ASSERT_EQ(static_cast<std::uint64_t>(bot.levelsPlayed()), kLevels) << "a level was left hanging";
     EXPECT_LT(result.frames, kLevels * 7200);
     const auto report = HeadlessRunner::report(result, &bot, &coins);

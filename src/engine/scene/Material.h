@@ -20,7 +20,6 @@ struct Material {
         return it != floats.end() ? it->second : fallback;
     }
     void setFloat(const std::string& property, float value) { floats[property] = value; }
-    bool hasProperty(const std::string& property) const { return floats.contains(property); }
 };
 
 }  // namespace engine

@@ -14,7 +14,6 @@ struct Slot {
 struct ObjectTable {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: it is the null id
     std::vector<std::uint32_t> free;
-    std::size_t live = 0;
 };
 
 ObjectTable& table() {
@@ -36,7 +35,6 @@ Object::Object() {
     }
     t.slots[index].object = this;
     id_ = ObjectId{index, t.slots[index].generation};
-    ++t.live;
 }
 
 Object::~Object() {
@@ -45,7 +43,6 @@ Object::~Object() {
     slot.object = nullptr;
     ++slot.generation;
     t.free.push_back(id_.index);
-    --t.live;
 }
 
 Object* Object::find(ObjectId id) {
@@ -54,7 +51,5 @@ Object* Object::find(ObjectId id) {
     const Slot& slot = t.slots[id.index];
     return slot.generation == id.generation ? slot.object : nullptr;
 }
-
-std::size_t Object::liveCount() { return table().live; }
 
 }  // namespace engine

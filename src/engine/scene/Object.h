@@ -25,8 +25,6 @@ public:
 
     // Main thread only; null when the object is gone.
     static Object* find(ObjectId id);
-    // Objects alive in the whole process; tests use it to check nothing leaks across a scene load.
-    static std::size_t liveCount();
 
 private:
     ObjectId id_;

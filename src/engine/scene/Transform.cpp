@@ -162,11 +162,4 @@ Transform* Transform::find(std::string_view path) const {
     return nullptr;
 }
 
-bool Transform::isChildOf(const Transform& ancestor) const {
-    for (const Transform* t = this; t != nullptr; t = t->parent()) {
-        if (t == &ancestor) return true;
-    }
-    return false;
-}
-
 }  // namespace engine

@@ -62,7 +62,6 @@ public:
     int siblingIndex() const;
     // Direct children by name; "a/b" walks down. Inactive children are found too.
     Transform* find(std::string_view path) const;
-    bool isChildOf(const Transform& ancestor) const;
 
 private:
     GameObject& owner_;

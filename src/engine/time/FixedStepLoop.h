@@ -13,8 +13,6 @@ public:
 
     // Adds elapsed real seconds and runs as many ticks as fit; returns how many ran.
     int advance(double elapsedSeconds, const std::function<void()>& runTick);
-    // Fraction of a tick waiting in the accumulator, for drawing between ticks.
-    double alpha() const { return accumulator_ / tick_; }
 
 private:
     double tick_;
