@@ -10,8 +10,14 @@ engine::SettingsStore* store() {
     return rt != nullptr ? rt->store() : nullptr;
 }
 
-void reportNoStore(std::string_view key) {
-    engine::Log::error("Could not store preference value (key '{}': no settings store is open)", key);
+// Hands the write to the store, or reports that there is none to keep it.
+template <class Write>
+void write(std::string_view key, Write&& onStore) {
+    if (engine::SettingsStore* s = store()) {
+        onStore(*s);
+    } else {
+        engine::Log::error("Could not store preference value (key '{}': no settings store is open)", key);
+    }
 }
 
 }  // namespace
@@ -27,11 +33,7 @@ int PrefsUtil::getInt(std::string_view key, int defaultValue) const {
 }
 
 void PrefsUtil::setInt(std::string_view key, int value) {
-    if (engine::SettingsStore* s = store()) {
-        s->setInt(key, value);
-    } else {
-        reportNoStore(key);
-    }
+    write(key, [&](engine::SettingsStore& s) { s.setInt(key, value); });
 }
 
 std::string PrefsUtil::getString(std::string_view key, std::string_view defaultValue) const {
@@ -40,11 +42,7 @@ std::string PrefsUtil::getString(std::string_view key, std::string_view defaultV
 }
 
 void PrefsUtil::setString(std::string_view key, std::string_view value) {
-    if (engine::SettingsStore* s = store()) {
-        s->setString(key, value);
-    } else {
-        reportNoStore(key);
-    }
+    write(key, [&](engine::SettingsStore& s) { s.setString(key, value); });
 }
 
 float PrefsUtil::getFloat(std::string_view key, float defaultValue) const {
@@ -53,9 +51,5 @@ float PrefsUtil::getFloat(std::string_view key, float defaultValue) const {
 }
 
 void PrefsUtil::setFloat(std::string_view key, float value) {
-    if (engine::SettingsStore* s = store()) {
-        s->setFloat(key, value);
-    } else {
-        reportNoStore(key);
-    }
+    write(key, [&](engine::SettingsStore& s) { s.setFloat(key, value); });
 }
