@@ -229,6 +229,8 @@ void AutoplayBot::scanLevel() {
     food_.clear();
     obstacles_.clear();
     pickups_.clear();
+    // Slots of the last level's colliders are reused by this one's: old positions mean nothing.
+    lastCentre_.clear();
     LevelController* level = LevelController::Instance();
     if (level == nullptr) return;
     std::vector<FoodItem*> food;

@@ -87,8 +87,6 @@ private:
     engine::Random random_;
     float runStartZ_ = 0.0F;
     float maxZ_ = 0.0F;
-    int scanCountdown_ = 0;
-    engine::Handle<engine::GameObject> scannedLevel_;
     std::vector<engine::Handle<FoodItem>> food_;
     std::vector<engine::Handle<engine::GameObject>> obstacles_;
     std::vector<engine::Handle<engine::GameObject>> pickups_;
