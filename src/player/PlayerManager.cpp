@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "player/HeadEquip.h"
 #include "player/PlayerAnimationHandle.h"
@@ -62,7 +63,12 @@ void PlayerManager::EquipHead(const std::string& itemName) {
 }
 
 void PlayerManager::ResetPlayer() {
+    // A walk to the arena's mark or a jump still under way would carry the runner off the start.
+    engine::Runtime::current().tweens().killAll(gameObject());
     transform().setPosition({0.0F, 0.0F, 0.0F});
+    // The next step must see the runner at the start, not in the arena it has just left, where the
+    // next level's volumes are about to appear.
+    FocusPhysics();
     footPointCombo = 0.0F;
     if (RainbowShaderGraph* r = rainbow.get()) r->setEnabled(false);
     SetBodyMaterial(normal);
@@ -143,11 +149,26 @@ engine::Routine PlayerManager::SuperPower() {
     SetBodyMaterial(normal);
 }
 
+void PlayerManager::FocusPhysics() {
+    // Only what is near the player needs following; the rest of the track sleeps.
+    if (engine::PhysicsWorld* world = engine::PhysicsWorld::currentOrNull()) {
+        world->setFocus(transform().position(), kPhysicsFocus);
+    }
+}
+
+bool PlayerManager::IsRunning() const {
+    const GameManager* game = GameManager::Instance();
+    return game != nullptr && game->gameStates == GameStates::Ingame;
+}
+
 void PlayerManager::Update() {
     engine::PhysicsWorld* world = engine::PhysicsWorld::currentOrNull();
     if (world == nullptr) return;
-    // Only what is near the player needs following; the rest of the track sleeps.
-    world->setFocus(transform().position(), kPhysicsFocus);
+    FocusPhysics();
+    if (IsRunning() && transform().position().y < kFallLimitY) {
+        PlayerDie();
+        return;
+    }
     if (!isSuperPower || layerCheck == 0) return;
     nearby_.clear();
     const glm::vec3 me = transform().position();
@@ -164,6 +185,8 @@ void PlayerManager::SmashObstacle(engine::GameObject& other) {
 }
 
 void PlayerManager::OnTriggerEnter(engine::Collider& other) {
+    // The track moves on under the menu and the end screens; only a runner meets it.
+    if (!IsRunning()) return;
     engine::GameObject& o = other.gameObject();
     const std::string& layer = engine::Layers::layerToName(o.layer());
     if (layer == "ItemGround") {
@@ -182,7 +205,7 @@ void PlayerManager::OnTriggerEnter(engine::Collider& other) {
 void PlayerManager::OnTriggerStay(engine::Collider& other) {
     // A wall is smashed even when super power starts while the player is already inside it.
     engine::GameObject& o = other.gameObject();
-    if (isSuperPower && engine::Layers::layerToName(o.layer()) == "Wall") SmashObstacle(o);
+    if (IsRunning() && isSuperPower && engine::Layers::layerToName(o.layer()) == "Wall") SmashObstacle(o);
 }
 
 void PlayerManager::BecomeRagdoll(glm::vec3 velocity) {

@@ -29,6 +29,8 @@ class PlayerManager final : public Singleton<PlayerManager> {
 public:
     static constexpr int kComboForSuperPower = 30;
     static constexpr float kSuperPowerSeconds = 5.0F;
+    // Tracks lie at y = 0; a runner this far below has left them for good.
+    static constexpr float kFallLimitY = -30.0F;
 
     std::shared_ptr<engine::Material> normal;
     std::shared_ptr<engine::Material> super;
@@ -71,6 +73,9 @@ private:
     void SetBodyMaterial(const std::shared_ptr<engine::Material>& material);
     void SetComboGauge(float fill, bool countingDown);
     void SmashObstacle(engine::GameObject& other);
+    // Centres the physics focus on the player, so what is near it is followed from the next step.
+    void FocusPhysics();
+    bool IsRunning() const;
 
     std::vector<engine::Collider*> nearby_;  // reused by the pull, so the tick allocates nothing
 };

@@ -1,3 +1,4 @@
+#include "battle/DetectorBatlle.h"
 #include "core/CameraController.h"
 #include "core/GameManager.h"
 #include "core/Rotate.h"
@@ -223,6 +224,23 @@ TEST_F(GameFlow, SoundSwitchFollowsTheStoredSetting) {
     PrefsUtil::AudioSetting = 1;
     boot();
     EXPECT_FALSE(GameManager::isTurnOnSound);
+}
+
+// A level rebuilt after a battle puts its arena where the last one stood; the runner, moved back
+// to the start in the same tick, must not be found inside it.
+TEST_F(GameFlow, ABattleNeverStartsByItselfAfterTheLevelIsRebuilt) {
+    boot();
+    ui().OpenInGame();
+    const DetectorBatlle* detector = rt.scene().findObjectOfType<DetectorBatlle>();
+    ASSERT_NE(detector, nullptr);
+    game().playerManager->transform().setPosition(detector->transform().position());
+    tick(3);
+    ASSERT_EQ(game().gameStates, GameStates::Battle);
+    game().gameStates = GameStates::Endgame;
+    ui().OpenMenuUI(true);
+    tick(30);
+    EXPECT_EQ(game().gameStates, GameStates::Endgame);
+    EXPECT_FALSE(shown(ui().battlePanel));
 }
 
 TEST(Rotate, SpinsAboutItsOwnUpAxisInDegreesPerSecond) {

@@ -8,6 +8,8 @@
 #include "screens/PlayerStats.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
+#include "track/Obstacle.h"
+#include "engine/physics/CharacterMover.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,34 @@ TEST_F(PlayerBody, TheWornSkinIsPutOnAndAnEmptyNameShowsNone) {
     EXPECT_FALSE(worn->activeSelf());
     head.EquipItem("nothing-like-it");
     EXPECT_EQ(head.currentItem.get(), nullptr);
+}
+
+// Obstacles keep moving while the menu is up, and one may sweep over the runner waiting at the
+// start: only a running player can be knocked out.
+TEST_F(PlayerBody, ObstaclesOutsideARunLeaveThePlayerAlone) {
+    Obstacle* obstacle = rt.scene().findObjectOfType<Obstacle>();
+    ASSERT_NE(obstacle, nullptr);
+    tick(15);  // the reset's rag-doll is put away
+    for (int i = 0; i < 5; ++i) {
+        obstacle->transform().setPosition(player().transform().position());
+        tick();
+    }
+    EXPECT_NE(GameManager::Instance()->gameStates, GameStates::Endgame);
+    EXPECT_FALSE(player().ragdoll->activeSelf());
+    EXPECT_TRUE(player().capsule->enabled());
+}
+
+// Whatever put the runner below the track (a missed floor, a mover left off), the run ends
+// there rather than falling for ever.
+TEST_F(PlayerBody, FallingFarBelowTheTrackEndsTheRun) {
+    UIController& ui = *UIController::Instance();
+    ui.OpenInGame();
+    player().capsule->setEnabled(false);
+    player().transform().setPosition({0.0F, PlayerManager::kFallLimitY - 1.0F, 10.0F});
+    tick();
+    EXPECT_EQ(GameManager::Instance()->gameStates, GameStates::Endgame);
+    tick(60);
+    EXPECT_TRUE(ui.losePanel->gameObject().activeInHierarchy());
 }
 
 }  // namespace

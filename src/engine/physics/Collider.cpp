@@ -218,8 +218,11 @@ Collider::SyncResult Collider::sync(glm::vec3 focusCentre, float focusRadius2) {
     const glm::vec3 p = t.position();
     const bool simulated = isSimulated();
     if (!simulated) {
+        // Followed while either end of the move lies in range: one jump out of the focus (a runner
+        // put back at the start) still lands where it went before the collider sleeps there.
         const glm::vec3 away = p - focusCentre;
-        if (glm::dot(away, away) > focusRadius2) {
+        const glm::vec3 was = position_ - focusCentre;
+        if (glm::dot(away, away) > focusRadius2 && glm::dot(was, was) > focusRadius2) {
             sleep();
             return SyncResult::None;
         }

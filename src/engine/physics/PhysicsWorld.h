@@ -50,8 +50,10 @@ public:
     // a step that runs no sub-step (dt 0 while paused) changes nothing and reports no contacts.
     void step(float dt);
 
-    // Kinematic colliders farther than `radius` from `centre` are not followed: they keep their
-    // last pose, asleep, until their object comes back within range. A runner sets this around the
+    // Kinematic colliders farther than `radius` from `centre`, both where the world last put them
+    // and where their object is now, are not followed: they keep their last pose, asleep, until
+    // their object comes back within range. A collider moved out of range is followed once, to
+    // where it went. A runner sets this around the
     // player each tick, so obstacles far down the track cost nothing. Static colliders and simulated
     // bodies are unaffected. Without a focus every collider is followed.
     void setFocus(glm::vec3 centre, float radius);

@@ -164,5 +164,27 @@ TEST_F(Trigger, CallbacksMayDisableAndDestroyDuringDispatch) {
     EXPECT_EQ(world.triggerContactCount(), 0U);
 }
 
+// A runner leaves the arena for the start of the next track in one jump while the focus still sits
+// where it was; the next track's volumes must meet it at the start, never where it stood before.
+TEST_F(Trigger, ColliderTeleportedOutOfTheFocusIsFollowedThere) {
+    GameObject& runner = make("runner", {0, 0, 100}, sphere(0.5F));
+    auto& log = runner.addComponent<ContactLog>();
+    world.setFocus({0, 0, 100}, 40.0F);
+    tick();
+    runner.transform().setPosition({0, 0, 0});
+    make("arena", {0, 0, 100}, box({4, 4, 4}, true));
+    tick();
+    EXPECT_TRUE(log.enters.empty());
+    EXPECT_EQ(runner.getComponent<Collider>()->worldCenter(), glm::vec3(0, 0, 0));
+
+    // Far from the focus on both ends, a moving collider is left asleep where it was.
+    GameObject& far = make("far", {0, 0, 300}, sphere(0.5F));
+    world.setFocus({0, 0, 0}, 40.0F);
+    tick();
+    far.transform().setPosition({0, 0, 310});
+    tick();
+    EXPECT_EQ(far.getComponent<Collider>()->worldCenter(), glm::vec3(0, 0, 300));
+}
+
 }  // namespace
 }  // namespace engine::test
