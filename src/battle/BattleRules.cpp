@@ -5,9 +5,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -94,9 +95,11 @@ glm::vec3 BattleRules::LaunchVelocity(glm::vec3 from, glm::vec3 to, float gravit
     return {heading.x * ground, v * 0.5F, heading.y * ground};
 }
 
+// from_chars reads the '.' the labels are written with whatever the process locale says, where
+// strtod would stop at it under a locale that writes a decimal comma.
 double BattleRules::ParseMultiplier(std::string_view label) {
-    const std::string text(label);
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    return end != text.c_str() ? value : 0.0;
+    double value = 0.0;
+    const char* end = label.data() + label.size();
+    const auto [stop, ec] = std::from_chars(label.data(), end, value);
+    return ec == std::errc() && stop == end && std::isfinite(value) ? value : 0.0;
 }

@@ -7,10 +7,5 @@
 
 void DetectorBatlle::OnTriggerEnter(engine::Collider& other) {
     if (engine::Layers::layerToName(other.gameObject().layer()) != "Player") return;
-    for (engine::GameObject* o = &gameObject(); o != nullptr; o = o->parent()) {
-        if (auto* battle = o->getComponent<BatlleEndGame>()) {
-            battle->PreBattle();
-            return;
-        }
-    }
+    if (auto* battle = gameObject().getComponentInParent<BatlleEndGame>()) battle->PreBattle();
 }

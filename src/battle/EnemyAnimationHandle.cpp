@@ -10,13 +10,6 @@
 
 namespace {
 
-EnemyManager* owningBoss(const engine::Component& self) {
-    for (engine::GameObject* o = &self.gameObject(); o != nullptr; o = o->parent()) {
-        if (auto* boss = o->getComponent<EnemyManager>()) return boss;
-    }
-    return nullptr;
-}
-
 bool settlesToIdle(const std::string& state) {
     return state == "Jump" || state == "TakeDamage" || state.rfind("Attack", 0) == 0;
 }
@@ -45,10 +38,10 @@ void EnemyAnimationHandle::SendDamage(int index) {
         fx.transform().setLocalScale({2.0F, 2.0F, 2.0F});
         scene().destroy(fx, 4.0F);
     }
-    EnemyManager* boss = owningBoss(*this);
+    EnemyManager* boss = gameObject().getComponentInParent<EnemyManager>();
     if (BatlleEndGame* battle = boss != nullptr ? boss->batlleEnd.get() : nullptr) battle->HandleNextTurn(false);
 }
 
 void EnemyAnimationHandle::TakeDamage() {
-    if (EnemyManager* boss = owningBoss(*this)) boss->ApplyDamage();
+    if (EnemyManager* boss = gameObject().getComponentInParent<EnemyManager>()) boss->ApplyDamage();
 }

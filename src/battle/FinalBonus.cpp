@@ -23,10 +23,6 @@
 
 namespace {
 
-void setShown(engine::GameObject* obj, bool shown) {
-    if (obj != nullptr) obj->setActive(shown);
-}
-
 int goldBonusValue() {
     const PlayerStats* stats = PlayerStats::Instance();
     return stats != nullptr ? stats->levelGoldBonus.value : 0;
@@ -76,8 +72,8 @@ void FinalBonus::Start() {
     if (ui != nullptr) {
         // Tied to this platform: a discarded platform's listener leaves with it.
         if (engine::Button* slap = ui->slapBtn.get()) slap->addListener(*this, [this] { Jump(); });
-        setShown(ui->playerBarObject.get(), false);
-        setShown(ui->enemyBarObject.get(), false);
+        engine::setShown(ui->playerBarObject.get(), false);
+        engine::setShown(ui->enemyBarObject.get(), false);
     }
     player = engine::Handle<PlayerManager>(PlayerManager::Instance());
     if (PowerBar* bar = powerBar.get()) bar->gameObject().setActive(false);

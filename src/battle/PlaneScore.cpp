@@ -6,21 +6,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/MeshRenderer.h"
 
-namespace {
-
-bool isBossPart(const engine::GameObject& object) {
-    for (const engine::GameObject* o = &object; o != nullptr; o = o->parent()) {
-        if (o->getComponent<EnemyManager>() != nullptr) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 void PlaneScore::Init(BatlleEndGame& owner) { batlleEndGame = engine::Handle<BatlleEndGame>(owner); }
 
 void PlaneScore::OnTriggerEnter(engine::Collider& other) {
-    if (isBossPart(other.gameObject())) Touch();
+    // Any part of the boss counts: its rag-doll pieces sit below the EnemyManager.
+    if (other.gameObject().getComponentInParent<EnemyManager>() != nullptr) Touch();
 }
 
 void PlaneScore::Touch() {

@@ -1,6 +1,7 @@
 #include "content/ModuleLoader.h"
 
 #include "content/ObstacleBuilders.h"
+#include "engine/platform/RegularFile.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -8,9 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <map>
 #include <set>
-#include <sstream>
 
 #ifndef MUNCHDASH_ASSETS_DIR
 #define MUNCHDASH_ASSETS_DIR "assets"
@@ -20,9 +20,55 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr float kHalfWidth = 6.0F;
+constexpr double kHalfWidth = 6.0;
+// Points sit on the floor or a little above it, where the runner can reach.
+constexpr double kMaxHeight = 10.0;
 constexpr int kMinLength = 10;
 constexpr int kMaxLength = 1000;
+
+// What a number in a file may be. Whole ranges take integers only: flags and choices.
+struct Range {
+    double lo;
+    double hi;
+    bool whole = false;
+};
+
+constexpr Range kFlag{0.0, 1.0, true};
+// Every leg and pause of a motion, in seconds: under a tenth a part would jump rather than move,
+// and a zero-length loop would come round again within the same tick.
+constexpr Range kSeconds{0.1, 30.0};
+// Travel of a moving part: at most the track's width.
+constexpr Range kTravel{0.0, 12.0};
+constexpr Range kYaw{-360.0, 360.0};
+
+// The range of each obstacle setting, by the name the kinds read it under.
+const std::map<std::string, Range, std::less<>>& settingRanges() {
+    static const std::map<std::string, Range, std::less<>> table = {
+        {"moving", kFlag},
+        {"horizontalMove", kFlag},
+        {"movingFromLeft", kFlag},
+        {"movingFromTop", kFlag},
+        {"initOnAir", kFlag},
+        {"moveFromLeft", kFlag},
+        {"leftSide", kFlag},
+        {"canRotate", kFlag},
+        {"clockwise", kFlag},
+        {"smooth", kFlag},
+        {"spinningAxis", {0.0, 2.0, true}},  // x, y or z
+        {"movingTime", kSeconds},
+        {"verticalMovingTime", kSeconds},
+        {"timeARound", kSeconds},
+        {"phaseTime", kSeconds},
+        {"stallTime", kSeconds},
+        {"timePerRound", kSeconds},
+        {"duration", kSeconds},
+        {"movementRange", kTravel},
+        {"movingRange", kTravel},
+        {"yRange", kTravel},
+        {"zRange", kTravel},
+    };
+    return table;
+}
 
 // Collects the first fault with where it is; every check after it is skipped.
 class Checker {
@@ -35,12 +81,16 @@ public:
         if (ok()) error_ = fmt::format("{}: field '{}': {}", file_, field, what);
     }
 
-    bool number(const Json& j, const std::string& field, float& out) {
-        if (!j.is_number() || !std::isfinite(j.get<double>())) {
-            fail(field, "must be a number");
+    // Compared as a double before it is narrowed: a value beyond a float's reach would become
+    // infinite, and a conversion of that to an integer is undefined.
+    bool number(const Json& j, const std::string& field, const Range& range, float& out) {
+        const bool fits = (range.whole ? j.is_number_integer() : j.is_number()) && j.get<double>() >= range.lo &&
+                          j.get<double>() <= range.hi;
+        if (!fits) {
+            fail(field, fmt::format("must be {} from {} to {}", range.whole ? "a whole number" : "a number", range.lo, range.hi));
             return false;
         }
-        out = j.get<float>();
+        out = static_cast<float>(j.get<double>());
         return true;
     }
     bool whole(const Json& j, const std::string& field, int lo, int hi, int& out) {
@@ -51,25 +101,28 @@ public:
         out = j.get<int>();
         return true;
     }
-    // A point on the track: [x, z] or [x, y, z] inside the module's footprint.
+    // A point on the track: [x, z] or [x, y, z] inside the module's footprint, at most kMaxHeight up.
     bool point(const Json& j, const std::string& field, int length, std::size_t dims, glm::vec3& out) {
-        if (!j.is_array() || j.size() != dims) {
+        if (!j.is_array() || j.size() != dims || !std::all_of(j.begin(), j.end(), [](const Json& v) { return v.is_number(); })) {
             fail(field, fmt::format("must be a list of {} numbers", dims));
             return false;
         }
-        float v[3] = {0, 0, 0};
-        for (std::size_t i = 0; i < dims; ++i) {
-            if (!number(j[i], fmt::format("{}[{}]", field, i), v[i])) return false;
-        }
-        out = dims == 2 ? glm::vec3(v[0], 0.0F, v[1]) : glm::vec3(v[0], v[1], v[2]);
-        if (std::abs(out.x) > kHalfWidth) {
-            fail(field, fmt::format("x {} lies off the track (-6 .. 6)", out.x));
+        const double x = j.front().get<double>();
+        const double y = dims == 3 ? j[1].get<double>() : 0.0;
+        const double z = j.back().get<double>();
+        if (!(std::abs(x) <= kHalfWidth)) {
+            fail(field, fmt::format("x {} lies off the track (-6 .. 6)", x));
             return false;
         }
-        if (out.z < 0.0F || out.z > static_cast<float>(length)) {
-            fail(field, fmt::format("z {} lies outside the module (0 .. {})", out.z, length));
+        if (!(y >= 0.0 && y <= kMaxHeight)) {
+            fail(field, fmt::format("y {} lies out of reach (0 .. {})", y, kMaxHeight));
             return false;
         }
+        if (!(z >= 0.0 && z <= length)) {
+            fail(field, fmt::format("z {} lies outside the module (0 .. {})", z, length));
+            return false;
+        }
+        out = glm::vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
         return true;
     }
 
@@ -140,29 +193,26 @@ void readObstacles(const Json& list, int length, Checker& check, std::vector<Mod
         const auto& accepted = ObstacleBuilders::params(o.type);
         for (const auto& [key, value] : item.items()) {
             if (key == "type" || key == "at") continue;
-            float v = 0.0F;
-            if (!check.number(value, at + "." + key, v)) break;
-            if (key != "yaw" && std::find(accepted.begin(), accepted.end(), key) == accepted.end()) {
-                check.fail(at + "." + key, fmt::format("is not a setting of a '{}'", o.type));
+            const std::string field = at + "." + key;
+            if (key == "yaw") {
+                if (!check.number(value, field, kYaw, o.yaw)) break;
+                continue;
+            }
+            if (std::find(accepted.begin(), accepted.end(), key) == accepted.end()) {
+                check.fail(field, fmt::format("is not a setting of a '{}'", o.type));
                 break;
             }
-            if (key == "yaw") {
-                o.yaw = v;
-            } else {
-                o.params.emplace_back(key, v);
+            const auto range = settingRanges().find(key);
+            if (range == settingRanges().end()) {
+                check.fail(field, "has no range to be checked against");
+                break;
             }
+            float v = 0.0F;
+            if (!check.number(value, field, range->second, v)) break;
+            o.params.emplace_back(key, v);
         }
         out.push_back(std::move(o));
     }
-}
-
-bool readFile(const std::filesystem::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
 }
 
 }  // namespace
@@ -209,9 +259,7 @@ bool ModuleLoader::parse(const std::string& text, const std::string& file, Modul
         if (!walls.is_array()) check.fail("walls", "must be a list of z positions");
         for (std::size_t i = 0; check.ok() && walls.is_array() && i < walls.size(); ++i) {
             float z = 0.0F;
-            const std::string at = fmt::format("walls[{}]", i);
-            if (!check.number(walls[i], at, z)) break;
-            if (z < 0.0F || z > static_cast<float>(data.length)) check.fail(at, "lies outside the module");
+            if (!check.number(walls[i], fmt::format("walls[{}]", i), {0.0, static_cast<double>(data.length)}, z)) break;
             data.walls.push_back(z);
         }
     }
@@ -244,8 +292,8 @@ bool ModuleLoader::loadAll(const std::filesystem::path& folder, Result& out, std
         for (const auto& file : files) {
             std::string text;
             const std::string name = std::filesystem::relative(file, folder.parent_path()).string();
-            if (!readFile(file, text)) {
-                error = fmt::format("{}: cannot be read", name);
+            if (!engine::readRegularFile(file, text, error)) {
+                error = fmt::format("{}: {}", name, error);
                 return false;
             }
             ModuleData data;

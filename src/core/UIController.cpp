@@ -2,6 +2,7 @@
 
 #include "ads/AdsHelper.h"
 #include "core/GameManager.h"
+#include "engine/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -20,19 +21,6 @@
 #include <fmt/format.h>
 
 namespace {
-
-void setShown(engine::GameObject* obj, bool shown) {
-    if (obj != nullptr) obj->setActive(shown);
-}
-
-template <class T>
-void setShown(const engine::Handle<T>& component, bool shown) {
-    if (T* c = component.get()) c->gameObject().setActive(shown);
-}
-
-void setShown(const engine::Handle<engine::GameObject>& obj, bool shown) { setShown(obj.get(), shown); }
-
-std::int64_t nowMs() { return engine::Runtime::current().wallClock().nowMs(); }
 
 // A promoted game may be offered again only after this long.
 constexpr std::int64_t kPromoRotationMs = 89999;
@@ -55,16 +43,16 @@ void UIController::Start() {
 }
 
 void UIController::OpenMenuUI(bool reloadMap) {
-    if (engine::Text* keys = keyDisplay.get()) setShown(keys->gameObject().parent(), true);
+    if (engine::Text* keys = keyDisplay.get()) engine::setShown(keys->gameObject().parent(), true);
     const std::string label = fmt::format("Level {}", static_cast<int>(GameRes::Level));
     for (auto& t : levelDisplay) {
         if (engine::Text* text = t.get()) text->text = label;
     }
-    setShown(losePanel, false);
-    setShown(ingamePanel, false);
-    setShown(battlePanel, false);
-    setShown(menuPanel, true);
-    setShown(prizePanel, false);
+    engine::setShown(losePanel, false);
+    engine::setShown(ingamePanel, false);
+    engine::setShown(battlePanel, false);
+    engine::setShown(menuPanel, true);
+    engine::setShown(prizePanel, false);
     GetPromoGame();
     if (reloadMap) ReloadMap();
 }
@@ -79,14 +67,14 @@ void UIController::OpenInGame() {
     Myapi::LogEventApi::Instance().logLevel(GameRes::Level, Myapi::TypeDif::Normal, Myapi::LevelPassStatus::Play,
                                             PrefsUtil::memBonus > -2 ? "Bonus" : "Normal");
     GameRes::startLevel();
-    setShown(ingamePanel, true);
-    setShown(menuPanel, false);
+    engine::setShown(ingamePanel, true);
+    engine::setShown(menuPanel, false);
 }
 
 void UIController::OpenBattleUI() {
     if (GameManager* game = GameManager::Instance()) game->gameStates = GameStates::Battle;
-    setShown(ingamePanel, false);
-    setShown(battlePanel, true);
+    engine::setShown(ingamePanel, false);
+    engine::setShown(battlePanel, true);
 }
 
 int UIController::LevelReward(int level, int goldBonus, bool isWin) {
@@ -95,7 +83,7 @@ int UIController::LevelReward(int level, int goldBonus, bool isWin) {
 }
 
 void UIController::OpenEndGamePrizePanel(bool isWin, double bonusWin, int bonusCoin) {
-    setShown(prizePanel, true);
+    engine::setShown(prizePanel, true);
     GameRes::endLevel();
     PlayerStats* stats = PlayerStats::Instance();
     const int goldBonus = stats != nullptr ? stats->levelGoldBonus.value : 0;
@@ -112,19 +100,19 @@ void UIController::OpenUIFailLevel() {
     GameRes::endLevel();
     Myapi::LogEventApi::Instance().logLevel(GameRes::Level, Myapi::TypeDif::Normal, Myapi::LevelPassStatus::Lose,
                                             "OnRoad");
-    setShown(losePanel, true);
+    engine::setShown(losePanel, true);
 }
 
 void UIController::CheckGiftAndChestReward() {
     PlayerStats* stats = PlayerStats::Instance();
     if (stats != nullptr && stats->currentSurpriseGift > 0) {
         stats->currentSurpriseGift = 0;
-        setShown(surpriseGift, true);
+        engine::setShown(surpriseGift, true);
         return;
     }
     if (PrefsUtil::CurrentKey >= 3) {
         PrefsUtil::CurrentKey = 0;
-        setShown(chestRewardPanel, true);
+        engine::setShown(chestRewardPanel, true);
         return;
     }
     OpenMenuUI(true);
@@ -137,18 +125,18 @@ void UIController::OnOpenBonusGiftPanel() {
 }
 
 void UIController::GetPromoGame() {
-    setShown(otherGameBtn, false);
+    engine::setShown(otherGameBtn, false);
     zentro::sdk::FIRhelper& fir = zentro::sdk::FIRhelper::Instance();
     std::optional<zentro::sdk::PromoGame> game;
     if (timeShoPromogame <= 0) {
         game = fir.getGamePromo();
         if (!game) return;
-        timeShoPromogame = nowMs();
+        timeShoPromogame = engine::nowMs();
     } else {
-        if (nowMs() - timeShoPromogame <= kPromoRotationMs) return;
+        if (engine::nowMs() - timeShoPromogame <= kPromoRotationMs) return;
         game = fir.nextGamePromo();
         if (!game) return;
-        timeShoPromogame = nowMs();
+        timeShoPromogame = engine::nowMs();
     }
     engine::Handle<engine::Button> button = otherGameBtn;
     const std::string name = game->name;
@@ -172,5 +160,5 @@ void UIController::OnClickOtherGame() {
     zentro::sdk::FIRhelper& fir = zentro::sdk::FIRhelper::Instance();
     if (!fir.getGamePromo()) return;
     fir.onClickPromoGame();
-    setShown(otherGameBtn, false);
+    engine::setShown(otherGameBtn, false);
 }

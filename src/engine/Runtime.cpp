@@ -33,6 +33,8 @@ Runtime& Runtime::current() {
 
 Runtime* Runtime::currentOrNull() { return g_current; }
 
+std::int64_t nowMs() { return Runtime::current().wallClock().nowMs(); }
+
 void Runtime::tick(float deltaSeconds) {
     clock_.advance(deltaSeconds);
     const float dt = clock_.deltaTime();
@@ -46,6 +48,8 @@ void Runtime::tick(float deltaSeconds) {
     tweens_.step(dt);
     scene_.runLateUpdate();
     mainThread_.drain();
+    // Writes kept from another program's lock go to the file once a second, not only with the next write.
+    if (store_ != nullptr && clock_.frameCount() % kStoreRetryTicks == 0) store_->retryKept();
     scene_.endTick();
 }
 

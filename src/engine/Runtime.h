@@ -62,6 +62,8 @@ public:
     void setApplicationPaused(bool paused);
 
 private:
+    static constexpr std::uint64_t kStoreRetryTicks = 60;
+
     std::uint64_t epoch_;
     Runtime* previous_;
     std::unique_ptr<WallClock> wallClock_;
@@ -80,5 +82,9 @@ private:
     // Declared last so it is destroyed first: components' OnDestroy may still use the services above.
     Scene scene_;
 };
+
+// The current runtime's wall-clock time, UTC milliseconds since 1970: the one clock game code reads,
+// so tests and the simulated run can set it.
+std::int64_t nowMs();
 
 }  // namespace engine

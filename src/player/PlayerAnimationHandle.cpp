@@ -9,17 +9,6 @@
 
 #include <string>
 
-namespace {
-
-PlayerManager* owningPlayer(const engine::Component& self) {
-    for (engine::GameObject* o = &self.gameObject(); o != nullptr; o = o->parent()) {
-        if (auto* p = o->getComponent<PlayerManager>()) return p;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 void PlayerAnimationHandle::Awake() {
     engine::Animator* a = animator.get();
     if (a == nullptr) return;
@@ -29,7 +18,7 @@ void PlayerAnimationHandle::Awake() {
 }
 
 void PlayerAnimationHandle::TakeDamage() {
-    if (PlayerManager* player = owningPlayer(*this)) player->ApplyDamage();
+    if (PlayerManager* player = gameObject().getComponentInParent<PlayerManager>()) player->ApplyDamage();
 }
 
 void PlayerAnimationHandle::SendDamage(int index) {
@@ -43,12 +32,12 @@ void PlayerAnimationHandle::SendDamage(int index) {
         s.destroy(fx, 4.0F);
     }
     if (fxSlapHit) s.destroy(fxSlapHit.instantiate(s, nullptr, where), 4.0F);
-    PlayerManager* player = owningPlayer(*this);
+    PlayerManager* player = gameObject().getComponentInParent<PlayerManager>();
     if (BatlleEndGame* battle = player != nullptr ? player->batlleEnd.get() : nullptr) battle->HandleNextTurn(true);
 }
 
 void PlayerAnimationHandle::PrepareJump() {
-    PlayerManager* player = owningPlayer(*this);
+    PlayerManager* player = gameObject().getComponentInParent<PlayerManager>();
     const engine::GameObject* finish = scene().findWithTag("Finish");
     if (player == nullptr || finish == nullptr) return;
     engine::TweenManager& tweens = engine::Runtime::current().tweens();

@@ -19,7 +19,7 @@ constexpr float kMaxSideStep = 5.5F;
 constexpr float kStraightenRate = 150.0F;
 constexpr float kTurnRate = 120.0F;
 constexpr float kCrossTurnRate = 360.0F;
-constexpr float kFade = 0.1F;
+constexpr float kFadeSeconds = 0.1F;
 
 }  // namespace
 
@@ -182,5 +182,5 @@ void PlayerMovement::CrossFade(const char* state) {
     const PlayerManager* player = playerManager.get();
     const PlayerAnimationHandle* body = player != nullptr ? player->playerAnimation.get() : nullptr;
     engine::Animator* animator = body != nullptr ? body->animator.get() : nullptr;
-    if (animator != nullptr) animator->crossFade(state, kFade);
+    if (animator != nullptr) animator->crossFadeInFixedTime(state, kFadeSeconds);
 }

@@ -7,8 +7,6 @@
 
 namespace {
 
-std::int64_t nowMs() { return engine::Runtime::current().wallClock().nowMs(); }
-
 // The one rule for both currencies. 64-bit arithmetic: a balance near the int limit must not wrap
 // into a negative one, and the record's "value after" is what the player would have had.
 bool addResource(const IntPref& balance, int amount, const std::string& reason, const char* item, int itemId) {
@@ -40,12 +38,12 @@ bool GameRes::AddCrystal(int amount, const std::string& reason) {
 }
 
 void GameRes::startLevel() {
-    timeStartGame = nowMs();
+    timeStartGame = engine::nowMs();
     timeEndGame = 0;
     duarationPlayLv = 0.0F;
 }
 
-void GameRes::endLevel() { timeEndGame = timeStartGame >= 1 ? nowMs() : 0; }
+void GameRes::endLevel() { timeEndGame = timeStartGame >= 1 ? engine::nowMs() : 0; }
 
 void GameRes::updateLevelTimer(float deltaSeconds) {
     if (timeStartGame >= 1 && timeEndGame <= 0) duarationPlayLv += deltaSeconds;

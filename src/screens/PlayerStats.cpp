@@ -14,6 +14,8 @@
 
 #include <fmt/format.h>
 
+#include <string_view>
+
 // One of the three stats as the upgrade flow sees it.
 struct PlayerStats::Upgrade {
     const IntPref& storedLevel;
@@ -25,7 +27,25 @@ struct PlayerStats::Upgrade {
 
 namespace {
 
+// A slot holds 6 characters, and a character is a UTF-8 code point: a name with a letter of several
+// bytes still fills exactly one slot, so the skin after it is read whole. For ASCII names a
+// character is a byte, which keeps the lists already stored on players' devices as they are.
 constexpr std::size_t kSkinSlot = 6;
+
+// Where the character starting at `at` ends. A byte that is not a UTF-8 continuation byte starts a
+// character, so text that is not valid UTF-8 still counts one character per stray byte and is
+// never read past its end.
+std::size_t nextCharacter(std::string_view text, std::size_t at) {
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0U) == 0x80U) ++at;
+    return at;
+}
+
+std::size_t characterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); at = nextCharacter(text, at)) ++count;
+    return count;
+}
 
 void playUpgradeFx(UpgradeButton* b) {
     if (b == nullptr) return;
@@ -36,10 +56,6 @@ void refreshTexts(UpgradeButton* b, const Stats& stat, int storedLevel) {
     if (b == nullptr) return;
     if (engine::Text* price = b->price.get()) price->text = std::to_string(stat.coinRequire);
     if (engine::Text* level = b->level.get()) level->text = fmt::format("Level {}", storedLevel);
-}
-
-void setShown(const engine::Handle<engine::GameObject>& obj, bool shown) {
-    if (engine::GameObject* o = obj.get()) o->setActive(shown);
 }
 
 void setInteractable(UpgradeButton* b, bool interactable) {
@@ -90,21 +106,21 @@ void PlayerStats::UpdateDisplay() {
     if (engine::Text* t = ui->keyDisplay.get()) t->text = std::to_string(static_cast<int>(PrefsUtil::CurrentKey));
     for (UpgradeButton* b : {attack, health, gold}) {
         if (b == nullptr) continue;
-        setShown(b->AdIcon, false);
-        setShown(b->notifUpgrade, false);
-        setShown(b->disableBtn, false);
+        engine::setShown(b->AdIcon, false);
+        engine::setShown(b->notifUpgrade, false);
+        engine::setShown(b->disableBtn, false);
         setInteractable(b, true);
     }
     const std::pair<UpgradeButton*, const Stats*> stats[] = {{attack, &levelAttack}, {health, &levelHealth}, {gold, &levelGoldBonus}};
     for (auto [b, stat] : stats) {
         if (b == nullptr || stat->coinRequire <= coins) continue;
-        setShown(b->AdIcon, true);
-        setShown(b->notifUpgrade, false);
-        setShown(b->disableBtn, true);
+        engine::setShown(b->AdIcon, true);
+        engine::setShown(b->notifUpgrade, false);
+        engine::setShown(b->disableBtn, true);
         setInteractable(b, false);
         if (currentStatsUpgrade != 0) {
             setInteractable(b, true);
-            setShown(b->disableBtn, false);
+            engine::setShown(b->disableBtn, false);
         }
     }
 }
@@ -171,7 +187,8 @@ void PlayerStats::EquipSkin(const std::string& name) {
 
 std::string PlayerStats::skinSlot(const std::string& name) {
     std::string slot = name;
-    if (slot.size() < kSkinSlot) slot.append(kSkinSlot - slot.size(), '+');
+    const std::size_t characters = characterCount(name);
+    if (characters < kSkinSlot) slot.append(kSkinSlot - characters, '+');
     return slot;
 }
 
@@ -186,9 +203,15 @@ void PlayerStats::UnlockSkin(const std::string& name) {
 
 std::vector<std::string> PlayerStats::parseSkinSlots(const std::string& stored) {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i + kSkinSlot <= stored.size(); i += kSkinSlot) {
-        std::string slot = stored.substr(i, kSkinSlot);
+    std::size_t start = 0;
+    while (start < stored.size()) {
+        std::size_t end = start;
+        std::size_t characters = 0;
+        for (; characters < kSkinSlot && end < stored.size(); ++characters) end = nextCharacter(stored, end);
+        if (characters < kSkinSlot) break;  // a partial slot at the end
+        const std::string slot = stored.substr(start, end - start);
         names.push_back(slot.substr(0, slot.find('+')));
+        start = end;
     }
     return names;
 }

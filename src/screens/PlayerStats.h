@@ -45,7 +45,8 @@ public:
     static Stats attackStats(int level);
     static Stats healthStats(int level);
     static Stats goldBonusStats(int level);
-    // Owned skins are stored as 6-character slots filled with "+"; a partial slot is ignored.
+    // Owned skins are stored as slots of 6 characters (UTF-8 code points) filled with "+"; a
+    // partial slot is ignored.
     static std::vector<std::string> parseSkinSlots(const std::string& stored);
     static std::string skinSlot(const std::string& name);
 

@@ -14,10 +14,6 @@
 
 namespace {
 
-void setShown(engine::GameObject* obj, bool shown) {
-    if (obj != nullptr) obj->setActive(shown);
-}
-
 void pay(int amount, const char* reason) {
     if (PlayerStats* stats = PlayerStats::Instance()) stats->AddGold(amount, reason);
 }
@@ -59,7 +55,7 @@ void PrizePanel::SetReward(int reward, double multiplier, int coins, bool isWin)
     routines.stopAll(*this);
     ++showing_;
     if (UIController* ui = UIController::Instance()) {
-        if (engine::Text* keys = ui->keyDisplay.get()) setShown(keys->gameObject().parent(), false);
+        if (engine::Text* keys = ui->keyDisplay.get()) engine::setShown(keys->gameObject().parent(), false);
     }
     totalReward = reward;
     bonusWin = multiplier;
@@ -76,16 +72,16 @@ void PrizePanel::SetReward(int reward, double multiplier, int coins, bool isWin)
     if (engine::Text* t = titleHeader.get()) t->text = isWin ? "VICTORY" : "DEFEAT";
     if (engine::Text* t = prizeText.get()) t->text = "0";
     isWatchAd = false;
-    setShown(continueBtn.get(), false);
-    setShown(adBtn.get(), true);
-    setShown(skipBtn.get(), false);
-    setShown(bonusContainer(), false);
+    engine::setShown(continueBtn.get(), false);
+    engine::setShown(adBtn.get(), true);
+    engine::setShown(skipBtn.get(), false);
+    engine::setShown(bonusContainer(), false);
     routines.invoke(*this, kSkipDelay, [this] { ActiveSkipBtn(); });
     countUp_ = routines.start(*this, RewardDisplay());
 }
 
 void PrizePanel::ActiveSkipBtn() {
-    if (!isWatchAd) setShown(skipBtn.get(), true);
+    if (!isWatchAd) engine::setShown(skipBtn.get(), true);
 }
 
 engine::Routine PrizePanel::RewardDisplay() {
@@ -94,7 +90,7 @@ engine::Routine PrizePanel::RewardDisplay() {
     // Each count draws, then adds the frame's time, so the last frame drawn has t just below the end.
     const auto frame = [this, &t] { t += scene().deltaTime(); };
     if (bonusWin > 0.0) {
-        setShown(bonusContainer(), true);
+        engine::setShown(bonusContainer(), true);
         if (engine::Text* counter = bonusCoinText.get()) counter->text = MultiplierText(totalRewardDisplay, bonusWin);
         co_await engine::WaitSeconds{1.0F};
         if (MoneyFx* fx = moneyFX.get()) {
@@ -115,7 +111,7 @@ engine::Routine PrizePanel::RewardDisplay() {
             frame();
             co_await engine::NextFrame{};
         }
-        setShown(bonusContainer(), true);
+        engine::setShown(bonusContainer(), true);
         t = 0.0F;
         while (t < 1.0F) {
             SetPrize(CountUp(totalRewardDisplay, totalRewardDisplay + bonusCoin, t));
@@ -123,7 +119,7 @@ engine::Routine PrizePanel::RewardDisplay() {
             frame();
             co_await engine::NextFrame{};
         }
-        setShown(bonusContainer(), false);
+        engine::setShown(bonusContainer(), false);
     } else {
         while (t < 2.0F) {
             SetPrize(CountUp(0, totalRewardDisplay, t));
@@ -150,9 +146,9 @@ void PrizePanel::OnVideo(std::uint64_t showing) {
     isWatchAd = true;
     pay(adRewardBonus, "X3AtFinishLevel");
     coinsPaid += adRewardBonus;
-    setShown(continueBtn.get(), true);
-    setShown(skipBtn.get(), false);
-    setShown(adBtn.get(), false);
+    engine::setShown(continueBtn.get(), true);
+    engine::setShown(skipBtn.get(), false);
+    engine::setShown(adBtn.get(), false);
     engine::Runtime::current().routines().start(*this, SetTextDelay());
 }
 
@@ -163,7 +159,7 @@ engine::Routine PrizePanel::SetTextDelay() {
     if (routines.isRunning(countUp_)) {
         routines.stop(countUp_);
         SetBonusCounter(0);
-        if (bonusWin <= 0.0) setShown(bonusContainer(), false);
+        if (bonusWin <= 0.0) engine::setShown(bonusContainer(), false);
     }
     SetPrize(coinsPaid);
 }

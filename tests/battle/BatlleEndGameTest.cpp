@@ -204,8 +204,9 @@ TEST_F(Battle, ADiscardedArenaNeverHearsTheSlapButton) {
     EXPECT_EQ(boss().healthMinus, 0);
 }
 
-// A launch that reaches no plane still ends: the aimed plane counts as touched when the flight
-// has run over its time (the boss rests beside the planes) or the boss falls below them.
+// A launch that reaches no plane deliberately still ends, so the game never waits for a landing
+// that will not come: the aimed plane counts as touched when the flight has run over its time
+// (the boss rests beside the planes) or the boss falls below them.
 TEST_F(Battle, ALaunchThatTouchesNoPlaneStillEndsOnTheAimedPlane) {
     const bool dropThroughTheFloor[] = {false, true};
     for (bool drop : dropThroughTheFloor) {

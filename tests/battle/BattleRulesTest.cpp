@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <set>
 #include <string>
 
@@ -79,8 +80,29 @@ TEST(BattleRules, PlaneLabelsAndPlaces) {
     EXPECT_EQ(BattleRules::PlaneLocalZ(1), 20.0F);
     EXPECT_EQ(BattleRules::PlaneLocalZ(20), 210.0F);
     EXPECT_EQ(BattleRules::WallLocalZ(20), 215.0F);
-    EXPECT_DOUBLE_EQ(BattleRules::ParseMultiplier("1.6"), 1.6);
-    EXPECT_DOUBLE_EQ(BattleRules::ParseMultiplier(""), 0.0);
+}
+
+// Anything but a whole plain number reads as no bonus at all.
+TEST(BattleRules, ALabelReadsBackAsItsNumberOrZero) {
+    const std::pair<const char*, double> cases[] = {{"1.6", 1.6}, {"2", 2.0},   {"13.5", 13.5}, {"", 0.0},  {"x2", 0.0},
+                                                    {"1.6x", 0.0}, {" 2", 0.0}, {"inf", 0.0},   {"nan", 0.0}};
+    for (auto [label, value] : cases) EXPECT_DOUBLE_EQ(BattleRules::ParseMultiplier(label), value) << label;
+}
+
+// Under a locale that writes "1,6" a locale-bound reader stops at the '.' and reads 1.
+TEST(BattleRules, ALabelReadsTheSameUnderADecimalCommaLocale) {
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    bool switched = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"}) {
+        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+            switched = true;
+            break;
+        }
+    }
+    if (!switched) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const double read = BattleRules::ParseMultiplier("1.6");
+    std::setlocale(LC_NUMERIC, before.c_str());
+    EXPECT_DOUBLE_EQ(read, 1.6);
 }
 
 TEST(BattleRules, ColourRampReachesItsEndAtStepTwentyFive) {

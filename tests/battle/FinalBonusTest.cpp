@@ -39,7 +39,8 @@ TEST(FinalBonusRules, StopAngleGivesPlaneScoreAndFlight) {
     const Case cases[] = {
         {0.0F, 49, 100, 49.0F, 4.0F},  {89.9F, 5, 12, 20.0F, 2.0F},  {-41.5F, 29, 60, 29.0F, 2.0F},
         {-19.0F, 40, 82, 40.0F, 4.0F}, {-58.0F, 20, 42, 20.0F, 2.0F}, {70.0F, 14, 30, 20.0F, 2.0F},
-        // Overshoots past the turn angle, and angles no gauge reaches, stay on the row.
+        // Overshoots past the turn angle, and angles no gauge reaches, are deliberately held on the
+        // row: the jump always has a plane to land on.
         {98.0F, 0, 2, 20.0F, 2.0F},    {-99.9F, 0, 2, 20.0F, 2.0F},   {150.0F, 0, 2, 20.0F, 2.0F},
         {-1e30F, 0, 2, 20.0F, 2.0F},
     };
@@ -150,7 +151,9 @@ TEST_F(FinalBonusLevel, RunUpAimJumpLandAndPayThePlaneReached) {
     tick(190);
     ASSERT_TRUE(ui().prizePanel->gameObject().activeInHierarchy());
     const int coins = FinalBonus::PlaneCoins(goldBonus(), 4, 40);
-    EXPECT_EQ(coins, 11 * (80 + 41) / 10);  // the label printed on plane 40
+    // Deliberately the label printed on plane 40, the plane reached, and not that of the plane
+    // before it: the player is paid the number they landed on.
+    EXPECT_EQ(coins, 11 * (80 + 41) / 10);
     EXPECT_EQ(bonus->listPlane[40]->getComponentInChildren<engine::TextLabel3D>()->text, std::to_string(coins));
     EXPECT_EQ(ui().prizePanel->bonusCoin, coins);
     EXPECT_EQ(GameRes::Gold - before, UIController::LevelReward(4, goldBonus(), true) + coins);

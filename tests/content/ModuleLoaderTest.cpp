@@ -1,6 +1,8 @@
 #include "content/ModuleLoader.h"
+#include "content/ObstacleBuilders.h"
 #include "support/TempDir.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -65,15 +67,57 @@ TEST(ModuleLoader, AFaultNamesTheFileAndTheField) {
         {R"({"length": 100, "coins": [{"from": [0, 1], "to": [0, 2]}]})", ModuleData::Kind::Regular, "field 'coins[0]': a row needs"},
         {R"({"length": 100, "food": [{"from": [0, 1], "to": [0, 2], "count": 0}]})", ModuleData::Kind::Regular, "field 'food[0].count'"},
         {R"({"length": 100, "obstacles": [{"type": "saw"}]})", ModuleData::Kind::Regular, "field 'obstacles[0]'"},
-        {R"({"length": 100, "obstacles": [{"type": "saw", "at": [0, 0, 10], "speed": "fast"}]})", ModuleData::Kind::Regular,
-         "field 'obstacles[0].speed': must be a number"},
-        {R"({"length": 100, "walls": [120]})", ModuleData::Kind::Regular, "field 'walls[0]': lies outside the module"},
+        {R"({"length": 100, "obstacles": [{"type": "saw", "at": [0, 0, 10], "speed": 2}]})", ModuleData::Kind::Regular,
+         "field 'obstacles[0].speed': is not a setting of a 'saw'"},
+        {R"({"length": 100, "obstacles": [{"type": "saw", "at": [0, 0, 10], "movementRange": "far"}]})", ModuleData::Kind::Regular,
+         "field 'obstacles[0].movementRange': must be a number from 0 to 12"},
+        {R"({"length": 100, "walls": [120]})", ModuleData::Kind::Regular, "field 'walls[0]': must be a number from 0 to 100"},
     };
     for (const Case& c : cases) {
         ModuleData data;
         std::string error;
         EXPECT_FALSE(ModuleLoader::parse(c.text, "m.json", c.kind, data, error)) << c.text;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.text << " -> " << error;
+    }
+}
+
+// Numbers that a double holds but a float does not, and times that would never let a motion run.
+TEST(ModuleLoader, NumbersOutsideTheirRangeAreRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"type": "hammer", "at": [0, 0, 10], "yaw": 1e300})", "field 'obstacles[0].yaw': must be a number from -360 to 360"},
+        {R"({"type": "slider", "at": [0, 0, 10], "movingRange": 1e300})", "field 'obstacles[0].movingRange': must be a number from 0 to 12"},
+        {R"({"type": "spinner", "at": [0, 0, 10], "spinningAxis": 1e30})", "field 'obstacles[0].spinningAxis': must be a whole number from 0 to 2"},
+        {R"({"type": "spinner", "at": [0, 0, 10], "spinningAxis": 3})", "field 'obstacles[0].spinningAxis': must be a whole"},
+        {R"({"type": "slider", "at": [0, 0, 10], "movingTime": 0})", "field 'obstacles[0].movingTime': must be a number from 0.1 to 30"},
+        {R"({"type": "slider", "at": [0, 0, 10], "stallTime": -1})", "field 'obstacles[0].stallTime': must be a number from 0.1"},
+        {R"({"type": "rollingCylinder", "at": [0, 0, 10], "phaseTime": 0})", "field 'obstacles[0].phaseTime': must be a number"},
+        {R"({"type": "saw", "at": [0, 0, 10], "moving": 2})", "field 'obstacles[0].moving': must be a whole number from 0 to 1"},
+        {R"({"type": "saw", "at": [0, 1e300, 10]})", "field 'obstacles[0].at': y 1e+300 lies out of reach (0 .. 10)"},
+        {R"({"type": "saw", "at": [1e300, 0, 10]})", "field 'obstacles[0].at': x 1e+300 lies off the track"},
+    };
+    for (const auto& [obstacle, message] : cases) {
+        const std::string text = fmt::format(R"({{"length": 100, "obstacles": [{}]}})", obstacle);
+        ModuleData data;
+        std::string error;
+        EXPECT_FALSE(ModuleLoader::parse(text, "m.json", ModuleData::Kind::Regular, data, error)) << obstacle;
+        EXPECT_NE(error.find(message), std::string::npos) << obstacle << " -> " << error;
+    }
+}
+
+// 1 lies inside every range (a flag, an axis, a second, a unit of travel), 1e300 inside none.
+TEST(ModuleLoader, EverySettingOfEveryObstacleHasARange) {
+    for (const std::string& type : ObstacleBuilders::names()) {
+        for (const std::string& setting : ObstacleBuilders::params(type)) {
+            const auto module = [&](const char* value) {
+                return fmt::format(R"({{"length": 100, "obstacles": [{{"type": "{}", "at": [0, 0, 10], "{}": {}}}]}})", type, setting,
+                                   value);
+            };
+            ModuleData data;
+            std::string error;
+            EXPECT_TRUE(ModuleLoader::parse(module("1"), "m.json", ModuleData::Kind::Regular, data, error)) << error;
+            EXPECT_FALSE(ModuleLoader::parse(module("1e300"), "m.json", ModuleData::Kind::Regular, data, error)) << type << "." << setting;
+            EXPECT_NE(error.find("field 'obstacles[0]." + setting + "'"), std::string::npos) << error;
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/GameManager.h"
 #include "engine/Runtime.h"
+#include "engine/anim/Animator.h"
+#include "player/PlayerAnimationHandle.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerMovement.h"
 #include "support/LogCapture.h"
@@ -137,6 +139,33 @@ TEST_F(Movement, SuperPowerRunsOnItsOwnAndOutsideTheRunNothingMoves) {
     hold(900.0F, 5);
     EXPECT_FLOAT_EQ(pos().z, 0.7F);
     EXPECT_EQ(pos().x, 0.0F);
+}
+
+// Run and Idle last 0.6 s and 2 s: the fade between them is a tenth of a second either way.
+TEST_F(Movement, RunAndIdleFadeInATenthOfASecondWhateverTheirLength) {
+    engine::GameObject& body = rt.scene().createObject("Body", &move->gameObject());
+    engine::AnimatorControllerDef clips;
+    for (auto [name, length] : {std::pair{"Idle", 2.0F}, std::pair{"Run", 0.6F}}) {
+        engine::AnimatorStateDef state;
+        state.name = name;
+        state.length = length;
+        clips.states.push_back(state);
+    }
+    auto& animator = body.addComponent<engine::Animator>(clips);
+    auto& handle = body.addComponent<PlayerAnimationHandle>();
+    handle.animator = engine::Handle<engine::Animator>(animator);
+    player->playerAnimation = engine::Handle<PlayerAnimationHandle>(handle);
+    rt.tick(kDt);  // the body's first frame puts it in Idle
+    const auto halfway = [&] {
+        for (int i = 0; i < 3; ++i) rt.tick(kDt);
+        return animator.fadeWeight();
+    };
+    hold(500.0F);
+    EXPECT_EQ(animator.currentState(), "Run");
+    EXPECT_NEAR(halfway(), 0.5F, 1e-3F);
+    release(500.0F);
+    EXPECT_EQ(animator.currentState(), "Idle");
+    EXPECT_NEAR(halfway(), 0.5F, 1e-3F);
 }
 
 }  // namespace

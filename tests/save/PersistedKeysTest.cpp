@@ -51,8 +51,10 @@ TEST_F(PersistedKeys, AddGoldReportsEveryChangeAndNeverGoesNegative) {
          R"({"level":1,"flowType":"source","itemType":"gold","itemId":1,"currency":"gold","amount":50,"valueBefore":100,"valueAfter":150,"dictionaryDetail":"why"})"},
         {100, 0, true, 100, R"("flowType":"sink")"},
         {100, -100, true, 0, R"("amount":-100,"valueBefore":100,"valueAfter":0)"},
-        // A refused spend is reported too, and the balance stays as it was.
+        // A refused spend is reported too, and the balance deliberately stays as it was instead of
+        // dropping to 0: a purchase that did not happen costs the player nothing.
         {100, -150, false, 100, R"("flowType":"sink","itemType":"gold","itemId":1,"currency":"gold","amount":-150,"valueBefore":100,"valueAfter":-50)"},
+        // Deliberately held at the int limit rather than wrapping into a negative balance.
         {2147483000, 1000, true, 2147483647, R"("valueAfter":2147483647)"},
     };
     for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -89,6 +90,8 @@ protected:
     }
 };
 
+// Deliberately pays the bonus coins as well as the base (280, not 150): the count-up shows them
+// and the video's price includes them, so the player gets what the screen showed.
 TEST_F(PrizeScreen, BonusLevelCountsTheBaseThenTheBonusCoinsItPaid) {
     EXPECT_EQ(open(150, 0.0, 130, true), 280);
     EXPECT_EQ(panel().bonusPrize->text, "840");
@@ -152,6 +155,9 @@ TEST_F(PrizeScreen, SkipAppearsAfterTwoSecondsUnlessTheVideoPaid) {
     EXPECT_TRUE(shown(panel().continueBtn));
 }
 
+// The total shown after the video is deliberately what this screen paid, the multiplied base
+// plus the video's coins, rather than the plain base plus them: the number matches the coins that
+// arrived.
 TEST_F(PrizeScreen, TheVideoPaysOnceAndTheTotalShownIsWhatTheScreenPaid) {
     struct Case {
         int reward;
@@ -175,7 +181,7 @@ TEST_F(PrizeScreen, TheVideoPaysOnceAndTheTotalShownIsWhatTheScreenPaid) {
         EXPECT_FALSE(shown(panel().adBtn));
         EXPECT_FALSE(shown(panel().skipBtn));
         tick(300);
-        EXPECT_EQ(panel().prizeText->text, "+" + std::to_string(c.paid + c.video));
+        EXPECT_EQ(panel().prizeText->text, fmt::format("+{}", c.paid + c.video));
 
         panel().WatchAdToGetX3Reward();  // a second request on the same showing
         tick(600);

@@ -8,6 +8,7 @@
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,12 +23,12 @@ TEST(StatFormulas, PricesAndValuesByLevel) {
         {2, {300, 115}, {300, 125}, {300, 12}},
         {10, {1100, 235}, {1100, 325}, {1100, 20}},
     };
+    // Price and value side by side, so no column can be left out of the comparison.
+    const auto both = [](const Stats& s) { return fmt::format("price {} value {}", s.coinRequire, s.value); };
     for (const Case& c : cases) {
-        EXPECT_EQ(PlayerStats::attackStats(c.level).coinRequire, c.attack.coinRequire);
-        EXPECT_EQ(PlayerStats::attackStats(c.level).value, c.attack.value);
-        EXPECT_EQ(PlayerStats::healthStats(c.level).value, c.health.value);
-        EXPECT_EQ(PlayerStats::goldBonusStats(c.level).value, c.gold.value);
-        EXPECT_EQ(PlayerStats::goldBonusStats(c.level).coinRequire, c.gold.coinRequire);
+        EXPECT_EQ(both(PlayerStats::attackStats(c.level)), both(c.attack)) << c.level;
+        EXPECT_EQ(both(PlayerStats::healthStats(c.level)), both(c.health)) << c.level;
+        EXPECT_EQ(both(PlayerStats::goldBonusStats(c.level)), both(c.gold)) << c.level;
     }
 }
 
@@ -37,6 +38,20 @@ TEST(SkinSlots, SixCharacterSlotsFilledWithPlus) {
     EXPECT_EQ(PlayerStats::parseSkinSlots("head1+head2+"), (std::vector<std::string>{"head1", "head2"}));
     EXPECT_EQ(PlayerStats::parseSkinSlots("head1+head10h"), (std::vector<std::string>{"head1", "head10"}));  // 13 chars
     EXPECT_TRUE(PlayerStats::parseSkinSlots("").empty());
+}
+
+// A character is a code point, not a byte: "é" takes two bytes but one place in its slot.
+TEST(SkinSlots, ANameWithAMultiByteLetterKeepsTheNextSkin) {
+    EXPECT_EQ(PlayerStats::skinSlot("héad1"), "héad1+");
+    EXPECT_EQ(PlayerStats::skinSlot("héad10"), "héad10");
+    EXPECT_EQ(PlayerStats::skinSlot("☺"), "☺+++++");
+    const std::pair<const char*, std::vector<std::string>> stored[] = {
+        {"héad10head2+", {"héad10", "head2"}},
+        {"☺+++++head2+", {"☺", "head2"}},
+        {"head1+héad1", {"head1"}},      // five characters left: a partial slot
+        {"head1+\xC3\xA9\xC3", {"head1"}},  // cut inside a letter
+    };
+    for (const auto& [text, names] : stored) EXPECT_EQ(PlayerStats::parseSkinSlots(text), names) << text;
 }
 
 class StatUpgrades : public GameFixture {

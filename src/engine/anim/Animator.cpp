@@ -86,7 +86,16 @@ bool Animator::play(std::string_view name) {
 }
 
 bool Animator::crossFade(std::string_view name, float transition) {
-    if (!(transition > 0.0F)) return play(name);
+    const int index = indexOf(name);
+    // An unknown name still goes through fade, which reports it.
+    const double length = index >= 0 ? controller_.states[index].length : 1.0;
+    return fade(name, static_cast<double>(transition) * length);
+}
+
+bool Animator::crossFadeInFixedTime(std::string_view name, float seconds) { return fade(name, static_cast<double>(seconds)); }
+
+bool Animator::fade(std::string_view name, double seconds) {
+    if (!(seconds > 0.0)) return play(name);
     const int index = indexOf(name);
     if (index < 0) {
         Log::warning("animator: no state '{}' to cross-fade to", name);
@@ -94,7 +103,7 @@ bool Animator::crossFade(std::string_view name, float transition) {
     }
     previous_ = current_;
     fadeElapsed_ = 0.0;
-    fadeDuration_ = static_cast<double>(transition) * controller_.states[index].length;
+    fadeDuration_ = seconds;
     start(index);
     return true;
 }

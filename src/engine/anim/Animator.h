@@ -54,6 +54,8 @@ public:
     // state, so a repeated attack raises its events again. A fade begun during a fade fades from
     // the state that was fading in; the older pose is dropped.
     bool crossFade(std::string_view name, float transition);
+    // The same fade over `seconds`, whatever the target state's length.
+    bool crossFadeInFixedTime(std::string_view name, float seconds);
 
     // Multiplies every state's playback rate; negative values count as 0.
     void setSpeed(float speed);
@@ -103,6 +105,8 @@ private:
     };
 
     int indexOf(std::string_view name) const;
+    // The cross-fades' one path: 0 seconds or less is a play.
+    bool fade(std::string_view name, double seconds);
     void start(int index);
     double rate(const Playback& playback) const;
     // Moves a pose-only playback (no events) forward.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 
@@ -67,6 +68,17 @@ public:
         return nullptr;
     }
 
+    // This object's component of type T, else the nearest ancestor's; null when none has one, or
+    // when this object is inactive and `includeInactive` is false.
+    template <class T>
+    T* getComponentInParent(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        for (const GameObject* o = this; o != nullptr; o = o->parent_) {
+            if (T* found = o->getComponent<T>()) return found;
+        }
+        return nullptr;
+    }
+
     template <class T>
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
@@ -109,5 +121,16 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
 };
+
+// Shows or hides scene data that may be missing: a null or destroyed target is left alone.
+inline void setShown(GameObject* obj, bool shown) {
+    if (obj != nullptr) obj->setActive(shown);
+}
+inline void setShown(const Handle<GameObject>& obj, bool shown) { setShown(obj.get(), shown); }
+// The object a component sits on.
+template <class T>
+void setShown(const Handle<T>& component, bool shown) {
+    if (T* c = component.get()) c->gameObject().setActive(shown);
+}
 
 }  // namespace engine

@@ -1,29 +1,19 @@
 #include "engine/scene/RailCamera.h"
 
+#include "engine/tween/CatmullRom.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 namespace {
 
-glm::vec3 catmullRom(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, float s) {
-    const float s2 = s * s;
-    const float s3 = s2 * s;
-    return 0.5F * ((2.0F * p1) + (p2 - p0) * s + (2.0F * p0 - 5.0F * p1 + 4.0F * p2 - p3) * s2 +
-                   (3.0F * p1 - p0 - 3.0F * p2 + p3) * s3);
-}
-
 // Sample `k` of the flattened rail, k in [0, samples]; straight rails are their own points.
 glm::vec3 sample(std::span<const glm::vec3> rail, RailShape shape, int k) {
     if (shape == RailShape::Straight) return rail[static_cast<std::size_t>(k)];
     const int segment = std::min(k / kRailSamplesPerSegment, static_cast<int>(rail.size()) - 2);
     const float s = static_cast<float>(k - segment * kRailSamplesPerSegment) / kRailSamplesPerSegment;
-    const auto i = static_cast<std::size_t>(segment);
-    const glm::vec3 p1 = rail[i];
-    const glm::vec3 p2 = rail[i + 1];
-    const glm::vec3 p0 = i > 0 ? rail[i - 1] : 2.0F * p1 - p2;
-    const glm::vec3 p3 = i + 2 < rail.size() ? rail[i + 2] : 2.0F * p2 - p1;
-    return catmullRom(p0, p1, p2, p3, s);
+    return catmullRomThrough(rail, static_cast<std::size_t>(segment), s);
 }
 
 }  // namespace

@@ -29,9 +29,7 @@ public:
 private:
     std::vector<glm::vec3> vertices_;
     std::vector<float> distances_;  // from the first vertex to each vertex along the polyline
+    std::vector<glm::vec3> controls_;  // the start and the points in one run, kept for its storage
 };
-
-// Uniform Catmull-Rom segment from p1 (s = 0) to p2 (s = 1), p0 and p3 shaping the tangents.
-glm::vec3 catmullRom(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, float s);
 
 }  // namespace engine

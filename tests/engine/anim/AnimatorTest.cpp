@@ -170,6 +170,22 @@ TEST_F(AnimatorTest, CrossFadeRestartsTheCurrentStateAndZeroSwitchesAtOnce) {
     EXPECT_EQ(a.currentState(), "Idle");
 }
 
+TEST_F(AnimatorTest, AFixedTimeFadeLastsItsSecondsWhateverTheStateLength) {
+    Animator& a = make({state("Idle", 2.0F, true), state("Run", 0.6F, true)});
+    for (const char* target : {"Run", "Idle"}) {
+        SCOPED_TRACE(target);
+        EXPECT_TRUE(a.crossFadeInFixedTime(target, 0.1F));  // six ticks
+        run(3);
+        EXPECT_NEAR(a.fadeWeight(), 0.5F, 1e-3F);
+        run(3);
+        EXPECT_FALSE(a.isFading());
+    }
+    EXPECT_FALSE(a.crossFadeInFixedTime("Missing", 0.1F));
+    a.crossFadeInFixedTime("Run", 0.0F);
+    EXPECT_FALSE(a.isFading());
+    EXPECT_EQ(a.currentState(), "Run");
+}
+
 TEST_F(AnimatorTest, HandlerMayChangeStateMidWalk) {
     Animator& a = make({state("Jump", 1.0F, false, {event(0.1F, "Land"), event(0.1F, "Late"), event(0.2F, "Late")}),
                         state("Idle", 1.0F, true, {event(0.0F, "IdleStart")})});

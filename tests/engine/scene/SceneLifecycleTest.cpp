@@ -214,6 +214,21 @@ TEST(SceneQueries, FindByNamePathAndType) {
     EXPECT_EQ(label.transform().siblingIndex(), 0);
 }
 
+TEST(SceneQueries, ComponentInParentIsTheNearestOnTheWayUp) {
+    Scene scene;
+    GameObject& root = scene.createObject("Root");
+    root.addComponent<Marker>().value = 1;
+    GameObject& middle = scene.createObject("Middle", &root);
+    middle.addComponent<Marker>().value = 2;
+    GameObject& leaf = scene.createObject("Leaf", &middle);
+    EXPECT_EQ(leaf.getComponentInParent<Marker>()->value, 2);
+    EXPECT_EQ(root.getComponentInParent<Marker>()->value, 1);
+    EXPECT_EQ(leaf.getComponentInParent<Recorder>(), nullptr);
+    middle.setActive(false);
+    EXPECT_EQ(leaf.getComponentInParent<Marker>(), nullptr);
+    EXPECT_EQ(leaf.getComponentInParent<Marker>(true)->value, 2);
+}
+
 TEST(Prefabs, InstantiateSetsFieldsBeforeAwakeAndPreviewStaysAsleep) {
     Scene scene;
     int built = 0;

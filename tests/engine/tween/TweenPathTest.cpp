@@ -1,3 +1,4 @@
+#include "engine/tween/CatmullRom.h"
 #include "engine/tween/TweenPath.h"
 
 #include <gtest/gtest.h>
@@ -50,11 +51,16 @@ TEST(TweenPath, SmoothPassesThroughEveryPointAndRoundsTheCorners) {
     EXPECT_GT(p.length(), 4.0F);
 }
 
-TEST(TweenPath, CatmullRomHitsItsInnerPoints) {
+TEST(TweenPath, CatmullRomHitsItsInnerPointsAndMirrorsItsEnds) {
     const glm::vec3 p0{-1, 2, 0}, p1{0, 0, 0}, p2{3, 1, 1}, p3{4, 4, 4};
     EXPECT_EQ(catmullRom(p0, p1, p2, p3, 0.0F), p1);
     const glm::vec3 end = catmullRom(p0, p1, p2, p3, 1.0F);
     EXPECT_NEAR(glm::distance(end, p2), 0.0F, 1e-5F);
+    // Mirrored neighbours make a lone segment the straight line at an even pace.
+    const glm::vec3 line[] = {p1, p2};
+    EXPECT_NEAR(glm::distance(catmullRomThrough(line, 0, 0.25F), glm::mix(p1, p2, 0.25F)), 0.0F, 1e-5F);
+    const glm::vec3 curve[] = {p0, p1, p2, p3};
+    EXPECT_EQ(catmullRomThrough(curve, 1, 0.5F), catmullRom(p0, p1, p2, p3, 0.5F));
 }
 
 TEST(TweenPath, DegenerateShapes) {
