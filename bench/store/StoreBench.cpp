@@ -1,7 +1,9 @@
+#include "engine/platform/Log.h"
 #include "engine/store/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include <unistd.h>
 
@@ -105,9 +107,32 @@ void BM_SetString(benchmark::State& state) {
     fs::remove_all(dir);
 }
 
+// Another program holds the write lock all along: what a tick pays for each write it makes then.
+void BM_SetIntWhileLocked(benchmark::State& state) {
+    const fs::path dir = freshFolder("setIntLocked");
+    {
+        auto store = openIn(dir);
+        sqlite3* other = nullptr;
+        if (sqlite3_open((dir / "settings.sqlite").c_str(), &other) != SQLITE_OK ||
+            sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            fmt::print(stderr, "cannot lock bench store: {}\n", sqlite3_errmsg(other));
+            std::abort();
+        }
+        // Each of these writes logs that it was kept; a screenful per run would bury the figures.
+        engine::Log::setConsoleLevel(engine::LogLevel::Off);
+        int value = 0;
+        timeEach(state, [&] { benchmark::DoNotOptimize(store->setInt("volume", ++value)); });
+        engine::Log::setConsoleLevel(engine::LogLevel::Warning);
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    fs::remove_all(dir);
+}
+
 BENCHMARK(BM_GetInt);
 BENCHMARK(BM_GetString);
 BENCHMARK(BM_SetInt);
 BENCHMARK(BM_SetString);
+BENCHMARK(BM_SetIntWhileLocked);
 
 }  // namespace

@@ -2,15 +2,11 @@
 
 #include "ads/AdsHelper.h"
 #include "ads/MyAdsHelperBridge.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/platform/Log.h"
 #include "save/GameRes.h"
 #include "save/PrefsUtil.h"
 #include "services/GameUtil.h"
-
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace zentro::sdk {
 namespace {
@@ -25,42 +21,15 @@ struct OpenAdInputs {
     std::string text() const { return MyAdsHelperBridge::countersText(needed, launches, minLevel, level); }
 };
 
-// Runs xdg-open with the link as its one argument: no shell ever sees the text.
-bool openWithDesktop(const std::string& url) {
-    std::string program = "xdg-open";
-    std::string link = url;
-    char* argv[] = {program.data(), link.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-    int status = 0;
-    // xdg-open hands the link over and exits at once; reaping it keeps no zombie behind.
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 }  // namespace
 
-bool GameHelper::isOpenableLink(const std::string& url) {
-    for (const char* scheme : {"http://", "https://", "market://"}) {
-        const std::string prefix(scheme);
-        if (url.size() > prefix.size() && url.compare(0, prefix.size(), prefix) == 0) {
-            // Whitespace or control characters have no place in a link and could smuggle arguments.
-            for (const char c : url) {
-                if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
-            }
-            return true;
-        }
-    }
-    return false;
-}
-
 bool GameHelper::gotoLink(const std::string& url) {
-    if (!isOpenableLink(url)) {
+    if (!engine::LinkOpener::isOpenable(url)) {
         engine::Log::warning("not opening '{}': only web and store links are opened", url);
         return false;
     }
     engine::Log::sdk("gotoLink {}", url);
-    return opener_ ? opener_(url) : openWithDesktop(url);
+    return linkHandler_ ? linkHandler_(url) : engine::LinkOpener::open(url);
 }
 
 GameHelper& GameHelper::Instance() {

@@ -9,16 +9,15 @@ namespace zentro::sdk {
 // due, preloading it and showing it) and opening links.
 class GameHelper {
 public:
-    // Hands a checked link to the desktop; tests and tools put a fake in its place.
-    using LinkOpener = std::function<bool(const std::string& url)>;
+    // Takes a checked link in the desktop's place; tests and tools set one.
+    using LinkHandler = std::function<bool(const std::string& url)>;
 
     static GameHelper& Instance();
 
-    // Opens a web or store link in the desktop's browser. Anything else (a file, a command, a
-    // made-up scheme) is refused: the link comes from remote data.
+    // Opens a web or store link in the desktop's browser without waiting for it. Anything else
+    // (a file, a command, a made-up scheme) is refused: the link comes from remote data.
     bool gotoLink(const std::string& url);
-    void setLinkOpener(LinkOpener opener) { opener_ = std::move(opener); }
-    static bool isOpenableLink(const std::string& url);
+    void setLinkOpener(LinkHandler handler) { linkHandler_ = std::move(handler); }
 
     void configAppOpenAd(int typeShow, int showat, int isShowFirstOpen, int deltime);
     void loadAppOpenAdFull();
@@ -28,7 +27,7 @@ public:
     static int openAdType();
 
 private:
-    LinkOpener opener_;
+    LinkHandler linkHandler_;
 };
 
 }  // namespace zentro::sdk

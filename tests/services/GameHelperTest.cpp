@@ -1,13 +1,25 @@
 #include "ads/AdsHelper.h"
+#include "ads/MyAdsHelperBridge.h"
 #include "save/GameRes.h"
 #include "save/PrefsUtil.h"
 #include "services/GameHelper.h"
 #include "services/GameUtil.h"
+#include "support/FakeDesktopOpener.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
 #include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -51,6 +63,7 @@ TEST_F(OpenAppAds, TypeZeroHandsOverToThePlatformAndTheBridgeStillAsks) {
 
 TEST(GameUtil, ComingBackSoonerThanTheConfiguredTimeIsNoNewOpening) {
     engine::Runtime rt;
+    rt.scene().createObject("bridge").addComponent<zentro::sdk::MyAdsHelperBridge>();
     zentro::plugin::Android::GameUtil::configAppOpenAd(1, -1, 0, 30);
     LogCapture log;
     zentro::plugin::Android::GameUtil::onForeground(12.0);
@@ -85,6 +98,42 @@ TEST(GameHelperLinks, OnlyWebAndStoreLinksAreOpened) {
     for (auto [url, ok] : cases) EXPECT_EQ(helper.gotoLink(url), ok) << url;
     EXPECT_EQ(opened.size(), 3U);
     helper.setLinkOpener(nullptr);
+}
+
+// Polls for what another process does; the deadline only keeps a broken build from hanging.
+template <class Done>
+bool eventually(Done&& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST(GameHelperLinks, TheDesktopGetsTheLinkWhileTheGameGoesOnAndLeavesNoZombie) {
+    // Stands in for a browser that takes its time: it runs until the test lets it go (or gives
+    // up after ten seconds, so a caller that waits for it is not stuck for good).
+    const FakeDesktopOpener desktop(R"(here=$(dirname "$0")
+printf '%s' "$1" > "$here/link"
+echo $$ > "$here/pid.part" && mv "$here/pid.part" "$here/pid"
+i=0
+while [ ! -e "$here/go" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done)");
+    const std::string link = "https://example.com/promo?a=1&b='$(id)'";
+    ASSERT_TRUE(zentro::sdk::GameHelper::Instance().gotoLink(link));
+
+    const auto pidFile = desktop.folder() / "pid";
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(pidFile); }));
+    pid_t pid = 0;
+    std::ifstream(pidFile) >> pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(kill(pid, 0), 0) << "gotoLink came back only after the opener had finished";
+    std::ifstream linkFile(desktop.folder() / "link");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(linkFile), {}), link) << "the link is one argument, no shell";
+
+    std::ofstream(desktop.folder() / "go") << "";
+    // A finished child nobody reaped would still answer kill(pid, 0) as a zombie.
+    EXPECT_TRUE(eventually([&] { return kill(pid, 0) != 0 && errno == ESRCH; }));
 }
 
 TEST_F(OpenAppAds, TheHouseBannerButtonWaitsForItsPictureAndOpensItsLink) {

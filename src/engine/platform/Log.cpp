@@ -1,39 +1,87 @@
 #include "engine/platform/Log.h"
 
+#include <spdlog/logger.h>
+#include <spdlog/pattern_formatter.h>
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+
 #include <algorithm>
-#include <array>
-#include <chrono>
-#include <cstdio>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace engine {
 namespace {
 
+using FileSink = spdlog::sinks::rotating_file_sink_st;
+using ConsoleSink = spdlog::sinks::stderr_sink_st;
+
+// One mutex orders the file, standard error and the extra sinks alike, so spdlog's single-threaded
+// sinks do: their own locks would only be taken under ours.
 struct LogState {
     std::mutex mutex;
-    std::FILE* file = nullptr;
-    LogLevel consoleLevel = LogLevel::Warning;
+    std::shared_ptr<FileSink> file;
+    std::shared_ptr<ConsoleSink> console = std::make_shared<ConsoleSink>();
+    spdlog::logger logger{"munchdash"};
     std::map<int, Log::Sink> sinks;
     int nextSinkId = 1;
+
+    LogState() {
+        console->set_formatter(std::make_unique<spdlog::pattern_formatter>("[%l] %v"));
+        console->set_level(spdlog::level::warn);
+        logger.set_level(spdlog::level::trace);
+        // A line is on disk before the call returns, so a crash right after still leaves it.
+        logger.flush_on(spdlog::level::trace);
+        useSinks();
+    }
+    void useSinks() {
+        logger.sinks().clear();
+        if (file) logger.sinks().push_back(file);
+        logger.sinks().push_back(console);
+    }
 };
 
+// Never destroyed: a worker thread (a link opener's reaper, an ad network) may still log while
+// the process exits and the statics go.
 LogState& state() {
-    static LogState s;
-    return s;
+    static LogState* s = new LogState();
+    return *s;
 }
 
-// Written into the caller's buffer: lines logged during play allocate nothing.
-std::string_view timestamp(std::array<char, 32>& out) {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    const std::time_t t = system_clock::to_time_t(now);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    const auto end = fmt::format_to_n(out.data(), out.size(), "{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", tm.tm_year + 1900,
-                                      tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
-    return {out.data(), std::min(end.size, out.size())};
+spdlog::level::level_enum toSpdlog(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return spdlog::level::debug;
+        case LogLevel::Info: return spdlog::level::info;
+        case LogLevel::Warning: return spdlog::level::warn;
+        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Off: return spdlog::level::off;
+    }
+    return spdlog::level::off;
+}
+
+bool isControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// Returns `line` itself when it has nothing to escape, else its escaped copy in `out`.
+std::string_view escapeControls(std::string_view line, fmt::memory_buffer& out) {
+    if (std::none_of(line.begin(), line.end(), isControl)) return line;
+    const auto append = [&out](std::string_view text) { out.append(text.data(), text.data() + text.size()); };
+    for (const char c : line) {
+        if (c == '\n') {
+            append("\\n");
+        } else if (c == '\r') {
+            append("\\r");
+        } else if (c == '\t') {
+            append("\\t");
+        } else if (isControl(c)) {
+            fmt::format_to(std::back_inserter(out), "\\x{:02x}", static_cast<unsigned char>(c));
+        } else {
+            out.push_back(c);
+        }
+    }
+    return {out.data(), out.size()};
 }
 
 }  // namespace
@@ -60,29 +108,33 @@ bool parseLogLevel(std::string_view text, LogLevel& out) {
 }
 
 bool Log::openFile(const std::filesystem::path& file, std::string* error) {
-    std::FILE* f = std::fopen(file.c_str(), "a");
-    if (f == nullptr) {
-        if (error != nullptr) *error = fmt::format("cannot open log file {}", file.string());
+    std::shared_ptr<FileSink> sink;
+    try {
+        sink = std::make_shared<FileSink>(file.string(), kMaxFileBytes, kOldFilesKept);
+    } catch (const spdlog::spdlog_ex& e) {
+        if (error != nullptr) *error = fmt::format("cannot open log file {}: {}", file.string(), e.what());
         return false;
     }
+    sink->set_formatter(
+        std::make_unique<spdlog::pattern_formatter>("%Y-%m-%dT%H:%M:%S.%eZ [%l] %v", spdlog::pattern_time_type::utc));
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.file != nullptr) std::fclose(s.file);
-    s.file = f;
+    s.file = std::move(sink);
+    s.useSinks();
     return true;
 }
 
 void Log::closeFile() {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.file != nullptr) std::fclose(s.file);
-    s.file = nullptr;
+    s.file.reset();
+    s.useSinks();
 }
 
 void Log::setConsoleLevel(LogLevel level) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    s.consoleLevel = level;
+    s.console->set_level(toSpdlog(level));
 }
 
 int Log::addSink(Sink sink) {
@@ -100,17 +152,13 @@ void Log::removeSink(int id) {
 }
 
 void Log::write(LogLevel level, std::string_view line) {
+    if (level == LogLevel::Off) return;
+    fmt::memory_buffer escaped;
+    const std::string_view text = escapeControls(line, escaped);
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.file != nullptr) {
-        std::array<char, 32> stamp{};
-        fmt::print(s.file, "{} [{}] {}\n", timestamp(stamp), toString(level), line);
-        std::fflush(s.file);
-    }
-    if (level >= s.consoleLevel && level != LogLevel::Off) {
-        fmt::print(stderr, "[{}] {}\n", toString(level), line);
-    }
-    for (auto& [id, sink] : s.sinks) sink(level, line);
+    s.logger.log(toSpdlog(level), spdlog::string_view_t(text.data(), text.size()));
+    for (auto& [id, sink] : s.sinks) sink(level, text);
 }
 
 }  // namespace engine

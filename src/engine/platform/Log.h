@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,9 +17,18 @@ enum class LogLevel : std::uint8_t { Debug, Info, Warning, Error, Off };
 
 // The process-wide log. Lines go to a file in the data folder (every level) and to standard error
 // from a chosen level up. Safe to call from any thread: ad and network workers log too.
+//
+// Every line is written with its control characters escaped (a line break as \n, the rest of
+// C0 and DEL as \xNN), so text from outside (links, remote values, file names) can never start
+// a line of its own that reads as the game's.
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
+
+    // Past this size the file is rotated (munchdash.log -> munchdash.1.log -> munchdash.2.log, the
+    // oldest dropped), so a game played daily keeps its recent history and not years of it.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kOldFilesKept = 2;
 
     // Opens (appends to) the log file; returns false with the reason in `error` when it cannot.
     static bool openFile(const std::filesystem::path& file, std::string* error = nullptr);

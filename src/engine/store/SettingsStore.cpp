@@ -11,6 +11,7 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -28,13 +29,22 @@ constexpr const char* kUpsert =
 constexpr const char* kSelectKey = "SELECT 1 FROM prefs WHERE key = ?1";
 constexpr const char* kSelectKeys = "SELECT key FROM prefs ORDER BY key";
 
-constexpr const char* kKindInt = "int";
-constexpr const char* kKindFloat = "float";
-constexpr const char* kKindString = "string";
+// Indexed by the alternative a value holds: int, float, text.
+constexpr const char* kKinds[] = {"int", "float", "string"};
 
-// Long enough to ride out a tool or a second game instance briefly holding the write lock, short
-// enough that a stuck lock does not freeze the game for long.
-constexpr int kBusyTimeoutMs = 3000;
+template <class T>
+constexpr const char* kindOf() {
+    if constexpr (std::is_same_v<T, int>) return kKinds[0];
+    if constexpr (std::is_same_v<T, float>) return kKinds[1];
+    return kKinds[2];
+}
+
+// Writes happen during play, so a lock held elsewhere may cost a tick only a few milliseconds;
+// a write locked out for longer is kept and stored later. While values are kept, writes only try
+// the lock without waiting: a tick that writes ten values must not wait ten times.
+constexpr int kBusyTimeoutMs = 5;
+// When the store closes no tick is waiting, and a value given up then is lost for good.
+constexpr int kCloseBusyTimeoutMs = 1000;
 
 // The statements are reset before the call returns, so SQLite never reads a bound buffer after its
 // owner is gone; that makes SQLITE_STATIC safe and saves a copy per call. An empty string_view may
@@ -70,6 +80,18 @@ int pragmaText(sqlite3* db, const char* sql, std::string& out) {
 bool isDamage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Works on the kept values whether the caller may change them or not.
+template <class KeptValues>
+auto findByKey(KeptValues& kept, std::string_view key) {
+    return std::find_if(kept.begin(), kept.end(), [key](const auto& k) { return k.key == key; });
+}
+
+// Another connection holds the lock: the same write may well succeed a moment later.
+bool isLockedOut(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 std::string utcStamp() {
@@ -118,6 +140,14 @@ bool moveAside(const fs::path& file, fs::path& aside, std::string& error) {
 SettingsStore::SettingsStore(sqlite3* db) : db_(db) {}
 
 SettingsStore::~SettingsStore() {
+    if (!kept_.empty()) {
+        sqlite3_busy_timeout(db_, kCloseBusyTimeoutMs);
+        storeKept();
+        for (const Kept& kept : kept_) {
+            Log::error("Could not store preference value (key '{}': the settings file stayed locked); lost at close",
+                       kept.key);
+        }
+    }
     for (sqlite3_stmt* statement : {selectValue_, upsert_, selectKey_, selectKeys_}) sqlite3_finalize(statement);
     sqlite3_close(db_);
 }
@@ -182,6 +212,13 @@ SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& 
         reason = fmt::format("quick check: {}", check);
         return OpenOutcome::Damaged;
     }
+
+    // SQLite opens a file it may not write read-only without a word, and then every write of the
+    // run fails; said now, the player can still be told before playing for nothing.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        reason = fmt::format("settings file {} cannot be written (it is read-only for this user)", file.string());
+        return OpenOutcome::Failed;
+    }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     std::string mode;
@@ -229,14 +266,20 @@ bool SettingsStore::prepareStatements(std::string& reason) {
     return true;
 }
 
-template <class Use>
-bool SettingsStore::readValue(std::string_view key, const char* kind, Use&& use) const {
+template <class T, class Use>
+bool SettingsStore::readValue(std::string_view key, T& out, Use&& use) const {
     bool found = false;
     std::string failure;
     {
         std::lock_guard lock(mutex_);
+        if (const Value* kept = findKept(key)) {
+            // Newer than the file; as there, a value of another kind reads as the default.
+            const T* value = std::get_if<T>(kept);
+            if (value != nullptr) out = *value;
+            return value != nullptr;
+        }
         bindText(selectValue_, 1, key);
-        bindText(selectValue_, 2, kind);
+        bindText(selectValue_, 2, kindOf<T>());
         const int rc = sqlite3_step(selectValue_);
         if (rc == SQLITE_ROW) {
             found = use(selectValue_);
@@ -250,31 +293,100 @@ bool SettingsStore::readValue(std::string_view key, const char* kind, Use&& use)
     return found;
 }
 
-template <class Bind>
-bool SettingsStore::writeValue(std::string_view key, const char* kind, Bind&& bindValue) {
+bool SettingsStore::writeValue(std::string_view key, ValueView value) {
+    std::lock_guard lock(mutex_);
+    // Older kept values go first, and while they are still locked out so is this one: trying it
+    // as well would only wait for the same lock twice.
+    if (!kept_.empty()) storeKept();
     std::string failure;
-    {
-        std::lock_guard lock(mutex_);
-        bindText(upsert_, 1, key);
-        bindText(upsert_, 2, kind);
-        bindValue(upsert_);
-        const int rc = sqlite3_step(upsert_);
-        if (rc != SQLITE_DONE) failure = sqlite3_errmsg(db_);
-        resetStatement(upsert_);
-        // SQLite rolls an autocommit statement back on error, but some I/O errors may leave a
-        // transaction open; a later set must not silently join it and never commit.
-        if (!failure.empty() && sqlite3_get_autocommit(db_) == 0) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (kept_.empty()) {
+        const int rc = upsert(key, value, failure);
+        if (rc == SQLITE_DONE) return true;
+        if (!isLockedOut(rc)) {
+            Log::error("Could not store preference value (key '{}': {})", key, failure);
+            return false;
         }
     }
-    if (failure.empty()) return true;
-    Log::error("Could not store preference value (key '{}': {})", key, failure);
+    keep(key, value);
+    Log::error("Could not store preference value (key '{}': {}); kept to store later", key,
+               failure.empty() ? std::string_view("database is locked") : std::string_view(failure));
     return false;
+}
+
+void SettingsStore::retryKept() {
+    const std::lock_guard lock(mutex_);
+    if (!kept_.empty()) storeKept();
+}
+
+int SettingsStore::upsert(std::string_view key, ValueView value, std::string& failure) {
+    bindText(upsert_, 1, key);
+    bindText(upsert_, 2, kKinds[value.index()]);
+    std::visit(
+        [this](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int>) sqlite3_bind_int(upsert_, 3, v);
+            if constexpr (std::is_same_v<T, float>) sqlite3_bind_double(upsert_, 3, static_cast<double>(v));
+            if constexpr (std::is_same_v<T, std::string_view>) bindText(upsert_, 3, v);
+        },
+        value);
+    const int rc = sqlite3_step(upsert_);
+    if (rc != SQLITE_DONE) failure = sqlite3_errmsg(db_);
+    resetStatement(upsert_);
+    // SQLite rolls an autocommit statement back on error, but some I/O errors may leave a
+    // transaction open; a later set must not silently join it and never commit.
+    if (rc != SQLITE_DONE && sqlite3_get_autocommit(db_) == 0) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return rc;
+}
+
+const SettingsStore::Value* SettingsStore::findKept(std::string_view key) const {
+    const auto it = findByKey(kept_, key);
+    return it != kept_.end() ? &it->value : nullptr;
+}
+
+void SettingsStore::keep(std::string_view key, ValueView value) {
+    Value owned = std::visit(
+        [](const auto& v) -> Value {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string_view>) return std::string(v);
+            else return v;
+        },
+        value);
+    const auto it = findByKey(kept_, key);
+    if (it != kept_.end()) {
+        it->value = std::move(owned);
+        return;
+    }
+    if (kept_.empty()) sqlite3_busy_timeout(db_, 0);
+    kept_.push_back({std::string(key), std::move(owned)});
+}
+
+// Stops at the first value still locked out: the rest would wait for the same lock. A value the
+// file refuses for another reason is given up, as a direct write of it would have been.
+void SettingsStore::storeKept() {
+    std::size_t stored = 0;
+    auto next = kept_.begin();
+    for (; next != kept_.end(); ++next) {
+        std::string failure;
+        const ValueView view = std::visit([](const auto& v) -> ValueView { return v; }, next->value);
+        const int rc = upsert(next->key, view, failure);
+        if (rc == SQLITE_DONE) {
+            ++stored;
+        } else if (isLockedOut(rc)) {
+            break;
+        } else {
+            Log::error("Could not store preference value (key '{}': {})", next->key, failure);
+        }
+    }
+    kept_.erase(kept_.begin(), next);
+    if (!kept_.empty()) return;
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (stored > 0) Log::info("Stored {} preference values kept while the settings file was locked", stored);
 }
 
 int SettingsStore::getInt(std::string_view key, int defaultValue) const {
     int result = defaultValue;
-    readValue(key, kKindInt, [&](sqlite3_stmt* statement) {
+    readValue(key, result, [&](sqlite3_stmt* statement) {
         if (sqlite3_column_type(statement, 0) != SQLITE_INTEGER) return false;
         const sqlite3_int64 stored = sqlite3_column_int64(statement, 0);
         if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max()) return false;
@@ -286,7 +398,7 @@ int SettingsStore::getInt(std::string_view key, int defaultValue) const {
 
 float SettingsStore::getFloat(std::string_view key, float defaultValue) const {
     float result = defaultValue;
-    readValue(key, kKindFloat, [&](sqlite3_stmt* statement) {
+    readValue(key, result, [&](sqlite3_stmt* statement) {
         const int type = sqlite3_column_type(statement, 0);
         if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return false;
         const double stored = sqlite3_column_double(statement, 0);
@@ -300,7 +412,7 @@ float SettingsStore::getFloat(std::string_view key, float defaultValue) const {
 
 std::string SettingsStore::getString(std::string_view key, std::string_view defaultValue) const {
     std::string result;
-    const bool found = readValue(key, kKindString, [&](sqlite3_stmt* statement) {
+    const bool found = readValue(key, result, [&](sqlite3_stmt* statement) {
         if (sqlite3_column_type(statement, 0) != SQLITE_TEXT) return false;
         const auto* text = sqlite3_column_text(statement, 0);
         const int size = sqlite3_column_bytes(statement, 0);
@@ -312,22 +424,21 @@ std::string SettingsStore::getString(std::string_view key, std::string_view defa
     return found ? result : std::string(defaultValue);
 }
 
-bool SettingsStore::setInt(std::string_view key, int value) {
-    return writeValue(key, kKindInt, [value](sqlite3_stmt* statement) { sqlite3_bind_int(statement, 3, value); });
-}
+bool SettingsStore::setInt(std::string_view key, int value) { return writeValue(key, value); }
 
 bool SettingsStore::setFloat(std::string_view key, float value) {
-    return writeValue(key, kKindFloat, [value](sqlite3_stmt* statement) {
-        sqlite3_bind_double(statement, 3, static_cast<double>(value));
-    });
+    if (std::isnan(value)) {
+        Log::error("Could not store preference value (key '{}': not a number)", key);
+        return false;
+    }
+    return writeValue(key, value);
 }
 
-bool SettingsStore::setString(std::string_view key, std::string_view value) {
-    return writeValue(key, kKindString, [value](sqlite3_stmt* statement) { bindText(statement, 3, value); });
-}
+bool SettingsStore::setString(std::string_view key, std::string_view value) { return writeValue(key, value); }
 
 bool SettingsStore::hasKey(std::string_view key) const {
     std::lock_guard lock(mutex_);
+    if (findKept(key) != nullptr) return true;
     bindText(selectKey_, 1, key);
     const bool found = sqlite3_step(selectKey_) == SQLITE_ROW;
     resetStatement(selectKey_);
@@ -343,6 +454,9 @@ std::vector<std::string> SettingsStore::keys() const {
         if (text != nullptr) result.emplace_back(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
     }
     resetStatement(selectKeys_);
+    for (const Kept& kept : kept_) result.push_back(kept.key);
+    std::sort(result.begin(), result.end());
+    result.erase(std::unique(result.begin(), result.end()), result.end());
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 struct sqlite3;
@@ -21,16 +22,24 @@ namespace engine {
 // never hands the game a surprising value. Writes that cannot be kept log
 // "Could not store preference value" and return false; the game carries on with what it has.
 //
+// Another program holding the file's write lock (a second game, a tool) never stalls a tick: a
+// write waits a few milliseconds at most, and one that is locked out is kept in memory, where reads
+// see it, and stored with the next write or when the store closes. While values are kept, writes
+// only try the lock and do not wait for it again.
+//
 // Meant for the main thread. Calls from other threads are serialized by an internal mutex so they
 // cannot corrupt the shared prepared statements, but they do wait for one another.
 class SettingsStore {
 public:
     // Opens or creates the store. A file that is not a database or fails SQLite's quick check is
     // renamed aside (settings.sqlite.damaged-<UTC time>, with its -wal and -shm), never deleted, and a
-    // fresh store takes its place. Returns nullptr with the reason in `error` when no store can be
-    // opened at all, e.g. the folder does not exist or cannot be written.
+    // fresh store takes its place. Returns nullptr with a one-line reason in `error` when no store can
+    // be opened at all or it could not be written, e.g. the folder does not exist or the file is
+    // read-only: a run whose progress cannot be kept should not start as if it could.
     static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file, std::string& error);
 
+    // Stores the values kept from a lock, waiting a little longer for it now that no tick waits;
+    // any still locked out are named in the log.
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -39,9 +48,13 @@ public:
     [[nodiscard]] float getFloat(std::string_view key, float defaultValue) const;
     [[nodiscard]] std::string getString(std::string_view key, std::string_view defaultValue) const;
 
-    // Each returns false (and logs) when the value could not be kept. A NaN float is never kept:
-    // SQLite stores NaN as NULL, which the table refuses.
+    // Each returns false (and logs) when the value did not reach the file: refused, or kept in
+    // memory while another program holds the lock. A NaN float is refused: SQLite would store it as
+    // NULL, which the table does not take.
     bool setInt(std::string_view key, int value);
+    // Tries once, without waiting, to store the values kept from a lock: a game that stops writing
+    // still gets them into the file soon after the lock is gone. Nearly free when none are kept.
+    void retryKept();
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);
 
@@ -55,6 +68,14 @@ public:
     bool limitGrowthForTesting();
 
 private:
+    // The alternatives are in the order of the kinds' names in the .cpp.
+    using ValueView = std::variant<int, float, std::string_view>;
+    using Value = std::variant<int, float, std::string>;
+    struct Kept {
+        std::string key;
+        Value value;
+    };
+
     explicit SettingsStore(sqlite3* db);
 
     enum class OpenOutcome { Opened, Damaged, Failed };
@@ -62,18 +83,25 @@ private:
                                 std::string& reason);
     bool prepareStatements(std::string& reason);
 
-    template <class Use>
-    bool readValue(std::string_view key, const char* kind, Use&& use) const;
-    template <class Bind>
-    bool writeValue(std::string_view key, const char* kind, Bind&& bindValue);
+    template <class T, class Use>
+    bool readValue(std::string_view key, T& out, Use&& use) const;
+    bool writeValue(std::string_view key, ValueView value);
+    // One upsert in its own transaction; returns SQLite's result, with the reason in `failure`.
+    int upsert(std::string_view key, ValueView value, std::string& failure);
+    const Value* findKept(std::string_view key) const;
+    void keep(std::string_view key, ValueView value);
+    void storeKept();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* selectValue_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* selectKey_ = nullptr;
     sqlite3_stmt* selectKeys_ = nullptr;
-    // Guards the connection and its statements: a bind/step/reset sequence must not interleave
-    // with another thread's, which SQLite's own per-call locking would allow.
+    // Values locked out of the file, in the order they were first kept; few, as the game writes
+    // only on events, so a walk finds one.
+    std::vector<Kept> kept_;
+    // Guards the connection, its statements and the kept values: a bind/step/reset sequence must
+    // not interleave with another thread's, which SQLite's own per-call locking would allow.
     mutable std::mutex mutex_;
 };
 

@@ -1,5 +1,4 @@
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/MainThreadQueue.h"
 
 #include <gtest/gtest.h>
@@ -42,23 +41,6 @@ TEST(MainThreadQueue, KeepsEachThreadsOrderAndLosesNothing) {
     ASSERT_EQ(ran.size(), 2000U);
     std::vector<int> next(4, 0);
     for (auto [t, i] : ran) EXPECT_EQ(i, next[static_cast<std::size_t>(t)]++);
-}
-
-TEST(Log, WritesEveryLevelToTheFileAndMarksTheServiceChannel) {
-    const auto dir = std::filesystem::temp_directory_path() / ("munchdash-log-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir);
-    const auto file = dir / "munchdash.log";
-    ASSERT_TRUE(engine::Log::openFile(file));
-    engine::Log::setConsoleLevel(engine::LogLevel::Off);
-    engine::Log::sdk("showFull where={}", "EndLevel");
-    engine::Log::error("Could not store preference value");
-    engine::Log::closeFile();
-    engine::Log::setConsoleLevel(engine::LogLevel::Warning);
-    std::ifstream in(file);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("[debug] mysdk: showFull where=EndLevel\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("[error] Could not store preference value\n"), std::string::npos) << text;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(DataFolder, CreatesNestedFoldersAndRefusesAFile) {

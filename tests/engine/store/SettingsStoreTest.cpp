@@ -1,6 +1,8 @@
 #include "engine/store/SettingsStore.h"
 
 #include "engine/platform/Log.h"
+#include "support/AllocationCounter.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -51,6 +53,10 @@ std::vector<std::string> column(sqlite3* db, const char* sql) {
     }
     sqlite3_finalize(statement);
     return rows;
+}
+
+void exec(sqlite3* db, const char* sql) {
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db);
 }
 
 std::string readFile(const fs::path& file) {
@@ -441,6 +447,136 @@ TEST_F(SettingsStoreTest, CallsFromSeveralThreadsStayConsistent) {
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(store->keys().size(), 80U);
+}
+
+// The game reads and writes its counters during play, where a tick allocates nothing.
+TEST_F(SettingsStoreTest, NumbersAreReadAndWrittenWithoutAllocating) {
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->setInt("game_res_gold", 1));
+    allocation_counter::Scope scope;
+    EXPECT_TRUE(store->setInt("game_res_gold", 2));
+    EXPECT_TRUE(store->setFloat("volume", 0.5f));
+    EXPECT_EQ(store->getInt("game_res_gold", 0), 2);
+    EXPECT_EQ(store->getFloat("volume", 0.0f), 0.5f);
+    EXPECT_EQ(scope.allocations(), 0);
+}
+
+TEST_F(SettingsStoreTest, WritesDuringAnotherProgramsLockAreKeptAndStoredOnceItIsFree) {
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->setInt("level", 1));
+    auto other = openRaw(file_);
+    exec(other.get(), "BEGIN EXCLUSIVE");
+
+    const std::size_t errorsBefore = logged(LogLevel::Error).size();
+    EXPECT_FALSE(store->setInt("level", 2));
+    EXPECT_FALSE(store->setString("name", "during the lock"));
+    const auto errors = logged(LogLevel::Error);
+    ASSERT_EQ(errors.size(), errorsBefore + 2);
+    for (std::size_t i = errorsBefore; i < errors.size(); ++i) {
+        EXPECT_EQ(errors[i].rfind("Could not store preference value", 0), 0U) << errors[i];
+    }
+    EXPECT_NE(errors.back().find("'name'"), std::string::npos) << errors.back();
+
+    // The game reads what it wrote last, by the same kind rules as stored values.
+    EXPECT_EQ(store->getInt("level", 0), 2);
+    EXPECT_EQ(store->getFloat("level", 0.5f), 0.5f);
+    EXPECT_EQ(store->getString("name", ""), "during the lock");
+    EXPECT_TRUE(store->hasKey("name"));
+    EXPECT_EQ(store->keys(), (std::vector<std::string>{"level", "name"}));
+    EXPECT_EQ(column(other.get(), "SELECT value FROM prefs ORDER BY key"), std::vector<std::string>{"1"});
+
+    exec(other.get(), "COMMIT");
+    // The next write takes the kept ones along.
+    EXPECT_TRUE(store->setInt("coins", 5));
+    EXPECT_EQ(column(other.get(), "SELECT key || '=' || value FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"coins=5", "level=2", "name=during the lock"}));
+    EXPECT_EQ(logged(LogLevel::Error).size(), errorsBefore + 2);
+}
+
+// A game that writes nothing more after the lock goes still gets its values into the file.
+TEST_F(SettingsStoreTest, KeptWritesAreRetriedWithoutANewWrite) {
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    auto other = openRaw(file_);
+    exec(other.get(), "BEGIN EXCLUSIVE");
+    EXPECT_FALSE(store->setInt("level", 2));
+    const std::size_t errors = logged(LogLevel::Error).size();
+    store->retryKept();
+    EXPECT_EQ(logged(LogLevel::Error).size(), errors);  // still locked: kept, nothing more said
+    exec(other.get(), "COMMIT");
+    store->retryKept();
+    EXPECT_EQ(column(other.get(), "SELECT key || '=' || value FROM prefs"), std::vector<std::string>{"level=2"});
+}
+
+TEST_F(SettingsStoreTest, WritesKeptDuringALockAreStoredAtClose) {
+    {
+        auto before = openStore();
+        ASSERT_NE(before, nullptr);
+        ASSERT_TRUE(before->setInt("level", 1));
+    }
+    auto other = openRaw(file_);
+    exec(other.get(), "BEGIN EXCLUSIVE");
+    // Reading needs no lock in WAL mode, so the store opens while another program writes.
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getInt("level", 0), 1);
+    EXPECT_FALSE(store->setInt("level", 3));
+    exec(other.get(), "COMMIT");
+
+    store.reset();
+    EXPECT_EQ(column(other.get(), "SELECT value FROM prefs WHERE key = 'level'"), std::vector<std::string>{"3"});
+}
+
+TEST_F(SettingsStoreTest, AValueStillLockedOutAtCloseIsNamedInTheLog) {
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    auto other = openRaw(file_);
+    exec(other.get(), "BEGIN EXCLUSIVE");
+    EXPECT_FALSE(store->setInt("level", 4));
+    const std::size_t errorsBefore = logged(LogLevel::Error).size();
+    store.reset();
+    const auto errors = logged(LogLevel::Error);
+    ASSERT_EQ(errors.size(), errorsBefore + 1);
+    EXPECT_EQ(errors.back().rfind("Could not store preference value (key 'level'", 0), 0U) << errors.back();
+    exec(other.get(), "COMMIT");
+}
+
+TEST_F(SettingsStoreTest, AFileThePlayerCannotWriteIsRefusedAtOpenWithTheReason) {
+    {
+        auto before = openStore();
+        ASSERT_NE(before, nullptr);
+        ASSERT_TRUE(before->setInt("level", 7));
+    }
+    // A folder the player owns holding a file they may only read, as after a copy from a backup.
+    ASSERT_TRUE(unprivileged::share(dir_));
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const int code = unprivileged::run([&] {
+        close(fds[0]);
+        std::string error;
+        const bool opened = SettingsStore::open(file_, error) != nullptr;
+        const auto written = write(fds[1], error.data(), error.size());
+        return opened || written != static_cast<ssize_t>(error.size()) ? 1 : 0;
+    });
+    close(fds[1]);
+    std::string reason;
+    char buffer[512];
+    for (ssize_t n = 0; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
+        reason.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+
+    EXPECT_EQ(code, 0) << "the store opened: " << reason;
+    EXPECT_NE(reason.find(file_.string()), std::string::npos) << reason;
+    EXPECT_NE(reason.find("cannot be written"), std::string::npos) << reason;
+    EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
+    auto after = openStore();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->getInt("level", 0), 7) << "the file is left as it was";
 }
 
 }  // namespace
