@@ -1,6 +1,28 @@
 #include "ads/AdsAdmod.h"
 
+#include "engine/Runtime.h"
+#include "services/AppConfig.h"
+
 namespace zentro::sdk {
+
+SimulatedAdNetwork::AdSize AdsAdmod::bannerSizeFor(int type, int typeSize, float safeAreaWidth, float screenWidth,
+                                                   float displayScale) {
+    if (type != 0) return {300, 250};
+    if (typeSize == 0) return {320, 50};
+    // The smart banner spans the screen; the network picks its height.
+    if (typeSize == 1) return {0, 0};
+    const float width = safeAreaWidth > 0.0F ? safeAreaWidth : screenWidth;
+    // A device that reports no scale is taken at one pixel per unit rather than divided by zero.
+    const float scale = displayScale > 0.0F ? displayScale : 1.0F;
+    return {static_cast<int>(width / scale), 0};
+}
+
+std::uint64_t AdsAdmod::request(AdFormat format) { return sdk().load(format, AppConfig::current().admobTestDevice); }
+
+std::uint64_t AdsAdmod::bannerOf(int key) const {
+    const auto it = dicBanner.find(key);
+    return it != dicBanner.end() ? it->second.banner : 0;
+}
 
 void AdsAdmod::tryLoadBanner(int type) {
     const int key = type == 0 ? 0 : 1;
@@ -18,9 +40,12 @@ void AdsAdmod::tryLoadBanner(int type) {
     slot.isBNLoading = true;
     slot.isBNloaded = false;
     slot.isShowing = false;
-    slot.banner = sdk().load(AdFormat::Banner);
+    slot.banner = request(AdFormat::Banner);
     sdk().placeBanner(slot.banner, slot.posBanner == 0);
-    (key == 1 ? bannerRect : banner) = slot.banner;
+    // A desktop window has no cut-outs, so its safe area is its whole width, and its pixels are
+    // the density-independent unit.
+    const auto width = static_cast<float>(engine::Runtime::current().canvas().windowSize().x);
+    sdk().sizeBanner(slot.banner, bannerSizeFor(key, slot.typeSize, width, width, 1.0F));
 }
 
 bool AdsAdmod::showBanner(int type, int pos, AdCallBack cb) {
@@ -49,13 +74,11 @@ void AdsAdmod::hideBanner(int type) {
 }
 
 void AdsAdmod::destroyBanner(int type) {
-    const int key = type == 0 ? 0 : 1;
-    BannerType& slot = dicBanner[key];
+    BannerType& slot = dicBanner[type == 0 ? 0 : 1];
     if (slot.banner != 0) {
         sdk().setBannerVisible(slot.banner, false);
         sdk().destroy(slot.banner);
     }
-    (key == 1 ? bannerRect : banner) = 0;
     slot.banner = 0;
     slot.isBNloaded = false;
     slot.isBNLoading = false;
@@ -68,7 +91,7 @@ void AdsAdmod::tryLoadFull(bool isOpenAds) {
     // The ad on screen stays until it closes, or its close would never be heard.
     if (slot.ad != 0 && slot.ad != fullShowing_) sdk().destroy(slot.ad);
     fullOpenAdsLoad = isOpenAds;
-    slot.ad = sdk().load(AdFormat::Interstitial);
+    slot.ad = request(AdFormat::Interstitial);
 }
 
 bool AdsAdmod::fullLoadedNow(bool isOpenads) const {
@@ -94,7 +117,7 @@ bool AdsAdmod::showFull(bool isOpenAds, AdCallBack cb) {
 void AdsAdmod::tryloadGift() {
     if (!beginAttempt(gift_)) return;
     if (gift_.ad != 0 && gift_.ad != giftShowing_) sdk().destroy(gift_.ad);
-    gift_.ad = sdk().load(AdFormat::Rewarded);
+    gift_.ad = request(AdFormat::Rewarded);
 }
 
 bool AdsAdmod::getGiftLoaded() const {
@@ -211,6 +234,28 @@ void AdsAdmod::onBannerEvent(const Event& event) {
         ++BNTryLoad;
         tryLoadBanner(key);
     }
+}
+
+bool AdsAdmod::showNative(const AdRect& pos, AdCallBack cb) {
+    if (!mynative_) {
+        // The bridge belongs to this adapter and hears of natives only from its network events.
+        mynative_ = std::make_unique<plugin::Android::MyAdsAdmob>(
+            sdk(), plugin::Android::MyAdsAdmob::Listener{[this] { call(take(cbNative), AD_State::AD_LOAD_OK); },
+                                                         [this] { call(take(cbNative), AD_State::AD_LOAD_FAIL); }});
+    }
+    cbNative = std::move(cb);
+    mynative_->showNative(nativeId, pos.x, pos.y, pos.width, pos.height);
+    return true;
+}
+
+void AdsAdmod::hideNative() {
+    if (mynative_) mynative_->hideNative();
+}
+
+std::optional<AdRect> AdsAdmod::nativeOnScreen() const { return mynative_ ? mynative_->shown() : std::nullopt; }
+
+void AdsAdmod::onNativeEvent(const Event& event) {
+    if (mynative_) mynative_->onNetworkEvent(event);
 }
 
 }  // namespace zentro::sdk

@@ -6,6 +6,7 @@
 #include "engine/scene/Handle.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct AdRect {
     int y = 0;
     int width = 0;
     int height = 0;
+    bool operator==(const AdRect&) const = default;
 };
 
 // Base of every ad network adapter. It holds the per-format load state the facade queries and the
@@ -79,6 +81,8 @@ public:
 
     // The simulated network behind the adapter; null for adapters that never reach one.
     virtual SimulatedAdNetwork* network() { return nullptr; }
+    // Where the native ad this adapter put up is on screen; none while it shows none.
+    virtual std::optional<AdRect> nativeOnScreen() const { return std::nullopt; }
 
     void onFullClose();
     void onGiftClose();

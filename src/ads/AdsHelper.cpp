@@ -12,6 +12,7 @@
 #include "ads/AdsOther.h"
 #include "ads/AdsStart.h"
 #include "ads/AdsVungle.h"
+#include "core/SoleInstance.h"
 #include "engine/Runtime.h"
 #include "engine/platform/Log.h"
 #include "save/GameRes.h"
@@ -31,8 +32,6 @@
 namespace zentro::sdk {
 
 namespace {
-
-std::int64_t nowMs() { return engine::Runtime::current().wallClock().nowMs(); }
 
 void call(const AdCallBack& cb, AD_State state) {
     if (cb) cb(state);
@@ -74,8 +73,10 @@ bool anyReady(const AdsHelper::AdapterList& circle, const AdsHelper::AdapterList
 
 // One preload waterfall: every adapter of the rotation list once, from the rotating position and
 // wrapping, then every adapter of the fallback list from its start; the first success ends it.
+// An interstitial run moves on at any answer but a success and tells its caller the outcome; a
+// rewarded run moves on only at a failure and tells its caller only that every network failed.
 // Each run owns its lists and its caller's callback, so a later preload neither steals nor
-// silences an earlier one: every caller gets exactly one answer.
+// silences an earlier one.
 struct LoadRun {
     AdsHelper::AdapterList circle;
     AdsHelper::AdapterList re;
@@ -87,12 +88,13 @@ struct LoadRun {
     bool done = false;
     AdCallBack cb;
 
-    void finish(AD_State state) {
+    AdCallBack stop() {
         done = true;
         AdCallBack out = std::move(cb);
         cb = nullptr;
-        call(out, state);
+        return out;
     }
+    void finish(AD_State state) { call(stop(), state); }
 };
 
 void runLoad(const std::shared_ptr<LoadRun>& run) {
@@ -119,10 +121,13 @@ void runLoad(const std::shared_ptr<LoadRun>& run) {
         if (adapter == nullptr) continue;
         AdCallBack next = [run](AD_State state) {
             if (run->done) return;
-            if (state == AD_State::AD_LOAD_OK) {
-                run->finish(AD_State::AD_LOAD_OK);
-            } else {
+            const bool moveOn = run->gift ? state == AD_State::AD_LOAD_FAIL : state != AD_State::AD_LOAD_OK;
+            if (moveOn) {
                 runLoad(run);
+            } else if (run->gift) {
+                run->stop();
+            } else {
+                run->finish(AD_State::AD_LOAD_OK);
             }
         };
         if (run->gift) {
@@ -152,20 +157,16 @@ std::shared_ptr<LoadRun> startRun(const AdsHelper::AdapterList& circle, const Ad
 
 }  // namespace
 
+AdsHelper* AdsHelper::Instance() { return SoleInstance<AdsHelper>::get(); }
+
 void AdsHelper::Awake() {
-    for (AdsHelper* other : scene().findObjectsOfType<AdsHelper>(true)) {
-        if (other != this) {
-            scene().destroy(gameObject());
-            return;
-        }
-    }
+    if (!SoleInstance<AdsHelper>::claim(*this)) return;
     registerAdapters();
     adsConfigAllRegion.clear();
     currConfig = ObjectAdsCf("default");
     currConfig.loadFromSettings();
     adsConfigAllRegion.insert_or_assign(currConfig.countrycode, currConfig);
     checkTotalShowGiftFull();
-    if (gameObject().transform().parent() == nullptr) scene().dontDestroyOnLoad(gameObject());
 }
 
 void AdsHelper::Start() {
@@ -176,14 +177,15 @@ void AdsHelper::Start() {
     stepBNLoad = 0;
     countBNLoad = 0;
     typeBn = -1;
+    typeBnShowing = -1;
     reinit();
     const engine::Handle<AdsHelper> self(this);
     engine::Runtime::current().routines().invoke(*this, 1.0F, [self] {
+        GameHelper::Instance().loadAppOpenAdFull();
         AdsHelper* helper = self.get();
         if (helper == nullptr) return;
         if (helper->settings_.isFullLoadStart) helper->loadFull4ThisTurn(false, GameRes::Level + 2, false, nullptr);
         if (helper->settings_.isGiftLoadStart) helper->loadGift4ThisTurn(nullptr);
-        GameHelper::Instance().loadAppOpenAdFull();
     });
 }
 
@@ -289,36 +291,36 @@ AdsHelper::CalendarDate AdsHelper::localDate(std::int64_t utcMs) {
 }
 
 void AdsHelper::checkTotalShowGiftFull() {
-    countFullShowOfDay = PrefsUtil::AdsCountShowFull.get(currConfig.fullTotalOfday);
-    countGiftShowOfDay = PrefsUtil::AdsCountShowGift.get(currConfig.giftTotalOfday);
+    countFullShowOfDay_ = PrefsUtil::AdsCountShowFull.get(currConfig.fullTotalOfday);
+    countGiftShowOfDay_ = PrefsUtil::AdsCountShowGift.get(currConfig.giftTotalOfday);
     const CalendarDate stored{PrefsUtil::AdsYearShowGift, PrefsUtil::AdsMonthShowGift, PrefsUtil::AdsDayShowGift};
-    const CalendarDate today = localDate(nowMs());
+    const CalendarDate today = localDate(engine::nowMs());
     // A date in the future (a clock set back) refills nothing.
     if (!(stored < today)) return;
-    countFullShowOfDay = currConfig.fullTotalOfday;
-    countGiftShowOfDay = currConfig.giftTotalOfday;
-    PrefsUtil::AdsCountShowFull = countFullShowOfDay;
-    PrefsUtil::AdsCountShowGift = countGiftShowOfDay;
+    countFullShowOfDay_ = currConfig.fullTotalOfday;
+    countGiftShowOfDay_ = currConfig.giftTotalOfday;
+    PrefsUtil::AdsCountShowFull = countFullShowOfDay_;
+    PrefsUtil::AdsCountShowGift = countGiftShowOfDay_;
     PrefsUtil::AdsYearShowGift = today.year;
     PrefsUtil::AdsMonthShowGift = today.month;
     PrefsUtil::AdsDayShowGift = today.day;
 }
 
 void AdsHelper::subCountShowFull() {
-    countFullShowOfDay = std::max(0, countFullShowOfDay - 1);
-    PrefsUtil::AdsCountShowFull = countFullShowOfDay;
+    countFullShowOfDay_ = std::max(0, countFullShowOfDay_ - 1);
+    PrefsUtil::AdsCountShowFull = countFullShowOfDay_;
 }
 
 void AdsHelper::subCountShowGift() {
-    countGiftShowOfDay = std::max(0, countGiftShowOfDay - 1);
-    PrefsUtil::AdsCountShowGift = countGiftShowOfDay;
+    countGiftShowOfDay_ = std::max(0, countGiftShowOfDay_ - 1);
+    PrefsUtil::AdsCountShowGift = countGiftShowOfDay_;
 }
 
-void AdsHelper::setStartTimeNoAds() { PrefsUtil::TimeStartNoAdsFi = static_cast<int>(nowMs() / 60000); }
+void AdsHelper::setStartTimeNoAds() { PrefsUtil::TimeStartNoAdsFi = static_cast<int>(engine::nowMs() / 60000); }
 
-bool AdsHelper::isNoAdsTime() const { return noAdsWindowOpen(nowMs(), PrefsUtil::TimeStartNoAdsFi); }
+bool AdsHelper::isNoAdsTime() const { return noAdsWindowOpen(engine::nowMs(), PrefsUtil::TimeStartNoAdsFi); }
 
-void AdsHelper::setTimeShowFull() { tFullShow = nowMs(); }
+void AdsHelper::setTimeShowFull() { tFullShow = engine::nowMs(); }
 
 void AdsHelper::checkLogVipAds() {
     const int points = 2 * PrefsUtil::CountFull4Point.get() + 3 * PrefsUtil::CountGift4Point.get();
@@ -416,8 +418,7 @@ bool AdsHelper::showFull(bool isSplash, int level, const std::string& showWhere,
         if (deltaloverCountFull < spacingForLevel(currConfig, level)) return false;
     }
     clampCircle(idxFullShowCircle, listStepShowFullCircle);
-    checkTotalShowGiftFull();
-    const Pacing pacing = checkShowFull(currConfig, isSplash, level, countFullShowOfDay, nowMs(), tFullShow);
+    const Pacing pacing = checkShowFull(currConfig, isSplash, level, countFullShowOfDay_, engine::nowMs(), tFullShow);
     if (pacing == Pacing::Refused) return false;
     if (pacing == Pacing::TooSoon) {
         loadFull4ThisTurn(isSplash, level, ischecknumover, nullptr);
@@ -432,15 +433,20 @@ bool AdsHelper::showFull(bool isSplash, int level, const std::string& showWhere,
         listStepShowFullCircle, listStepShowFullRe, idxFullShowCircle, fullIsloadWhenErr,
         [isSplash](AdsBase& a) { return a.getFullLoaded(isSplash); },
         [isSplash](AdsBase& a) { a.loadFull(isSplash, nullptr); });
-    // Each show forwards to its own caller, so a later request cannot take over the states of an
-    // ad still on screen. An adapter that claimed a loaded ad but did not show it counts as none
-    // ready: nothing was shown, so nothing is counted.
-    if (adapter == nullptr || !adapter->showFull(isSplash, [cb](AD_State state) { call(cb, state); })) {
+    if (adapter == nullptr) {
         loadFull4ThisTurn(isSplash, level, ischecknumover, nullptr);
         return false;
     }
     subCountShowFull();
-    tFullShow = nowMs();
+    // Each show forwards to its own caller, so a later request cannot take over the states of an
+    // ad still on screen. The quota is spent as the show is asked for; an adapter that claimed a
+    // loaded ad and then refuses to show it leaves the caller with false, because true would
+    // promise states that never come to a caller waiting for the close.
+    if (!adapter->showFull(isSplash, [cb](AD_State state) { call(cb, state); })) {
+        loadFull4ThisTurn(isSplash, level, ischecknumover, nullptr);
+        return false;
+    }
+    tFullShow = engine::nowMs();
     fir.logEvent("show_ads_full");
     if (isSplash) fir.logEvent("show_ads_full_open");
     fir.logEvent(fmt::format("show_ads_full_{}", adapter->adsType));
@@ -460,8 +466,7 @@ void AdsHelper::loadFull4ThisTurn(bool isSplash, int level, bool ischecknumover,
         return call(cb, AD_State::AD_LOAD_FAIL);
     }
     if (currConfig.fullLevelStart > level) return call(cb, AD_State::AD_LOAD_FAIL);
-    checkTotalShowGiftFull();
-    if (countFullShowOfDay <= 0) return call(cb, AD_State::AD_LOAD_FAIL);
+    if (countFullShowOfDay_ <= 0) return call(cb, AD_State::AD_LOAD_FAIL);
     if (listStepShowFullCircle.empty() && listStepShowFullRe.empty()) initListFull();
     clampCircle(idxFullShowCircle, listStepShowFullCircle);
     auto run = startRun(listStepShowFullCircle, listStepShowFullRe, idxFullShowCircle, std::move(cb));
@@ -480,8 +485,7 @@ void AdsHelper::onFullClose() {
 
 int AdsHelper::showGift(const std::string& showWhere, AdCallBack cb) {
     clampCircle(idxGiftShowCircle, listStepShowGiftCircle);
-    checkTotalShowGiftFull();
-    const Pacing pacing = checkShowGift(currConfig, countGiftShowOfDay, nowMs(), tGiftShow);
+    const Pacing pacing = checkShowGift(currConfig, countGiftShowOfDay_, engine::nowMs(), tGiftShow);
     if (pacing == Pacing::Refused) return -1;
     if (pacing == Pacing::TooSoon) {
         loadGift4ThisTurn(nullptr);
@@ -493,12 +497,17 @@ int AdsHelper::showGift(const std::string& showWhere, AdCallBack cb) {
     AdsBase* adapter = findReady(
         listStepShowGiftCircle, listStepShowGiftRe, idxGiftShowCircle, giftIsloadWhenErr,
         [](AdsBase& a) { return a.getGiftLoaded(); }, [](AdsBase& a) { a.loadGift(nullptr); });
-    if (adapter == nullptr || !adapter->showGift([cb](AD_State state) { call(cb, state); })) {
+    if (adapter == nullptr) {
         loadGift4ThisTurn(nullptr);
         return -2;
     }
     subCountShowGift();
-    tGiftShow = nowMs();
+    // As for interstitials: a refused show promises no states.
+    if (!adapter->showGift([cb](AD_State state) { call(cb, state); })) {
+        loadGift4ThisTurn(nullptr);
+        return -2;
+    }
+    tGiftShow = engine::nowMs();
     fir.logEvent("show_ads_reward");
     fir.logEvent(fmt::format("show_ads_reward_{}", adapter->adsType));
     const int shown = PrefsUtil::CountGift4Point.get() + 1;
@@ -511,8 +520,9 @@ int AdsHelper::showGift(const std::string& showWhere, AdCallBack cb) {
 }
 
 void AdsHelper::loadGift4ThisTurn(AdCallBack cb) {
-    checkTotalShowGiftFull();
-    if (countGiftShowOfDay <= 0) return call(cb, AD_State::AD_LOAD_FAIL);
+    // Out of quota there is nothing to preload for. No caller waits on a rewarded preload's answer,
+    // so none is given.
+    if (countGiftShowOfDay_ <= 0) return;
     if (listStepShowGiftCircle.empty() && listStepShowGiftRe.empty()) initListGift();
     clampCircle(idxGiftShowCircle, listStepShowGiftCircle);
     auto run = startRun(listStepShowGiftCircle, listStepShowGiftRe, idxGiftShowCircle, std::move(cb));
@@ -632,6 +642,15 @@ void AdsHelper::hideNative() {
     for (const auto& [key, handle] : listAds) {
         if (AdsBase* adapter = handle.get()) adapter->hideNative();
     }
+}
+
+std::optional<AdRect> AdsHelper::nativeOnScreen() {
+    for (const auto& [key, handle] : listAds) {
+        const AdsBase* adapter = handle.get();
+        if (adapter == nullptr) continue;
+        if (auto rect = adapter->nativeOnScreen()) return rect;
+    }
+    return std::nullopt;
 }
 
 SimulatedAdNetwork* AdsHelper::fullScreenAdNetwork() {

@@ -3,7 +3,7 @@
 #include "ads/AD_State.h"
 #include "ads/AdsBase.h"
 #include "ads/ObjectAdsCf.h"
-#include "core/Singleton.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
 #include <cstdint>
@@ -24,8 +24,9 @@ namespace zentro::sdk {
 // quotas, the spacing of interstitials, and the waterfalls that pick a network adapter per format.
 // Callers never see an adapter; they get the adapter's states through their callback, and a
 // request that cannot be served now answers false / -1 / -2 at once and never calls back.
+// It lives on a scene object that survives scene loads; a second copy destroys itself at start-up.
 // Main thread only.
-class AdsHelper final : public Singleton<AdsHelper> {
+class AdsHelper final : public engine::Component {
 public:
     // Scene-set values. With no adapter slot filled, the facade makes the game's standard set on
     // child objects: AdMob under keys 0 and 10, ironSource under 3, the disabled networks under
@@ -59,6 +60,10 @@ public:
     AdsHelper() = default;
     explicit AdsHelper(Settings settings) : settings_(std::move(settings)) {}
 
+    // The facade the scene made first; null until then. A lookup never makes one, so asking
+    // whether ads exist starts no network.
+    static AdsHelper* Instance();
+
     void Awake() override;
     void Start() override;
 
@@ -70,6 +75,8 @@ public:
     int showGift(const std::string& showWhere, AdCallBack cb);
     // `cb` gets exactly one AD_LOAD_OK or AD_LOAD_FAIL.
     void loadFull4ThisTurn(bool isSplash, int level, bool ischecknumover, AdCallBack cb);
+    // `cb` hears only of failure: one AD_LOAD_FAIL once every network failed. A network that
+    // loads, or today's quota used up, ends the request without a word.
     void loadGift4ThisTurn(AdCallBack cb);
     bool isFull4Show(bool isOpenAds, bool isAll);
 
@@ -83,6 +90,8 @@ public:
     // Natives always go through the adapter under key 0; each step uses up one list entry.
     void showNative(const AdRect& pos);
     void hideNative();
+    // Where the native ad on screen is; none when no network shows one.
+    std::optional<AdRect> nativeOnScreen();
 
     void configWithRegion();
     void reinit();
@@ -120,11 +129,14 @@ public:
     // "picture;link", at least 6 characters and two non-empty parts, or nothing.
     static std::optional<HouseBanner> parseHouseBanner(std::string_view text);
 
+    // Interstitials and rewarded videos still allowed today. They are refilled at start-up only:
+    // a run that spans midnight keeps counting down until the next start.
+    int countFullShowOfDay() const { return countFullShowOfDay_; }
+    int countGiftShowOfDay() const { return countGiftShowOfDay_; }
+
     std::map<int, engine::Handle<AdsBase>> listAds;
     std::map<std::string, ObjectAdsCf> adsConfigAllRegion;
     ObjectAdsCf currConfig{"default"};
-    int countFullShowOfDay = 0;
-    int countGiftShowOfDay = 0;
     std::int64_t tFullShow = 0;
     std::int64_t tGiftShow = 0;
     int deltaloverCountFull = 100;
@@ -142,6 +154,9 @@ public:
     int countBNLoad = 0;
     bool isShowBanner = false;
     int typeBn = -1;
+    // Kept for the adapters; no decision here reads them.
+    int typeBnShowing = -1;
+    int currBannerShow = -1;
     int bnLocation = 0;
     int stateMybanner = 0;
     std::string imgBanner;
@@ -169,6 +184,8 @@ private:
     static void fillList(AdapterList& out, const std::vector<int>& keys, const std::map<int, engine::Handle<AdsBase>>& registry);
 
     Settings settings_;
+    int countFullShowOfDay_ = 0;
+    int countGiftShowOfDay_ = 0;
     std::uint64_t bannerRun_ = 0;
 };
 

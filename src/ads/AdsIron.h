@@ -30,8 +30,8 @@ public:
     void InitAds() override {}
     bool getFullLoaded(bool isOpenads) const override;
     bool getGiftLoaded() const override;
-
-protected:
+    // The SDK hears of every pause and resume of the app.
+    void OnApplicationPause(bool paused) override { sdk().onApplicationPause(paused); }
 
 private:
     // The ads this adapter put on screen; events of any other ad are not about its show.

@@ -1,21 +1,18 @@
 #include "ads/MyAdsHelperBridge.h"
 
 #include "ads/AdsHelper.h"
+#include "core/SoleInstance.h"
 #include "engine/platform/Log.h"
 #include "save/GameRes.h"
 #include "save/PrefsUtil.h"
 
 namespace zentro::sdk {
 
+MyAdsHelperBridge* MyAdsHelperBridge::Instance() { return SoleInstance<MyAdsHelperBridge>::get(); }
+
 void MyAdsHelperBridge::Awake() {
-    for (MyAdsHelperBridge* other : scene().findObjectsOfType<MyAdsHelperBridge>(true)) {
-        if (other != this) {
-            scene().destroy(gameObject());
-            return;
-        }
-    }
+    if (!SoleInstance<MyAdsHelperBridge>::claim(*this)) return;
     gameObject().setName(kObjectName);
-    if (gameObject().transform().parent() == nullptr) scene().dontDestroyOnLoad(gameObject());
 }
 
 bool MyAdsHelperBridge::isOpenAdEligible(int needed, int launches, int minLevel, int level) {

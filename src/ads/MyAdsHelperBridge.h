@@ -1,16 +1,19 @@
 #pragma once
 
-#include "core/Singleton.h"
+#include "engine/scene/Component.h"
 
 #include <string>
 
 namespace zentro::sdk {
 
 // The scene object the Android side calls by name to show an open-app interstitial. It survives
-// scene loads and exists once.
-class MyAdsHelperBridge final : public Singleton<MyAdsHelperBridge> {
+// scene loads and exists once: a second copy destroys itself.
+class MyAdsHelperBridge final : public engine::Component {
 public:
     static constexpr const char* kObjectName = "MyAdsHelperBridge";
+
+    // The copy the scene made first; null until then. Never makes one.
+    static MyAdsHelperBridge* Instance();
 
     void Awake() override;
 

@@ -16,7 +16,8 @@ void NetworkAdsBase::Awake() {
     const engine::Handle<NetworkAdsBase> self(this);
     // Runs on the network's worker: it only copies the event into the queue. The handle reads null
     // if the adapter is gone by the time the queue runs.
-    network_ = std::make_unique<SimulatedAdNetwork>(networkSettings_.seed, [&queue, self](const Event& event) {
+    const std::uint64_t seed = networkSettings_.seed.value_or(rt.random().bits());
+    network_ = std::make_unique<SimulatedAdNetwork>(seed, [&queue, self](const Event& event) {
         queue.post([self, event] {
             if (NetworkAdsBase* adapter = self.get()) adapter->onNetworkEvent(event);
         });
@@ -34,6 +35,7 @@ void NetworkAdsBase::Awake() {
     network_->setBehaviour(AdFormat::Banner, networkSettings_.banner);
     network_->setBehaviour(AdFormat::Interstitial, networkSettings_.interstitial);
     network_->setBehaviour(AdFormat::Rewarded, networkSettings_.rewarded);
+    network_->setBehaviour(AdFormat::Native, networkSettings_.native);
     lastWallMs_ = rt.wallClock().nowMs();
     AdsBase::Awake();
 }
@@ -50,6 +52,7 @@ void NetworkAdsBase::onNetworkEvent(const Event& event) {
         case AdFormat::Interstitial: onFullEvent(event); break;
         case AdFormat::Rewarded: onGiftEvent(event); break;
         case AdFormat::Banner: onBannerEvent(event); break;
+        case AdFormat::Native: onNativeEvent(event); break;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace zentro::sdk {
 
@@ -15,10 +16,13 @@ namespace zentro::sdk {
 class NetworkAdsBase : public AdsBase {
 public:
     struct NetworkSettings {
-        std::uint64_t seed = 1;
+        // Unset, the network's chance is drawn from the run's random source, so the run's seed
+        // decides which ads fill as it decides everything else.
+        std::optional<std::uint64_t> seed;
         SimulatedAdNetwork::Behaviour banner;
         SimulatedAdNetwork::Behaviour interstitial;
         SimulatedAdNetwork::Behaviour rewarded;
+        SimulatedAdNetwork::Behaviour native;
     };
 
     NetworkAdsBase(const Settings& settings, const NetworkSettings& network);
@@ -40,6 +44,8 @@ protected:
     virtual void onFullEvent(const Event& event) = 0;
     virtual void onGiftEvent(const Event& event) = 0;
     virtual void onBannerEvent(const Event& event) = 0;
+    // Only a network that serves natives hears of them.
+    virtual void onNativeEvent(const Event& /*event*/) {}
 
     SimulatedAdNetwork& sdk() { return *network_; }
     const SimulatedAdNetwork& sdk() const { return *network_; }

@@ -10,6 +10,7 @@ SimulatedAdNetwork::SimulatedAdNetwork(std::uint64_t seed, Listener listener)
     behaviour_[AdFormat::Banner] = {};
     behaviour_[AdFormat::Interstitial] = {};
     behaviour_[AdFormat::Rewarded] = {};
+    behaviour_[AdFormat::Native] = {};
     worker_ = std::thread([this] { run(); });
 }
 
@@ -34,9 +35,11 @@ const SimulatedAdNetwork::Behaviour& SimulatedAdNetwork::behaviour(AdFormat form
     return behaviour_.at(format);
 }
 
-std::uint64_t SimulatedAdNetwork::load(AdFormat format) {
+std::uint64_t SimulatedAdNetwork::load(AdFormat format, const std::string& testDevice) {
     const std::uint64_t id = nextAd_++;
-    ads_[id] = Ad{format, AdState::Loading, true, false};
+    Ad& ad = ads_[id];
+    ad.format = format;
+    ad.testDevice = testDevice;
     ++loads_[format];
     const Behaviour& b = behaviour_.at(format);
     // Drawn at request time so the outcome of each request does not depend on delivery order.
@@ -50,10 +53,16 @@ bool SimulatedAdNetwork::isLoaded(std::uint64_t ad) const {
     return it != ads_.end() && it->second.state == AdState::Ready;
 }
 
+std::string SimulatedAdNetwork::testDevice(std::uint64_t ad) const {
+    const auto it = ads_.find(ad);
+    return it != ads_.end() ? it->second.testDevice : std::string();
+}
+
 void SimulatedAdNetwork::show(std::uint64_t ad) {
     const auto it = ads_.find(ad);
     const AdFormat format = it != ads_.end() ? it->second.format : AdFormat::Interstitial;
-    if (it == ads_.end() || it->second.state != AdState::Ready || format == AdFormat::Banner || showing_ != 0) {
+    const bool fullScreen = format == AdFormat::Interstitial || format == AdFormat::Rewarded;
+    if (it == ads_.end() || it->second.state != AdState::Ready || !fullScreen || showing_ != 0) {
         schedule(now_, {format, EventKind::ShowFailed, ad});
         return;
     }
@@ -97,6 +106,10 @@ void SimulatedAdNetwork::placeBanner(std::uint64_t ad, bool top) {
     if (const auto it = ads_.find(ad); it != ads_.end()) it->second.top = top;
 }
 
+void SimulatedAdNetwork::sizeBanner(std::uint64_t ad, AdSize size) {
+    if (const auto it = ads_.find(ad); it != ads_.end()) it->second.size = size;
+}
+
 void SimulatedAdNetwork::setBannerVisible(std::uint64_t ad, bool visible) {
     if (const auto it = ads_.find(ad); it != ads_.end()) it->second.visible = visible && it->second.state == AdState::Ready;
 }
@@ -109,6 +122,11 @@ bool SimulatedAdNetwork::bannerVisible(std::uint64_t ad) const {
 bool SimulatedAdNetwork::bannerAtTop(std::uint64_t ad) const {
     const auto it = ads_.find(ad);
     return it != ads_.end() && it->second.top;
+}
+
+SimulatedAdNetwork::AdSize SimulatedAdNetwork::bannerSize(std::uint64_t ad) const {
+    const auto it = ads_.find(ad);
+    return it != ads_.end() ? it->second.size : AdSize{};
 }
 
 int SimulatedAdNetwork::loadRequests(AdFormat format) const {
@@ -142,6 +160,7 @@ double SimulatedAdNetwork::draw() {
 }
 
 void SimulatedAdNetwork::advance(double seconds) {
+    if (paused_) return;
     now_ += std::max(0.0, seconds);
     std::vector<Event> due;
     for (;;) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,13 +23,21 @@ namespace zentro::sdk {
 // listener is the only code that runs on the worker.
 class SimulatedAdNetwork {
 public:
-    enum class AdFormat { Banner, Interstitial, Rewarded };
+    enum class AdFormat { Banner, Interstitial, Rewarded, Native };
     enum class EventKind { Loaded, LoadFailed, Opened, ShowFailed, Rewarded, Closed };
 
     struct Behaviour {
         double fillRate = 1.0;  // chance, 0..1, that a load succeeds
         double loadLatencySeconds = 0.5;
         double showSeconds = 5.0;  // how long a full-screen ad stays up unless closed early
+    };
+
+    // A banner's size in density-independent pixels; 0 leaves that side to the network: the
+    // whole screen width, or the height it picks for the width.
+    struct AdSize {
+        int width = 320;
+        int height = 50;
+        bool operator==(const AdSize&) const = default;
     };
 
     struct Event {
@@ -47,10 +56,13 @@ public:
     const Behaviour& behaviour(AdFormat format) const;
 
     // Starts loading a new ad; its Loaded or LoadFailed event follows after the load latency.
-    std::uint64_t load(AdFormat format);
+    // `testDevice` names the device the request registers as a test device ("" for none).
+    std::uint64_t load(AdFormat format, const std::string& testDevice = {});
     bool isLoaded(std::uint64_t ad) const;
+    std::string testDevice(std::uint64_t ad) const;
     // A loaded full-screen ad goes up at once (Opened), then Rewarded (rewarded ads only) and
-    // Closed after its show time. Anything else, or a second ad while one is up, gets ShowFailed.
+    // Closed after its show time. Anything else (banners and natives are placed, not shown), or a
+    // second ad while one is up, gets ShowFailed.
     void show(std::uint64_t ad);
     // Forgets the ad; its pending events are dropped.
     void destroy(std::uint64_t ad);
@@ -64,9 +76,16 @@ public:
     bool showingRewarded() const;
 
     void placeBanner(std::uint64_t ad, bool top);
+    void sizeBanner(std::uint64_t ad, AdSize size);
     void setBannerVisible(std::uint64_t ad, bool visible);
     bool bannerVisible(std::uint64_t ad) const;
     bool bannerAtTop(std::uint64_t ad) const;
+    AdSize bannerSize(std::uint64_t ad) const;
+
+    // The app went to the background (true) or came back (false). A paused network's time stands
+    // still: nothing loads, and an ad on show does not run out unseen.
+    void onApplicationPause(bool paused) { paused_ = paused; }
+    bool applicationPaused() const { return paused_; }
 
     void advance(double seconds);
     double now() const { return now_; }
@@ -80,6 +99,8 @@ private:
         AdState state = AdState::Loading;
         bool top = true;
         bool visible = false;
+        AdSize size;
+        std::string testDevice;
     };
     struct Scheduled {
         double at = 0.0;
@@ -102,6 +123,7 @@ private:
     std::uint64_t showing_ = 0;
     double showingEnds_ = 0.0;
     double now_ = 0.0;
+    bool paused_ = false;
     std::mt19937_64 random_;
 
     Listener listener_;

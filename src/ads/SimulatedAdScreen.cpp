@@ -5,12 +5,31 @@
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 
 #include <fmt/format.h>
 
 #include <cmath>
+#include <optional>
 
 namespace zentro::sdk {
+namespace {
+
+// The native's rectangle is in window pixels from the top-left; the view sits in reference units
+// from the window's centre.
+void placeNative(engine::GameObject& view, const std::optional<AdRect>& rect) {
+    view.setActive(rect.has_value());
+    if (!rect) return;
+    const engine::Canvas& canvas = engine::Runtime::current().canvas();
+    const glm::vec2 centre{static_cast<float>(rect->x) + static_cast<float>(rect->width) * 0.5F,
+                           static_cast<float>(rect->y) + static_cast<float>(rect->height) * 0.5F};
+    view.transform().setLocalPosition({canvas.pixelToReference(centre), 0.0F});
+    if (auto* ui = view.getComponent<engine::UiRect>()) {
+        ui->size = glm::vec2(static_cast<float>(rect->width), static_cast<float>(rect->height)) / canvas.scale();
+    }
+}
+
+}  // namespace
 
 void SimulatedAdScreen::Awake() {
     if (engine::Button* close = closeButton.get()) {
@@ -54,6 +73,7 @@ void SimulatedAdScreen::LateUpdate() {
     const bool banner = ads->isShowBanner;
     if (engine::GameObject* top = bannerTop.get()) top->setActive(banner && ads->bnLocation == 0);
     if (engine::GameObject* bottom = bannerBottom.get()) bottom->setActive(banner && ads->bnLocation != 0);
+    if (engine::GameObject* native = nativeAd.get()) placeNative(*native, ads->nativeOnScreen());
 }
 
 }  // namespace zentro::sdk

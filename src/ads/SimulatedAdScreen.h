@@ -12,8 +12,9 @@ class Text;
 namespace zentro::sdk {
 
 // What the simulated ad networks put on screen, as a phone's ad SDK would: a full-screen ad with a
-// countdown and a close control, and the banner strip. While a full-screen ad is up the game is
-// frozen and silent, and it carries on as it was once the ad has gone.
+// countdown and a close control, the banner strip, and the native placeholder where the native
+// was asked for. While a full-screen ad is up the game is frozen and silent, and it carries on as
+// it was once the ad has gone.
 class SimulatedAdScreen final : public engine::Component {
 public:
     engine::Handle<engine::GameObject> fullScreen;
@@ -22,6 +23,8 @@ public:
     engine::Handle<engine::Button> closeButton;
     engine::Handle<engine::GameObject> bannerTop;
     engine::Handle<engine::GameObject> bannerBottom;
+    // A screen object directly under the canvas, centre-anchored.
+    engine::Handle<engine::GameObject> nativeAd;
 
     void Awake() override;
     void LateUpdate() override;

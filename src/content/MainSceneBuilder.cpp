@@ -8,6 +8,8 @@
 #include "content/SoundBank.h"
 #include "content/TrackPrefabs.h"
 #include "content/UiFactory.h"
+#include "ads/AdsHelper.h"
+#include "ads/MyAdsHelperBridge.h"
 #include "ads/SimulatedAdScreen.h"
 #include "core/AudioManager.h"
 #include "core/CameraController.h"
@@ -199,9 +201,13 @@ void buildRewardScreen(GameObject& canvas, UIController& ui, const std::string& 
     ui.backToMenuWithCheck.emplace_back(cont);
 }
 
-// Drawn over everything: the simulated ad networks' full-screen ads and banner strips.
+// Drawn over everything: the simulated ad networks' full-screen ads, banner strips and native placeholder.
 void buildAdScreen(GameObject& canvas) {
     auto& ads = canvas.addComponent<zentro::sdk::SimulatedAdScreen>();
+    engine::Panel& native = UiFactory::panel(canvas, "NativeAd", {.size = {0, 0}}, {0.98F, 0.98F, 0.95F, 1.0F});
+    UiFactory::text(native.gameObject(), "Label", {.size = {0, 0}, .stretch = UiStretch::Both}, "Sponsored", 44, palette::kInk);
+    native.gameObject().setActive(false);
+    ads.nativeAd = Handle<GameObject>(native.gameObject());
     GameObject& root = UiFactory::screen(canvas, "AdScreen");
     engine::Panel& back = UiFactory::panel(root, "Backdrop", {.size = {0, 0}, .stretch = UiStretch::Both}, {0.05F, 0.05F, 0.08F, 1.0F});
     back.gameObject().getComponent<engine::UiRect>()->blocksPointer = true;
@@ -251,6 +257,11 @@ GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
 void MainSceneBuilder::build(engine::Scene& scene, const Options& options) {
     project::defineLayers();
     project::definePhysicsPairs(engine::Runtime::current().physics());
+
+    // The ad facade and the object the platform side calls by name outlive scene loads: on a later
+    // load these copies find them in place and destroy themselves.
+    scene.createObject("AdsHelper").addComponent<zentro::sdk::AdsHelper>();
+    scene.createObject(zentro::sdk::MyAdsHelperBridge::kObjectName).addComponent<zentro::sdk::MyAdsHelperBridge>();
 
     // Everything is built switched off and woken up in a fixed order, so every component sees its
     // references set before its Awake and the screens exist before the controllers reach for them.

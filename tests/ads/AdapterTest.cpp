@@ -6,6 +6,7 @@
 #include "ads/AdsStart.h"
 #include "ads/AdsVungle.h"
 #include "ads/SimulatedAdNetwork.h"
+#include "services/AppConfig.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@ using zentro::sdk::AdsIron;
 using zentro::sdk::NetworkAdsBase;
 using zentro::sdk::SimulatedAdNetwork;
 using Format = SimulatedAdNetwork::AdFormat;
+using AdSize = SimulatedAdNetwork::AdSize;
 using States = std::vector<AD_State>;
 
 // Every format loads at once with the given fill and stays up for 5 s.
@@ -33,6 +35,7 @@ NetworkAdsBase::NetworkSettings network(double fill) {
     n.banner = {fill, 0.0, 5.0};
     n.interstitial = {fill, 0.0, 5.0};
     n.rewarded = {fill, 0.0, 5.0};
+    n.native = {fill, 0.0, 5.0};
     return n;
 }
 
@@ -49,6 +52,25 @@ protected:
         return [&out](AD_State s) { out.push_back(s); };
     }
 };
+
+// A network given no seed of its own draws its fills from the run's random source.
+TEST_F(AdapterTest, WithoutASeedOfItsOwnANetworkFollowsTheRunsSeed) {
+    const auto fills = [this](std::uint64_t runSeed) {
+        rt.random().seed(runSeed);
+        NetworkAdsBase::NetworkSettings settings = network(0.5);
+        settings.seed.reset();
+        SimulatedAdNetwork& net = *rt.scene().createObject("adapter").addComponent<AdsAdmod>(AdsBase::Settings{}, settings).network();
+        std::vector<std::uint64_t> ads;
+        for (int i = 0; i < 32; ++i) ads.push_back(net.load(Format::Interstitial));
+        net.advance(0.0);
+        std::vector<bool> loaded;
+        for (const std::uint64_t ad : ads) loaded.push_back(net.isLoaded(ad));
+        return loaded;
+    };
+    const auto first = fills(7);
+    EXPECT_EQ(fills(7), first);
+    EXPECT_NE(fills(8), first);
+}
 
 // Per network and format: a fill of 0 gives one AD_LOAD_FAIL after the second attempt, a fill of 1
 // one AD_LOAD_OK after one attempt.
@@ -268,6 +290,90 @@ TEST_F(AdapterTest, DisabledAdaptersFailEverythingAtOnce) {
         EXPECT_FALSE(ads->showGift(into(got)));
         EXPECT_EQ(got.size(), 6U) << ads->getname();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdmobBanner, SizeBySlotAndSizeKind) {
+    const struct {
+        int type, typeSize;
+        float safeArea, screen, scale;
+        AdSize size;
+    } cases[] = {
+        {0, 0, 1080, 1080, 3, {320, 50}},
+        {0, 1, 1080, 1080, 3, {0, 0}},
+        {0, 2, 1000, 1080, 2.5F, {400, 0}},
+        {0, 7, 0, 1080, 3, {360, 0}},  // no safe area reported: the whole screen
+        {0, 2, 1080, 1080, 0, {1080, 0}},
+        {1, 0, 1080, 1080, 3, {300, 250}},
+        {4, 2, 1080, 1080, 3, {300, 250}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AdsAdmod::bannerSizeFor(c.type, c.typeSize, c.safeArea, c.screen, c.scale), c.size)
+            << c.type << " " << c.typeSize << " " << c.safeArea << " " << c.scale;
+    }
+}
+
+TEST_F(AdapterTest, AdmobBannerSlotsLoadAtTheirSizes) {
+    AdsAdmod& admob = make<AdsAdmod>(1.0);
+    admob.loadBanner(0, nullptr);
+    admob.loadBanner(1, nullptr);
+    EXPECT_EQ(admob.network()->bannerSize(admob.banner()), (AdSize{320, 50}));
+    EXPECT_EQ(admob.network()->bannerSize(admob.bannerRect()), (AdSize{300, 250}));
+}
+
+// AdMob registers the app settings' test device with every request; ironSource has none.
+TEST_F(AdapterTest, EveryAdmobRequestCarriesTheTestDevice) {
+    zentro::sdk::AppConfig config;
+    config.admobTestDevice = "00112233445566778899AABBCCDDEEFF";
+    zentro::sdk::AppConfig::setCurrent(config);
+    AdsAdmod& admob = make<AdsAdmod>(1.0);
+    AdsIron& iron = make<AdsIron>(1.0);
+    admob.loadFull(false, nullptr);
+    admob.loadFull(true, nullptr);
+    admob.loadGift(nullptr);
+    admob.loadBanner(0, nullptr);
+    iron.loadFull(false, nullptr);
+    for (const std::uint64_t ad : {admob.full(), admob.openAds(), admob.gift(), admob.banner()}) {
+        EXPECT_NE(ad, 0U);
+        EXPECT_EQ(admob.network()->testDevice(ad), "00112233445566778899AABBCCDDEEFF") << ad;
+    }
+    EXPECT_EQ(iron.network()->testDevice(1), "");
+    zentro::sdk::AppConfig::setCurrent({});
+}
+
+TEST_F(AdapterTest, AdmobNativesAnswerThroughTheBridge) {
+    for (const double fill : {1.0, 0.0}) {
+        AdsAdmod& admob = make<AdsAdmod>(fill);
+        States got;
+        EXPECT_TRUE(admob.showNative({10, 20, 300, 200}, into(got)));
+        seconds(0.1);
+        const bool loads = fill > 0.5;
+        EXPECT_EQ(got, States{loads ? AD_State::AD_LOAD_OK : AD_State::AD_LOAD_FAIL}) << fill;
+        EXPECT_EQ(admob.nativeOnScreen().has_value(), loads) << fill;
+        admob.hideNative();
+        EXPECT_FALSE(admob.nativeOnScreen().has_value());
+    }
+}
+
+// While the app is in the background the ironSource SDK knows it, and its time stands still.
+TEST_F(AdapterTest, IronHearsOfEveryPauseAndResume) {
+    AdsIron& iron = make<AdsIron>(1.0);
+    AdsAdmod& admob = make<AdsAdmod>(1.0);
+    tick();
+    States got;
+    rt.setApplicationPaused(true);
+    EXPECT_TRUE(iron.network()->applicationPaused());
+    EXPECT_FALSE(admob.network()->applicationPaused());
+    iron.loadFull(false, into(got));
+    seconds(1.0);
+    EXPECT_TRUE(got.empty());
+    rt.setApplicationPaused(false);
+    EXPECT_FALSE(iron.network()->applicationPaused());
+    seconds(0.1);
+    EXPECT_EQ(got, States{AD_State::AD_LOAD_OK});
 }
 
 }  // namespace

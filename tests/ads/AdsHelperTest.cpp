@@ -1,7 +1,11 @@
+#include "ads/AdsAdmod.h"
 #include "ads/AdsHelper.h"
 #include "ads/MyAdsHelperBridge.h"
+#include "ads/SimulatedAdScreen.h"
 #include "FakeAds.h"
 #include "save/PrefsUtil.h"
+#include "services/GameHelper.h"
+#include "services/GameUtil.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
 
@@ -15,6 +19,7 @@ namespace {
 
 using zentro::sdk::AD_State;
 using zentro::sdk::AdsHelper;
+using zentro::sdk::MyAdsHelperBridge;
 using zentro::sdk::ObjectAdsCf;
 using Pacing = AdsHelper::Pacing;
 using States = std::vector<AD_State>;
@@ -84,10 +89,12 @@ TEST(AdsRules, Milestones) {
     EXPECT_EQ(AdsHelper::milestoneEventName(1000), "SR_1000");
 }
 
-// A facade over three fake adapters: A under key 0, B under key 3 (ironSource's), C under key 10.
+// A facade over three fake adapters: A under key 0, B under key 3 (ironSource's), C under key 10;
+// no preloads of its own unless `preloads` asks for them.
 class AdsHelperTest : public GameFixture {
 protected:
-    void make(const std::string& stepFull = "cir:0,3#re:10", const std::string& stepGift = "cir:0,3#re:10") {
+    void make(const std::string& stepFull = "cir:0,3#re:10", const std::string& stepGift = "cir:0,3#re:10",
+              bool preloads = false) {
         PrefsUtil::CfStepFull = stepFull;
         PrefsUtil::CfStepGift = stepGift;
         engine::GameObject& root = rt.scene().createObject("ads");
@@ -98,7 +105,8 @@ protected:
         s.adsAdmob = A;
         s.adsIron = B;
         s.adsAdmobLower = C;
-        s.isFullLoadStart = s.isGiftLoadStart = s.isFullLoadWhenClose = s.isGiftLoadWhenClose = false;
+        s.isFullLoadStart = s.isGiftLoadStart = preloads;
+        s.isFullLoadWhenClose = s.isGiftLoadWhenClose = false;
         ads = &root.addComponent<AdsHelper>(s);
         ads->reinit();
     }
@@ -122,7 +130,7 @@ TEST_F(AdsHelperTest, FreshInstallShowsFromLevelTwoAndReportsTheAd) {
     EXPECT_EQ(journal, Journal{"B.showFull"});
     B->lastShow(AD_State::AD_CLOSE);
     EXPECT_EQ(got, States{AD_State::AD_CLOSE});
-    EXPECT_EQ(ads->countFullShowOfDay, 199);
+    EXPECT_EQ(ads->countFullShowOfDay(), 199);
     EXPECT_EQ(PrefsUtil::AdsCountShowFull.get(0), 199);
     EXPECT_EQ(PrefsUtil::CountFull4Point.get(), 1);
     EXPECT_EQ(PrefsUtil::countShowAdsFull.get(), 1);
@@ -154,7 +162,7 @@ TEST_F(AdsHelperTest, CountedRequestsWaitForTheSpacingAndAnyShowRestartsTheCount
     ads->loadFull4ThisTurn(false, 5, true, into(early));
     EXPECT_FALSE(full(5));
     EXPECT_FALSE(full(5));
-    A->loadSucceeds = true;
+    A->loadAnswer = AD_State::AD_LOAD_OK;
     ads->loadFull4ThisTurn(false, 5, true, into(due));
     EXPECT_EQ(early, States{AD_State::AD_LOAD_FAIL});
     EXPECT_EQ(due, States{AD_State::AD_LOAD_OK});
@@ -173,25 +181,36 @@ TEST_F(AdsHelperTest, TooSoonAfterTheLastInterstitialPreloadsInstead) {
     EXPECT_TRUE(full(5));
 }
 
-TEST_F(AdsHelperTest, DailyQuotaRunsOutAndRefillsOnTheNextCalendarDay) {
+// The quotas are refilled at start-up only: a run that goes on past midnight keeps yesterday's.
+TEST_F(AdsHelperTest, DailyQuotaRunsOutAndStaysOutForTheRestOfTheRun) {
     PrefsUtil::CfFullTotalOfDay = 2;
+    PrefsUtil::CfGiftTotalOfDay = 1;
     PrefsUtil::CfFullDeltaTime = 0;
-    make("cir:0");
+    PrefsUtil::CfGiftDeltaTime = 0;
+    make("cir:0", "cir:0");
     for (bool expected : {true, true, false}) {
         A->fullReady = true;
         EXPECT_EQ(full(5), expected);
     }
-    States preload;
+    A->giftReady = true;
+    EXPECT_EQ(ads->showGift("ShopSkin", nullptr), 0);
+    journal.clear();
+    States preload, giftPreload;
     ads->loadFull4ThisTurn(false, 5, false, into(preload));
+    ads->loadGift4ThisTurn(into(giftPreload));
     EXPECT_EQ(preload, States{AD_State::AD_LOAD_FAIL});
+    EXPECT_TRUE(giftPreload.empty());  // a rewarded preload out of quota ends without an answer
+    EXPECT_TRUE(journal.empty());
     // Out of quota, the open-app ad still shows when one is loaded, and the count stays at 0.
     EXPECT_TRUE(ads->showFull(true, 99, "OpenAds", false, nullptr));
-    EXPECT_EQ(ads->countFullShowOfDay, 0);
+    EXPECT_EQ(ads->countFullShowOfDay(), 0);
 
     clock->advance(kDayMs);
-    A->fullReady = true;
-    EXPECT_TRUE(full(5));
-    EXPECT_EQ(ads->countFullShowOfDay, 1);
+    A->fullReady = A->giftReady = true;
+    EXPECT_FALSE(full(5));
+    EXPECT_EQ(ads->showGift("ShopSkin", nullptr), -1);
+    EXPECT_EQ(ads->countFullShowOfDay(), 0);
+    EXPECT_EQ(ads->countGiftShowOfDay(), 0);
 }
 
 TEST_F(AdsHelperTest, StartUpRefillsOnlyWhenTheStoredDateIsEarlier) {
@@ -210,11 +229,58 @@ TEST_F(AdsHelperTest, StartUpRefillsOnlyWhenTheStoredDateIsEarlier) {
         AdsHelper::Settings s;
         s.adsAdmob = &rt.scene().createObject("A", &root).addComponent<FakeAds>("A", 0, journal);
         AdsHelper& helper = root.addComponent<AdsHelper>(s);
-        EXPECT_EQ(helper.countFullShowOfDay, c.expected) << c.dayOffset;
-        EXPECT_EQ(helper.countGiftShowOfDay, c.expected) << c.dayOffset;
+        EXPECT_EQ(helper.countFullShowOfDay(), c.expected) << c.dayOffset;
+        EXPECT_EQ(helper.countGiftShowOfDay(), c.expected) << c.dayOffset;
         rt.scene().destroy(root);
         tick();
     }
+}
+
+TEST_F(AdsHelperTest, ASecondCopyDestroysItselfAndTheFirstKeepsServing) {
+    make();
+    MyAdsHelperBridge& bridge = rt.scene().createObject("bridge").addComponent<MyAdsHelperBridge>();
+    tick();
+    // The game has looked both up by the time a scene load brings the copies.
+    ASSERT_EQ(AdsHelper::Instance(), ads);
+    ASSERT_EQ(MyAdsHelperBridge::Instance(), &bridge);
+    const engine::Handle<AdsHelper> secondAds(rt.scene().createObject("again").addComponent<AdsHelper>());
+    const engine::Handle<MyAdsHelperBridge> secondBridge(
+        rt.scene().createObject("bridge again").addComponent<MyAdsHelperBridge>());
+    tick();
+    EXPECT_EQ(secondAds.get(), nullptr);
+    EXPECT_EQ(secondBridge.get(), nullptr);
+    EXPECT_EQ(AdsHelper::Instance(), ads);
+    EXPECT_EQ(MyAdsHelperBridge::Instance(), &bridge);
+    // The copy made none of the standard networks on its way out.
+    EXPECT_EQ(rt.scene().findObjectOfType<zentro::sdk::AdsAdmod>(true), nullptr);
+    A->fullReady = true;
+    EXPECT_TRUE(full(5));
+}
+
+TEST_F(AdsHelperTest, OneSecondAfterStartTheOpenAppAdIsPreloadedFirst) {
+    PrefsUtil::CfCountOpenShowAdsOpen = 1;
+    PrefsUtil::CountOpenShowAdsOpen = 1;
+    PrefsUtil::CfOpenAdLevelShow = 1;
+    make("cir:0", "cir:0", true);
+    tick(55);
+    EXPECT_TRUE(journal.empty());
+    tick(10);
+    EXPECT_EQ(journal, (Journal{"A.loadOpen", "A.loadFull", "A.loadGift"}));
+}
+
+// What a network reports as it starts an ad already finds the ad counted against the day's quota.
+TEST_F(AdsHelperTest, TheQuotaIsSpentBeforeTheNetworkShows) {
+    PrefsUtil::CfFullTotalOfDay = 5;
+    PrefsUtil::CfGiftTotalOfDay = 7;
+    make("cir:0", "cir:0");
+    A->showAnswersAtOnce = true;
+    A->fullReady = A->giftReady = true;
+    int fullLeft = -1;
+    int giftLeft = -1;
+    ASSERT_TRUE(ads->showFull(false, 5, "EndLevel", false, [&](AD_State) { fullLeft = ads->countFullShowOfDay(); }));
+    ASSERT_EQ(ads->showGift("ShopSkin", [&](AD_State) { giftLeft = ads->countGiftShowOfDay(); }), 0);
+    EXPECT_EQ(fullLeft, 4);
+    EXPECT_EQ(giftLeft, 6);
 }
 
 TEST_F(AdsHelperTest, ShowSearchRotatesAsksTheUnreadyToLoadThenTriesTheFallback) {
@@ -232,24 +298,28 @@ TEST_F(AdsHelperTest, ShowSearchRotatesAsksTheUnreadyToLoadThenTriesTheFallback)
     EXPECT_EQ(journal, (Journal{"A.loadFull", "B.loadFull", "C.showFull"}));
 }
 
-TEST_F(AdsHelperTest, PreloadWaterfallsStartAtTheRotatingPositionAndAnswerOnce) {
+// An interstitial waterfall moves on at any answer but a success and reports the outcome; a
+// rewarded one moves on only at a failure and reports nothing but the failure of every network.
+TEST_F(AdsHelperTest, PreloadWaterfallsStartAtTheRotatingPositionAndAnswerAsTheirFormatSays) {
     struct Case {
         bool gift;
-        bool aSucceeds;
+        AD_State aAnswers;
         Journal order;
         States answer;
     };
     const Case cases[] = {
-        {false, false, {"B.loadFull", "A.loadFull", "C.loadFull"}, {AD_State::AD_LOAD_FAIL}},
-        {false, true, {"B.loadFull", "A.loadFull"}, {AD_State::AD_LOAD_OK}},
-        {true, false, {"B.loadGift", "A.loadGift", "C.loadGift"}, {AD_State::AD_LOAD_FAIL}},
-        {true, true, {"B.loadGift", "A.loadGift"}, {AD_State::AD_LOAD_OK}},
+        {false, AD_State::AD_LOAD_FAIL, {"B.loadFull", "A.loadFull", "C.loadFull"}, {AD_State::AD_LOAD_FAIL}},
+        {false, AD_State::AD_LOAD_OK, {"B.loadFull", "A.loadFull"}, {AD_State::AD_LOAD_OK}},
+        {false, AD_State::AD_NONE, {"B.loadFull", "A.loadFull", "C.loadFull"}, {AD_State::AD_LOAD_FAIL}},
+        {true, AD_State::AD_LOAD_FAIL, {"B.loadGift", "A.loadGift", "C.loadGift"}, {AD_State::AD_LOAD_FAIL}},
+        {true, AD_State::AD_LOAD_OK, {"B.loadGift", "A.loadGift"}, {}},
+        {true, AD_State::AD_NONE, {"B.loadGift", "A.loadGift"}, {}},
     };
     make();
     for (const Case& c : cases) {
         journal.clear();
         A->fullReady = A->giftReady = false;
-        A->loadSucceeds = c.aSucceeds;
+        A->loadAnswer = c.aAnswers;
         States got;
         if (c.gift) {
             ads->idxGiftShowCircle = 1;
@@ -258,8 +328,9 @@ TEST_F(AdsHelperTest, PreloadWaterfallsStartAtTheRotatingPositionAndAnswerOnce) 
             ads->idxFullShowCircle = 1;
             ads->loadFull4ThisTurn(false, 5, false, into(got));
         }
-        EXPECT_EQ(journal, c.order) << "gift=" << c.gift << " aSucceeds=" << c.aSucceeds;
-        EXPECT_EQ(got, c.answer) << "gift=" << c.gift << " aSucceeds=" << c.aSucceeds;
+        const int answer = static_cast<int>(c.aAnswers);
+        EXPECT_EQ(journal, c.order) << "gift=" << c.gift << " A answers " << answer;
+        EXPECT_EQ(got, c.answer) << "gift=" << c.gift << " A answers " << answer;
     }
 }
 
@@ -344,7 +415,7 @@ TEST_F(AdsHelperTest, UnregisteredKeysAreSkipped) {
 TEST_F(AdsHelperTest, BannerWaterfallMovesOnWhenALoadFails) {
     PrefsUtil::CfStepBanner = "cir:0#re:3";
     make();
-    B->loadSucceeds = true;
+    B->loadAnswer = AD_State::AD_LOAD_OK;
     EXPECT_TRUE(ads->showBanner(0, 0));
     EXPECT_EQ(journal, (Journal{"A.loadBanner", "B.loadBanner"}));
     EXPECT_EQ(ads->stateMybanner, -1);
@@ -412,8 +483,8 @@ TEST(OpenAds, Eligibility) {
 TEST_F(AdsHelperTest, BridgeShowsAnOpenAppInterstitialWhenEligible) {
     make();
     A->fullReady = true;
-    auto* bridge = zentro::sdk::MyAdsHelperBridge::Instance();
-    ASSERT_NE(bridge, nullptr);
+    auto* bridge = &rt.scene().createObject("bridge").addComponent<MyAdsHelperBridge>();
+    EXPECT_EQ(MyAdsHelperBridge::Instance(), bridge);
     EXPECT_EQ(bridge->gameObject().name(), "MyAdsHelperBridge");
     LogCapture log;
     bridge->showOpenAds("resume");
@@ -429,25 +500,65 @@ TEST_F(AdsHelperTest, BridgeShowsAnOpenAppInterstitialWhenEligible) {
     EXPECT_TRUE(log.contains(R"("typeAd":"Interstitial","where":"openads")"));
 }
 
-// The facade as the game gets it: made by Instance() with the standard adapters on the simulated
-// networks, the default configuration sending every format to ironSource.
+// Looking the facade up, as the ad screen and the device services do, never makes one: a run
+// without it starts no network.
+class AdsLookupTest : public GameFixture {};
+
+TEST_F(AdsLookupTest, AskingForTheFacadeOrTheBridgeNeverMakesOne) {
+    PrefsUtil::CfCountOpenShowAdsOpen = 1;
+    PrefsUtil::CountOpenShowAdsOpen = 1;
+    PrefsUtil::CfOpenAdLevelShow = 1;
+    rt.scene().createObject("screen").addComponent<zentro::sdk::SimulatedAdScreen>();
+    tick(2);
+    EXPECT_EQ(zentro::sdk::GameHelper::openAdType(), 1);
+    zentro::sdk::GameHelper::Instance().loadAppOpenAdFull();
+    zentro::sdk::GameHelper::Instance().showAppOpenAd();
+    zentro::plugin::Android::GameUtil::showAppOpenAd();
+    EXPECT_EQ(AdsHelper::Instance(), nullptr);
+    EXPECT_EQ(MyAdsHelperBridge::Instance(), nullptr);
+    EXPECT_EQ(rt.scene().findObjectOfType<AdsHelper>(true), nullptr);
+    EXPECT_EQ(rt.scene().findObjectOfType<MyAdsHelperBridge>(true), nullptr);
+}
+
+// The facade as the game's scene holds it, with the standard adapters on the simulated networks,
+// the default configuration sending every format to ironSource.
 class AdsGameTest : public GameFixture {
 protected:
+    AdsHelper* make() { return &rt.scene().createObject("AdsHelper").addComponent<AdsHelper>(); }
     void seconds(double s) { tick(static_cast<int>(std::ceil(s / 0.016)) + 1); }
 };
 
 TEST_F(AdsGameTest, FacadeAndAdaptersSurviveASceneLoad) {
-    AdsHelper* ads = AdsHelper::Instance();
-    ASSERT_NE(ads, nullptr);
+    AdsHelper* ads = make();
+    EXPECT_EQ(AdsHelper::Instance(), ads);
+    tick();
+    EXPECT_EQ(ads->typeBn, -1);
+    EXPECT_EQ(ads->typeBnShowing, -1);
+    EXPECT_EQ(ads->currBannerShow, -1);
     rt.scene().load([](engine::Scene&) {});
     tick();
     EXPECT_EQ(AdsHelper::Instance(), ads);
     for (const auto& [key, adapter] : ads->listAds) EXPECT_NE(adapter.get(), nullptr) << key;
 }
 
+TEST_F(AdsGameTest, NativesShowThroughTheAdmobBridgeWhereAsked) {
+    AdsHelper* ads = make();
+    tick();
+    const auto* admob = dynamic_cast<const zentro::sdk::AdsAdmod*>(ads->listAds.at(0).get());
+    ASSERT_NE(admob, nullptr);
+    EXPECT_EQ(admob->mynative(), nullptr);  // made on first use
+    const zentro::sdk::AdRect where{40, 300, 640, 360};
+    ads->showNative(where);
+    EXPECT_NE(admob->mynative(), nullptr);
+    EXPECT_FALSE(ads->nativeOnScreen().has_value());  // still loading
+    seconds(1.0);
+    EXPECT_EQ(ads->nativeOnScreen(), where);
+    ads->hideNative();
+    EXPECT_FALSE(ads->nativeOnScreen().has_value());
+}
+
 TEST_F(AdsGameTest, StandardSetPreloadsShowsAndPausesWhileAFullScreenAdIsUp) {
-    AdsHelper* ads = AdsHelper::Instance();
-    ASSERT_NE(ads, nullptr);
+    AdsHelper* ads = make();
     EXPECT_EQ(ads->listAds.size(), 8U);
     seconds(2.0);
     ASSERT_TRUE(ads->isFull4Show(false, true));

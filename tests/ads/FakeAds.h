@@ -7,7 +7,8 @@
 #include <vector>
 
 // An adapter whose readiness and load answers the test sets; every attempt and show lands in a
-// shared journal as "<name>.<operation>", so waterfall orders read as one list.
+// shared journal as "<name>.<operation>" (an open-app load as "loadOpen"), so waterfall orders
+// read as one list.
 class FakeAds final : public zentro::sdk::AdsBase {
 public:
     using AD_State = zentro::sdk::AD_State;
@@ -18,13 +19,14 @@ public:
 
     bool fullReady = false;
     bool giftReady = false;
-    bool loadSucceeds = false;  // a load attempt answers at once with this outcome
+    AD_State loadAnswer = AD_State::AD_LOAD_FAIL;  // a load attempt answers at once with this
+    bool showAnswersAtOnce = false;                // a show reports AD_SHOW before it returns
     AdCallBack lastShow;
 
     std::string getname() const override { return name_; }
     void tryLoadBanner(int /*type*/) override {
         note("loadBanner");
-        answer(cbBanner, loadSucceeds ? AD_State::AD_LOAD_OK : AD_State::AD_LOAD_FAIL);
+        answer(cbBanner, loadAnswer);
     }
     bool showBanner(int type, int /*pos*/, AdCallBack cb) override {
         loadBanner(type, std::move(cb));
@@ -34,31 +36,29 @@ public:
     void hideBanner(int /*type*/) override {}
     void destroyBanner(int /*type*/) override {}
     void tryLoadFull(bool isOpenAds) override {
-        note("loadFull");
+        note(isOpenAds ? "loadOpen" : "loadFull");
         LoadSlot& slot = fullSlot(isOpenAds);
         slot.loading = false;
-        if (loadSucceeds) fullReady = true;
-        answer(slot.waiting, loadSucceeds ? AD_State::AD_LOAD_OK : AD_State::AD_LOAD_FAIL);
+        if (loadAnswer == AD_State::AD_LOAD_OK) fullReady = true;
+        answer(slot.waiting, loadAnswer);
     }
     bool showFull(bool /*isOpenAds*/, AdCallBack cb) override {
         if (!fullReady) return false;
         note("showFull");
         fullReady = false;
-        lastShow = std::move(cb);
-        return true;
+        return started(std::move(cb));
     }
     void tryloadGift() override {
         note("loadGift");
         gift_.loading = false;
-        if (loadSucceeds) giftReady = true;
-        answer(gift_.waiting, loadSucceeds ? AD_State::AD_LOAD_OK : AD_State::AD_LOAD_FAIL);
+        if (loadAnswer == AD_State::AD_LOAD_OK) giftReady = true;
+        answer(gift_.waiting, loadAnswer);
     }
     bool showGift(AdCallBack cb) override {
         if (!giftReady) return false;
         note("showGift");
         giftReady = false;
-        lastShow = std::move(cb);
-        return true;
+        return started(std::move(cb));
     }
     bool showNative(const zentro::sdk::AdRect& /*pos*/, AdCallBack cb) override {
         note("showNative");
@@ -76,6 +76,11 @@ private:
         return s;
     }
     void note(const char* what) { journal_->push_back(name_ + "." + what); }
+    bool started(AdCallBack cb) {
+        lastShow = std::move(cb);
+        if (showAnswersAtOnce && lastShow) lastShow(AD_State::AD_SHOW);
+        return true;
+    }
 
     std::string name_;
     std::vector<std::string>* journal_;

@@ -100,6 +100,28 @@ TEST_F(NetworkTest, RewardedShowRunsToTheEndOrClosesEarlyWithoutReward) {
     }
 }
 
+TEST_F(NetworkTest, APausedNetworkHoldsItsTime) {
+    net.setBehaviour(Format::Interstitial, {1.0, 1.0, 1.0});
+    net.load(Format::Interstitial);
+    net.onApplicationPause(true);
+    net.advance(5.0);
+    EXPECT_TRUE(seen().empty());
+    EXPECT_EQ(net.now(), 0.0);
+    net.onApplicationPause(false);
+    net.advance(1.0);
+    EXPECT_EQ(seen(), (std::vector<Kind>{Kind::Loaded}));
+}
+
+TEST_F(NetworkTest, NativesAndBannersArePlacedNotShown) {
+    net.setBehaviour(Format::Native, {1.0, 0.0, 1.0});
+    const auto native = net.load(Format::Native);
+    net.advance(0.0);
+    net.show(native);
+    net.advance(0.0);
+    EXPECT_EQ(seen(), (std::vector<Kind>{Kind::Loaded, Kind::ShowFailed}));
+    EXPECT_FALSE(net.isShowing());
+}
+
 TEST_F(NetworkTest, ShowingWhatIsNotLoadedFails) {
     net.setBehaviour(Format::Interstitial, {1.0, 1.0, 1.0});
     const auto ad = net.load(Format::Interstitial);

@@ -2,6 +2,7 @@
 #include "ads/SimulatedAdScreen.h"
 #include "engine/audio/NullSoundDevice.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,21 @@ TEST_F(SimulatedAdScreenTest, ARewardedVideoClosedEarlyPaysNothing) {
     EXPECT_FALSE(screen().adUp());
     EXPECT_EQ(std::count(states.begin(), states.end(), zentro::sdk::AD_State::AD_REWARD_OK), 0);
     EXPECT_EQ(states.back(), zentro::sdk::AD_State::AD_CLOSE);
+}
+
+TEST_F(SimulatedAdScreenTest, TheNativePlaceholderSitsWhereTheNativeWasAskedFor) {
+    engine::GameObject& view = *screen().nativeAd;
+    EXPECT_FALSE(view.activeSelf());
+    rt.canvas().setWindowSize(540, 960);  // half the reference size: two reference units a pixel
+    ads().showNative({100, 200, 300, 150});
+    tick(60);
+    ASSERT_TRUE(view.activeSelf());
+    EXPECT_EQ(view.getComponent<engine::UiRect>()->size, glm::vec2(600.0F, 300.0F));
+    // The centre (250, 275) in pixels from the top-left is (-40, 410) reference units from the middle.
+    EXPECT_EQ(glm::vec2(view.transform().localPosition()), glm::vec2(-40.0F, 410.0F));
+    ads().hideNative();
+    tick();
+    EXPECT_FALSE(view.activeSelf());
 }
 
 }  // namespace

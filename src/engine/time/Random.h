@@ -18,6 +18,8 @@ public:
     float range(float minInclusive, float maxInclusive);
     // A real draw in [0, 1], both ends included.
     float value();
+    // 64 random bits, to seed another source from this one.
+    std::uint64_t bits() { return engine_(); }
     // The mapping value() uses: 24 random bits onto [0, 1], 0 and 2^24 - 1 landing on the ends.
     static float unitFromBits(std::uint32_t bits24);
 
