@@ -1,106 +1,104 @@
 #include "app/CommandLine.h"
 
+#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace {
 
-bool parseCount(const std::string& text, std::uint64_t& out) {
-    if (text.empty() || text.front() == '-' || text.front() == '+') return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+static_assert(CommandLine::kMaxLevels * CommandLine::kTicksPerLevelAtMost <= CommandLine::kMaxFrames);
+
+// Decimal digits only, inside [lo, hi]. CLI11's own conversion would also take "-5" (wrapped to
+// 2^64 - 5), "0x10" and "010" (octal); the value is handed on in plain decimal so it reads as typed.
+CLI::Validator wholeNumber(std::uint64_t lo, std::uint64_t hi) {
+    return {[lo, hi](std::string& text) {
+                std::uint64_t n = 0;
+                const char* end = text.data() + text.size();
+                const auto [stop, ec] = std::from_chars(text.data(), end, n);
+                if (ec != std::errc() || stop != end || n < lo || n > hi) {
+                    return fmt::format("needs a whole number from {} to {}, not '{}'", lo, hi, text);
+                }
+                text = std::to_string(n);
+                return std::string();
+            },
+            "", "wholeNumber"};
+}
+
+const CLI::Validator kNonEmptyPath{
+    [](std::string& text) { return text.empty() ? std::string("needs a non-empty path") : std::string(); }, "", "nonEmpty"};
+
+void define(CLI::App& app, CommandLine& out) {
+    app.add_flag("--headless", out.headless, "run without a window or sound device");
+    app.add_option("--frames", out.frames, fmt::format("run N ticks (60 a second, N up to {}), then quit", CommandLine::kMaxFrames))
+        ->type_name("N")
+        ->transform(wholeNumber(0, CommandLine::kMaxFrames));
+    CLI::Option* autoplay = app.add_flag("--autoplay", out.autoplay, "let the bot play");
+    app.add_option("--levels", out.levels,
+                   fmt::format("with --autoplay: quit after N runs of a track (1 to {})", CommandLine::kMaxLevels))
+        ->type_name("N")
+        ->transform(wholeNumber(1, CommandLine::kMaxLevels))
+        ->needs(autoplay);
+    app.add_option("--seed", out.seed, "seed of the game's random source, any 64-bit number (default 1)")
+        ->type_name("N")
+        ->transform(wholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
+    app.add_option("--data-dir", out.dataDir, "data folder (default $XDG_DATA_HOME/munchdash)")
+        ->type_name("DIR")
+        ->check(kNonEmptyPath);
+    app.add_option("--screenshot", out.screenshot,
+                   "save the last frame drawn as a PNG, then quit (60 ticks unless --frames); needs the window")
+        ->type_name("FILE")
+        ->check(kNonEmptyPath)
+        ->excludes("--headless");
+    app.add_option("--config", out.config, "app settings (JSON) read after the data folder's munchdash.json")
+        ->type_name("FILE")
+        ->check(kNonEmptyPath);
+    app.add_option_function<std::string>(
+           "--report", [&out](const std::string&) { out.reportJson = true; }, "print a JSON summary of the run on standard output")
+        ->type_name("json")
+        ->check(CLI::IsMember({"json"}).description(""));
+    app.add_option_function<std::string>(
+           "--log-level",
+           [&out](const std::string& text) {
+               if (!engine::parseLogLevel(text, out.consoleLogLevel)) {
+                   throw CLI::ValidationError("--log-level", fmt::format("needs debug, info, warning, error or off, not '{}'", text));
+               }
+           },
+           "standard-error log level: debug, info, warning, error, off")
+        ->type_name("LEVEL");
+    app.add_flag("--version", out.version, "show the version and exit");
 }
 
 }  // namespace
 
 std::string CommandLine::usage() {
-    return "Usage: munchdash [options]\n"
-           "\n"
-           "Munch Dash: hold to run, drag to steer, eat to grow, and slap the boss at the end.\n"
-           "\n"
-           "Options:\n"
-           "  --headless          run without a window or sound device\n"
-           "  --frames N          run N ticks (60 a second), then quit\n"
-           "  --autoplay          let the bot play\n"
-           "  --levels N          with --autoplay: quit after N runs of a track\n"
-           "  --seed N            seed of the game's random source (default 1)\n"
-           "  --data-dir DIR      data folder (default $XDG_DATA_HOME/munchdash)\n"
-           "  --screenshot FILE   save the last frame drawn as a PNG, then quit (60 ticks unless --frames)\n"
-           "  --config FILE       app settings (JSON) read after the data folder's munchdash.json\n"
-           "  --report json       print a JSON summary of the run on standard output\n"
-           "  --log-level LEVEL   standard-error log level: debug, info, warning, error, off\n"
-           "  --help              show this help and exit\n"
-           "  --version           show the version and exit\n";
+    CommandLine ignored;
+    CLI::App app("Munch Dash: hold to run, drag to steer, eat to grow, and slap the boss at the end.", "munchdash");
+    define(app, ignored);
+    return app.help();
 }
 
 bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) {
-                error = fmt::format("option '{}' needs a value", arg);
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--help" || arg == "-h") {
-            out.help = true;
-        } else if (arg == "--version") {
-            out.version = true;
-        } else if (arg == "--headless") {
-            out.headless = true;
-        } else if (arg == "--autoplay") {
-            out.autoplay = true;
-        } else if (arg == "--frames" || arg == "--seed" || arg == "--levels") {
-            if (!value(v)) return false;
-            std::uint64_t n = 0;
-            if (!parseCount(v, n)) {
-                error = fmt::format("option '{}' needs a whole number of 0 or more, not '{}'", arg, v);
-                return false;
-            }
-            if (arg == "--frames") {
-                out.frames = n;
-            } else if (arg == "--levels") {
-                out.levels = n;
-            } else {
-                out.seed = n;
-            }
-        } else if (arg == "--data-dir" || arg == "--screenshot" || arg == "--config") {
-            if (!value(v)) return false;
-            if (v.empty()) {
-                error = fmt::format("option '{}' needs a non-empty path", arg);
-                return false;
-            }
-            auto& slot = arg == "--data-dir" ? out.dataDir : arg == "--config" ? out.config : out.screenshot;
-            slot = std::filesystem::path(v);
-        } else if (arg == "--report") {
-            if (!value(v)) return false;
-            if (v != "json") {
-                error = fmt::format("option '--report' knows only 'json', not '{}'", v);
-                return false;
-            }
-            out.reportJson = true;
-        } else if (arg == "--log-level") {
-            if (!value(v)) return false;
-            if (!engine::parseLogLevel(v, out.consoleLogLevel)) {
-                error = fmt::format("option '--log-level' needs debug, info, warning, error or off, not '{}'", v);
-                return false;
-            }
-        } else {
-            error = fmt::format("unknown option '{}' (see --help)", arg);
-            return false;
-        }
-    }
-    if (out.headless && out.screenshot) {
-        error = "option '--screenshot' needs the window and cannot be used with --headless";
-        return false;
-    }
-    if (out.levels && !out.autoplay) {
-        error = "option '--levels' counts the bot's runs and needs --autoplay";
+    CLI::App app("", "munchdash");
+    define(app, out);
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        out.help = true;
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
         return false;
     }
     return true;
+}
+
+std::uint64_t CommandLine::headlessFrames() const {
+    if (frames) return *frames;
+    // Bounded again here for a CommandLine filled in by code rather than parsed.
+    if (levels) return std::min(*levels, kMaxLevels) * kTicksPerLevelAtMost;
+    return 600;
 }

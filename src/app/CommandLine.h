@@ -11,6 +11,13 @@
 // What the program was asked to do. Parsing never exits: it returns an error line for main to
 // print, so every bad flag is reported the same way.
 struct CommandLine {
+    // Half a year of play at 60 ticks a second, and more levels than a soak run needs; past these
+    // a number is a typo, and the frames a run of levels may take stay well inside 64 bits.
+    static constexpr std::uint64_t kMaxFrames = 1'000'000'000;
+    static constexpr std::uint64_t kMaxLevels = 100'000;
+    // Two minutes of play: far longer than any track takes.
+    static constexpr std::uint64_t kTicksPerLevelAtMost = 120 * 60;
+
     bool help = false;
     bool version = false;
     bool headless = false;
@@ -28,4 +35,8 @@ struct CommandLine {
     // Fills `out` or returns false with a one-line message naming the offending flag or value.
     static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
     static std::string usage();
+
+    // The ticks a headless run plays at most: --frames, else enough for --levels (the run ends
+    // when they are played; this only guards against a stuck bot), else ten seconds.
+    std::uint64_t headlessFrames() const;
 };

@@ -18,6 +18,7 @@ public:
         double simulatedSeconds = 0.0;
         double wallSeconds = 0.0;
         double tickMeanMicros = 0.0;
+        // Read from a histogram: within engine::TickHistogram::kRelativeError of the exact figure.
         double tickP50Micros = 0.0;
         double tickP99Micros = 0.0;
         double tickMaxMicros = 0.0;

@@ -1,10 +1,12 @@
 #include "services/AppConfig.h"
 
+#include "engine/platform/RegularFile.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <string_view>
 
 namespace zentro::sdk {
 namespace {
@@ -16,6 +18,53 @@ AppConfig& currentConfig() {
     return config;
 }
 
+// Where a parse error sits as an editor counts it, from the count of bytes the parser had read.
+std::string lineAndColumn(const std::string& text, std::size_t bytesRead) {
+    const std::size_t offending = std::min(bytesRead == 0 ? 0 : bytesRead - 1, text.size());
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < offending; ++i) {
+        if (text[i] == '\n') {
+            line += 1;
+            column = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0U) != 0x80U) {
+            // A character of several UTF-8 bytes moves the column once.
+            column += 1;
+        }
+    }
+    return fmt::format("line {}, column {}", line, column);
+}
+
+// nlohmann's message without its exception id ("[json.exception.parse_error.101] ").
+std::string_view withoutId(std::string_view what) {
+    const std::size_t at = what.find("] ");
+    return at == std::string_view::npos ? what : what.substr(at + 2);
+}
+
+// A syntax error's reason, without the parser's own count of the position.
+std::string_view syntaxReason(std::string_view what) {
+    const std::size_t at = what.find("syntax error");
+    return at == std::string_view::npos ? withoutId(what) : what.substr(at);
+}
+
+bool parseObject(const std::string& text, const std::string& name, Json& doc, std::string& error) {
+    try {
+        doc = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        error = fmt::format("{}: {}: {}", name, lineAndColumn(text, e.byte), syntaxReason(e.what()));
+        return false;
+    } catch (const Json::exception& e) {
+        // A number too large for a double, which has no position.
+        error = fmt::format("{}: {}", name, withoutId(e.what()));
+        return false;
+    }
+    if (!doc.is_object()) {
+        error = fmt::format("{}: not a JSON object", name);
+        return false;
+    }
+    return true;
+}
+
 bool readText(const Json& j, const std::string& field, std::string& out, std::string& error) {
     if (!j.is_string()) {
         error = fmt::format("field '{}': must be text", field);
@@ -23,6 +72,11 @@ bool readText(const Json& j, const std::string& field, std::string& out, std::st
     }
     out = j.get<std::string>();
     return true;
+}
+
+bool isTestDeviceId(const std::string& text) {
+    return text.size() == 32 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
 }
 
 bool readBehaviour(const Json& j, const std::string& field, AppConfig::AdBehaviour& out, std::string& error) {
@@ -60,11 +114,8 @@ const AppConfig& AppConfig::current() { return currentConfig(); }
 void AppConfig::setCurrent(AppConfig config) { currentConfig() = std::move(config); }
 
 bool AppConfig::overlayText(const std::string& text, const std::string& name, AppConfig& config, std::string& error) {
-    const Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = fmt::format("{}: not a JSON object", name);
-        return false;
-    }
+    Json doc;
+    if (!parseObject(text, name, doc, error)) return false;
     AppConfig next = config;
     std::string fault;
     for (const auto& [key, value] : doc.items()) {
@@ -77,12 +128,18 @@ bool AppConfig::overlayText(const std::string& text, const std::string& name, Ap
             ok = readText(value, key, next.adjustAppToken, fault);
         } else if (key == "remoteConfigUrl") {
             ok = readText(value, key, next.remoteConfigUrl, fault);
+        } else if (key == "admobTestDevice") {
+            ok = readText(value, key, next.admobTestDevice, fault);
+            if (ok && !isTestDeviceId(next.admobTestDevice)) {
+                fault = "field 'admobTestDevice': must be 32 upper-case hexadecimal characters";
+                ok = false;
+            }
         } else if (key == "gameID") {
             ok = value.is_number_integer() && value.get<long long>() >= 0 && value.get<long long>() <= INT32_MAX;
             if (ok) {
                 next.gameID = value.get<int>();
             } else {
-                fault = "field 'gameID': must be a whole number of 0 or more";
+                fault = fmt::format("field 'gameID': must be a whole number from 0 to {}", INT32_MAX);
             }
         } else if (key == "adNetworks") {
             ok = value.is_object();
@@ -124,14 +181,12 @@ bool AppConfig::overlayText(const std::string& text, const std::string& name, Ap
 }
 
 bool AppConfig::overlayFile(const std::filesystem::path& file, AppConfig& config, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = fmt::format("{}: cannot be read", file.string());
+    std::string text;
+    if (!engine::readRegularFile(file, text, error)) {
+        error = fmt::format("{}: {}", file.string(), error);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return overlayText(text.str(), file.string(), config, error);
+    return overlayText(text, file.string(), config, error);
 }
 
 }  // namespace zentro::sdk

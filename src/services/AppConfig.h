@@ -27,6 +27,8 @@ struct AppConfig {
     int gameID = 17;
     std::string adjustAppToken;
     std::string remoteConfigUrl;
+    // The device every AdMob request registers as a test device: 32 upper-case hexadecimal characters.
+    std::string admobTestDevice = "5A1E7C0D93B24F68A0C1D2E3F4051627";
     // By the adapters' short names ("adsmob", "iron").
     std::map<std::string, AdNetwork> adNetworks;
 
@@ -35,7 +37,8 @@ struct AppConfig {
     static void setCurrent(AppConfig config);
 
     // Applies the fields present in a JSON settings file over `config`; the first fault is named
-    // with the file and the field, and then `config` is left as it was.
+    // with the file and the field (a syntax error with its line and column), and then `config` is
+    // left as it was. The file must be a regular one of at most engine::kRegularFileLimit bytes.
     static bool overlayFile(const std::filesystem::path& file, AppConfig& config, std::string& error);
     static bool overlayText(const std::string& text, const std::string& name, AppConfig& config, std::string& error);
 };

@@ -2,12 +2,17 @@
 #include "app/HeadlessRunner.h"
 #include "core/GameManager.h"
 #include "core/UIController.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -72,6 +77,62 @@ TEST(HeadlessBoot, ABadSettingsFileIsAClearErrorNamingItsField) {
     std::string error;
     EXPECT_EQ(GameSession::start({.dataDir = data}, error), nullptr);
     EXPECT_NE(error.find("munchdash.json: field 'gameID'"), std::string::npos) << error;
+}
+
+TEST(HeadlessBoot, ASettingsFileThatIsNoFileOrNoJsonSaysSoWithoutWaiting) {
+    const std::pair<std::function<void(const std::filesystem::path&)>, const char*> cases[] = {
+        // A FIFO would hold the start until something wrote to it.
+        {[](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         "munchdash.json: is not a regular file"},
+        {[](const std::filesystem::path& file) { std::ofstream(file) << "{\n  \"gameID\": 3,\n}\n"; },
+         "munchdash.json: line 3, column 1: syntax error while parsing object key"},
+    };
+    for (const auto& [make, message] : cases) {
+        TempDir dir;
+        const auto data = dir.path() / "data";
+        std::filesystem::create_directories(data);
+        make(data / "munchdash.json");
+        std::string error;
+        EXPECT_EQ(GameSession::start({.dataDir = data}, error), nullptr);
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+}
+
+TEST(HeadlessBoot, TickFiguresTakeNoMemoryUpFrontWhateverTheFrameBudget) {
+    TempDir dir;
+    std::string error;
+    auto session = GameSession::start({.dataDir = dir.path() / "data"}, error);
+    ASSERT_NE(session, nullptr) << error;
+    AutoplayBot bot(session->runtime(), 1);
+    // With no level to play the run ends before its first tick: a huge budget could only cost up front.
+    const auto idle = HeadlessRunner::run(*session, {.frames = UINT64_MAX, .levels = 0}, &bot);
+    EXPECT_EQ(idle.frames, 0U);
+    EXPECT_EQ(idle.tickP99Micros, 0.0);
+    const auto played = HeadlessRunner::run(*session, {.frames = 20});
+    EXPECT_GT(played.tickP50Micros, 0.0);
+    EXPECT_LE(played.tickP50Micros, played.tickP99Micros);
+    EXPECT_LE(played.tickP99Micros, played.tickMaxMicros);
+}
+
+// The reason goes back to the caller, which prints it; logging it as well showed it twice.
+TEST(HeadlessBoot, ABadModuleFileIsAnErrorHandedBackNotLogged) {
+    TempDir dir;
+    const auto modules = dir.path() / "assets" / "modules";
+    for (const char* sub : {"start", "regular", "bonus"}) std::filesystem::create_directories(modules / sub);
+    std::ofstream(modules / "regular" / "01.json") << R"({"length": 5})";
+    const char* shipped = std::getenv("MUNCHDASH_ASSETS");
+    const std::string restore = shipped != nullptr ? shipped : "";
+    setenv("MUNCHDASH_ASSETS", (dir.path() / "assets").c_str(), 1);
+    LogCapture log;
+    std::string error;
+    EXPECT_EQ(GameSession::start({.dataDir = dir.path() / "data"}, error), nullptr);
+    if (restore.empty()) {
+        unsetenv("MUNCHDASH_ASSETS");
+    } else {
+        setenv("MUNCHDASH_ASSETS", restore.c_str(), 1);
+    }
+    EXPECT_NE(error.find("modules/regular/01.json: field 'length'"), std::string::npos) << error;
+    EXPECT_FALSE(log.contains("field 'length'"));
 }
 
 }  // namespace

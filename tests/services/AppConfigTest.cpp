@@ -1,6 +1,12 @@
 #include "services/AppConfig.h"
 
+#include "engine/platform/RegularFile.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 namespace {
 
@@ -12,7 +18,10 @@ TEST(AppConfig, FilesOverlayOnlyWhatTheyName) {
     ASSERT_TRUE(AppConfig::overlayText(R"({"gameID": 42, "adNetworks": {"adsmob": {"rewarded": {"showSeconds": 2, "fillRate": 0.5}}}})",
                                        "a.json", config, error))
         << error;
-    ASSERT_TRUE(AppConfig::overlayText(R"({"eventLogBaseUrl": "https://log.example"})", "b.json", config, error)) << error;
+    ASSERT_TRUE(AppConfig::overlayText(R"({"eventLogBaseUrl": "https://log.example", "admobTestDevice": "00112233445566778899AABBCCDDEEFF"})",
+                                       "b.json", config, error))
+        << error;
+    EXPECT_EQ(config.admobTestDevice, "00112233445566778899AABBCCDDEEFF");
     EXPECT_EQ(config.gameID, 42);
     EXPECT_EQ(config.eventLogBaseUrl, "https://log.example");
     EXPECT_EQ(config.packageId, AppConfig{}.packageId);
@@ -32,6 +41,16 @@ TEST(AppConfig, AFaultNamesTheFileAndFieldAndChangesNothing) {
         {R"({"adNetworks": {"iron": {"video": {}}}})", "field 'adNetworks.iron.video': is not an ad format"},
         {R"({"adNetworks": {"iron": {"rewarded": {"fillRate": 1.5}}}})", "field 'adNetworks.iron.rewarded.fillRate': 1.5 is out of range"},
         {R"({"adNetworks": {"iron": {"banner": {"speed": 1}}}})", "field 'adNetworks.iron.banner.speed': is not a setting"},
+        {R"({"admobTestDevice": "00112233445566778899aabbccddeeff"})", "field 'admobTestDevice': must be 32 upper-case"},
+        {R"({"admobTestDevice": "00112233"})", "field 'admobTestDevice': must be 32 upper-case"},
+        {R"({"adNetworks": {"iron": {"banner": {"loadLatency": -0.5}}}})", "field 'adNetworks.iron.banner.loadLatency': -0.5 is out of range"},
+        {R"({"adNetworks": {"iron": {"rewarded": {"showSeconds": 601}}}})", "field 'adNetworks.iron.rewarded.showSeconds': 601 is out of range"},
+        {R"({"gameID": 4294967313})", "field 'gameID': must be a whole number from 0 to 2147483647"},
+        {R"({"gameID": 1e999})", "c.json: number overflow parsing '1e999'"},
+        // A syntax error says where it is: line and column, a character of several bytes counting once.
+        {"{\n  \"gameID\": 3,\n  x\n}", "c.json: line 3, column 3: syntax error while parsing object key"},
+        {R"({"gameID": 3)", "c.json: line 1, column 13: syntax error while parsing object - unexpected end of input"},
+        {"{\n\"packageId\": \"\u00e9\" x}", "c.json: line 2, column 18: syntax error"},
     };
     for (auto [text, message] : cases) {
         AppConfig config;
@@ -41,6 +60,31 @@ TEST(AppConfig, AFaultNamesTheFileAndFieldAndChangesNothing) {
         EXPECT_NE(error.find(message), std::string::npos) << error;
         EXPECT_EQ(config.gameID, 9);
     }
+}
+
+TEST(AppConfig, ReadsOnlySmallRegularFiles) {
+    TempDir dir;
+    std::ofstream(dir.path() / "big.json") << "{\"packageId\": \"" << std::string(engine::kRegularFileLimit, 'x') << "\"}";
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe.json").c_str(), 0600), 0);
+    // A FIFO would wait for a writer forever and /dev/zero never ends: neither is read at all.
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {dir.path() / "pipe.json", (dir.path() / "pipe.json").string() + ": is not a regular file"},
+        {"/dev/zero", "/dev/zero: is not a regular file"},
+        {dir.path(), dir.path().string() + ": is not a regular file"},
+        {dir.path() / "big.json", (dir.path() / "big.json").string() + ": is larger than 1048576 bytes"},
+        {dir.path() / "none.json", (dir.path() / "none.json").string() + ": cannot be opened: No such file or directory"},
+    };
+    for (const auto& [file, message] : cases) {
+        AppConfig config;
+        std::string error;
+        EXPECT_FALSE(AppConfig::overlayFile(file, config, error)) << file;
+        EXPECT_EQ(error, message);
+    }
+    std::ofstream(dir.path() / "good.json") << R"({"gameID": 5})";
+    AppConfig config;
+    std::string error;
+    EXPECT_TRUE(AppConfig::overlayFile(dir.path() / "good.json", config, error)) << error;
+    EXPECT_EQ(config.gameID, 5);
 }
 
 }  // namespace
