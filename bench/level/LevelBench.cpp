@@ -42,7 +42,7 @@ void BM_LevelTick(benchmark::State& state) {
             return;
         }
         engine::Runtime& rt = session->runtime();
-        AutoplayBot bot(rt);
+        AutoplayBot bot(rt, session->seed());
         for (int i = 0; i < 180; ++i) {  // into the run, past the first allocations of the level
             bot.beforeTick();
             session->advanceClock(engine::FrameClock::kTickSeconds);
@@ -105,7 +105,7 @@ void BM_AutoplaySpeed(benchmark::State& state) {
         std::string error;
         auto session = GameSession::start({.dataDir = dir, .simulatedClock = true}, error);
         engine::Runtime& rt = session->runtime();
-        AutoplayBot bot(rt);
+        AutoplayBot bot(rt, session->seed());
         const auto start = std::chrono::steady_clock::now();
         while (bot.levelsPlayed() < 20 && rt.clock().frameCount() < 20U * 7200U) {
             bot.beforeTick();
@@ -121,5 +121,43 @@ void BM_AutoplaySpeed(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_AutoplaySpeed)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// How the bot fares in the battles of the first levels, over twenty seeds from a fresh install:
+// a decent player wins most of them.
+void BM_BotEarlyBattles(benchmark::State& state) {
+    constexpr int kSeeds = 20;
+    constexpr int kRunsAtMost = 30;
+    for (auto _ : state) {
+        int won = 0;
+        int lost = 0;
+        for (int seed = 1; seed <= kSeeds; ++seed) {
+            const auto dir = freshFolder();
+            {
+                std::string error;
+                auto session = GameSession::start({.dataDir = dir, .seed = static_cast<std::uint64_t>(seed), .simulatedClock = true}, error);
+                if (!session) {
+                    state.SkipWithError(error.c_str());
+                    return;
+                }
+                engine::Runtime& rt = session->runtime();
+                AutoplayBot bot(rt, session->seed());
+                while (GameRes::Level <= AutoplayBot::kEarlyLevels && bot.levelsPlayed() < kRunsAtMost &&
+                       rt.clock().frameCount() < static_cast<std::uint64_t>(kRunsAtMost) * 7200U) {
+                    bot.beforeTick();
+                    session->advanceClock(engine::FrameClock::kTickSeconds);
+                    rt.tick();
+                }
+                won += bot.stats().earlyBattlesWon;
+                lost += bot.stats().earlyBattlesLost;
+            }
+            std::filesystem::remove_all(dir);
+        }
+        state.counters["seeds"] = kSeeds;
+        state.counters["battles_won"] = won;
+        state.counters["battles_lost"] = lost;
+        state.counters["win_rate"] = won + lost > 0 ? static_cast<double>(won) / static_cast<double>(won + lost) : 0.0;
+    }
+}
+BENCHMARK(BM_BotEarlyBattles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

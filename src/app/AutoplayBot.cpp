@@ -3,27 +3,33 @@
 #include "ads/AdsHelper.h"
 #include "ads/SimulatedAdNetwork.h"
 #include "ads/SimulatedAdScreen.h"
+#include "battle/PowerBar.h"
+#include "content/ProjectLayers.h"
 #include "core/GameManager.h"
 #include "core/UIController.h"
 #include "engine/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "level/LevelController.h"
 #include "player/PlayerManager.h"
+#include "save/GameRes.h"
+#include "save/PrefsUtil.h"
 #include "screens/ChestRewardPanel.h"
 #include "screens/LosePanel.h"
+#include "screens/PlayerStats.h"
 #include "screens/PrizePanel.h"
 #include "screens/SurpriseGiftPanel.h"
-#include "battle/PowerBar.h"
-#include "engine/ui/Text.h"
-#include "save/PrefsUtil.h"
+#include "screens/UpgradeButton.h"
 #include "track/FoodItem.h"
 #include "track/Obstacle.h"
 #include "track/PickUpItem.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -37,6 +43,10 @@ constexpr float kMaxDragPerTick = 40.0F;  // pixels: a quick but human flick
 constexpr float kRunSpeed = 30.0F;        // units a second at the forward cap
 constexpr float kSideSpeed = 10.0F;       // units a second the runner can count on sideways
 constexpr float kMargin = 0.4F;           // room a person leaves around danger
+constexpr float kLaneReach = 5.0F;        // lanes the bot considers, either side of the middle
+constexpr float kLaneStep = 0.5F;
+constexpr float kStallDistance = 0.5F;    // forward travel that counts as getting on
+constexpr int kStallTicks = 45;           // ticks without it before the bot tries the other side
 
 bool shown(const engine::GameObject* o) { return o != nullptr && o->activeInHierarchy(); }
 
@@ -118,8 +128,29 @@ void AutoplayBot::beforeTick() {
             levelInProgress_ = false;
             ++completed_;
         }
+        if (engine::Button* upgrade = affordableUpgrade(*ui)) {
+            ++stats_.upgradesBought;
+            tap(*upgrade);
+            return;
+        }
         if (engine::Button* start = ui->clickToStartBtn.get()) tap(*start);
     }
+}
+
+engine::Button* AutoplayBot::affordableUpgrade(UIController& ui) const {
+    const PlayerStats* stats = PlayerStats::Instance();
+    if (stats == nullptr) return nullptr;
+    // Slaps win battles: attack first, then health; the gold bonus only pays later.
+    const std::pair<const ::Stats*, UpgradeButton*> choices[] = {
+        {&stats->levelAttack, ui.atkUpgradeBtn.get()},
+        {&stats->levelHealth, ui.healthUpgradeBtn.get()},
+    };
+    for (const auto& [stat, upgrade] : choices) {
+        if (upgrade == nullptr || stat->coinRequire > GameRes::Gold) continue;
+        engine::Button* button = upgrade->button.get();
+        if (button != nullptr && button->clickable()) return button;
+    }
+    return nullptr;
 }
 
 bool AutoplayBot::watchAd() {
@@ -155,7 +186,7 @@ void AutoplayBot::fight() {
     if (std::abs(bar->currentPoint) > aim_) return;
     tap(*slap);
     // Most taps land near the centre, a few go wide.
-    aim_ = random_.range(0.0F, 1.0F) < 0.8F ? random_.range(3.0F, 15.0F) : random_.range(15.0F, 45.0F);
+    aim_ = random_.range(0.0F, 1.0F) < 0.85F ? random_.range(2.0F, 10.0F) : random_.range(10.0F, 30.0F);
 }
 
 void AutoplayBot::leavePrize(PrizePanel& prize) {
@@ -187,10 +218,13 @@ void AutoplayBot::notePrize() {
     prizeNoted_ = true;
     const engine::Text* title = prize->titleHeader.get();
     if (title == nullptr || bonusRun_) return;  // a bonus level ends on the prize screen without a battle
+    const bool early = runLevel_ <= kEarlyLevels;
     if (title->text == "VICTORY") {
         ++stats_.battlesWon;
+        if (early) ++stats_.earlyBattlesWon;
     } else if (title->text == "DEFEAT") {
         ++stats_.battlesLost;
+        if (early) ++stats_.earlyBattlesLost;
     }
 }
 
@@ -205,15 +239,19 @@ void AutoplayBot::run() {
         ++stats_.runs;
         runStartZ_ = p.z;
         maxZ_ = p.z;
+        stallZ_ = p.z;
+        stallTicks_ = 0;
         prizeNoted_ = false;
         offerDecided_ = false;
         bonusRun_ = PrefsUtil::memBonus > -2;
+        runLevel_ = GameRes::Level;
         if (bonusRun_) ++stats_.bonusLevels;
         scanLevel();
     }
     maxZ_ = std::max(maxZ_, p.z);
     countPickups();
-    const float lane = chooseLane(p);
+    const float escape = escapeLane(p);
+    const float lane = std::isnan(escape) ? chooseLane(p) : escape;
     const float drag = std::clamp((lane - p.x) * kPixelsPerUnit * 0.5F, -kMaxDragPerTick, kMaxDragPerTick);
     pointerX_ += drag;
     engine::Input& input = rt_.input();
@@ -244,34 +282,38 @@ void AutoplayBot::scanLevel() {
     for (PickUpItem* k : pickups) pickups_.emplace_back(k->gameObject());
 }
 
-float AutoplayBot::chooseLane(glm::vec3 p) const {
-    const PlayerManager* player = PlayerManager::Instance();
-    const bool smashing = player != nullptr && player->isSuperPower;
-    // What lies ahead is gathered once a tick; the lanes are then scored against these short lists.
+void AutoplayBot::gatherHazards(glm::vec3 p) const {
     hazards_.clear();
-    if (!smashing) {
-        for (const auto& h : obstacles_) {
-            const engine::GameObject* o = h.get();
-            if (!shown(o)) continue;
-            const float z = o->transform().position().z;
-            if (z < p.z - kDangerAhead || z > p.z + 2.0F * kDangerAhead) continue;
-            colliders_.clear();
-            o->getComponentsInChildren(colliders_);
-            for (const engine::Collider* c : colliders_) {
-                const glm::vec3 centre = c->worldCenter();
-                // A moving part is judged where it will be when the runner gets there: its sideways
-                // motion over the last tick, carried forward, widens what it blocks.
-                glm::vec3& last = lastCentre_[c->id().index];
-                const glm::vec3 velocity = last == glm::vec3(0.0F) ? glm::vec3(0.0F) : (centre - last) / engine::FrameClock::kTickSeconds;
-                last = centre;
-                if (centre.z < p.z - kDangerBehind || centre.z > p.z + kDangerAhead) continue;
-                const float arrival = std::max(0.0F, centre.z - p.z) / kRunSpeed;
-                const float drift = velocity.x * arrival;
-                const float half = halfWidthOf(*c);
-                hazards_.push_back({{centre.x + drift / 2.0F, centre.y, centre.z}, half + std::abs(drift) / 2.0F + kMargin});
-            }
+    const PlayerManager* player = PlayerManager::Instance();
+    // Super power smashes whatever is in the way.
+    if (player != nullptr && player->isSuperPower) return;
+    for (const auto& h : obstacles_) {
+        const engine::GameObject* o = h.get();
+        if (!shown(o)) continue;
+        const float z = o->transform().position().z;
+        if (z < p.z - kDangerAhead || z > p.z + 2.0F * kDangerAhead) continue;
+        colliders_.clear();
+        o->getComponentsInChildren(colliders_);
+        for (const engine::Collider* c : colliders_) {
+            const glm::vec3 centre = c->worldCenter();
+            // A moving part is judged where it will be when the runner gets there: its sideways
+            // motion over the last tick, carried forward, widens what it blocks.
+            glm::vec3& last = lastCentre_[c->id().index];
+            const glm::vec3 velocity = last == glm::vec3(0.0F) ? glm::vec3(0.0F) : (centre - last) / engine::FrameClock::kTickSeconds;
+            last = centre;
+            if (centre.z < p.z - kDangerBehind || centre.z > p.z + kDangerAhead) continue;
+            const float arrival = std::max(0.0F, centre.z - p.z) / kRunSpeed;
+            const float drift = velocity.x * arrival;
+            const float half = halfWidthOf(*c);
+            // Only an obstacle's volume knocks the runner out; a wall's panel and its volume just
+            // stand in the way, and the runner may slide along them.
+            const bool deadly = c->isTrigger() && c->gameObject().layer() == project::kObstacleLayer;
+            hazards_.push_back({{centre.x + drift / 2.0F, centre.y, centre.z}, half + std::abs(drift) / 2.0F + kMargin, deadly});
         }
     }
+}
+
+void AutoplayBot::gatherFood(glm::vec3 p) const {
     foodAhead_.clear();
     for (const auto& h : food_) {
         const FoodItem* item = h.get();
@@ -280,32 +322,54 @@ float AutoplayBot::chooseLane(glm::vec3 p) const {
         const float dz = at.z - p.z;
         if (dz >= 1.0F && dz <= kFoodAhead) foodAhead_.push_back(at);
     }
+}
+
+float AutoplayBot::laneScore(float lane, glm::vec3 p) const {
+    float score = -0.05F * std::abs(lane - p.x);
+    for (const glm::vec3& at : foodAhead_) {
+        if (std::abs(at.x - lane) <= 1.0F) score += 1.0F / (1.0F + (at.z - p.z) / 10.0F);
+    }
+    for (const Hazard& h : hazards_) {
+        const float ahead = std::max(0.0F, h.centre.z - p.z);
+        // Far off, only where the runner ends up matters: there is time to get there. Close by,
+        // the whole way across from where it is now is in the way of a deadly part too.
+        const float reach = kSideSpeed * ahead / kRunSpeed;
+        const float from = h.deadly && std::abs(lane - p.x) > reach ? p.x : lane;
+        const float lo = std::min(lane, from) - kBodyHalfWidth;
+        const float hi = std::max(lane, from) + kBodyHalfWidth;
+        if (h.centre.x + h.halfWidth > lo && h.centre.x - h.halfWidth < hi) {
+            score -= 1000.0F * (1.0F - ahead / (kDangerAhead + 1.0F));
+        }
+    }
+    return score;
+}
+
+float AutoplayBot::chooseLane(glm::vec3 p) const {
+    gatherHazards(p);
+    gatherFood(p);
     float best = p.x;
     float bestScore = -1e30F;
-
-    for (float lane = -5.0F; lane <= 5.0F; lane += 0.5F) {
-        float score = -0.05F * std::abs(lane - p.x);
-        for (const glm::vec3& at : foodAhead_) {
-            if (std::abs(at.x - lane) <= 1.0F) score += 1.0F / (1.0F + (at.z - p.z) / 10.0F);
-        }
-        for (const Hazard& h : hazards_) {
-            const float ahead = std::max(0.0F, h.centre.z - p.z);
-            // Far off, only where the runner ends up matters: there is time to get there. Close
-            // by, the whole way across from where it is now is in the way too.
-            const float reach = kSideSpeed * ahead / kRunSpeed;
-            const float from = std::abs(lane - p.x) > reach ? p.x : lane;
-            const float lo = std::min(lane, from) - kBodyHalfWidth;
-            const float hi = std::max(lane, from) + kBodyHalfWidth;
-            if (h.centre.x + h.halfWidth > lo && h.centre.x - h.halfWidth < hi) {
-                score -= 1000.0F * (1.0F - ahead / (kDangerAhead + 1.0F));
-            }
-        }
+    for (float lane = -kLaneReach; lane <= kLaneReach; lane += kLaneStep) {
+        const float score = laneScore(lane, p);
         if (score > bestScore) {
             bestScore = score;
             best = lane;
         }
     }
     return best;
+}
+
+float AutoplayBot::escapeLane(glm::vec3 p) {
+    // Held in place: whatever the scores say, the way on is across the track, to the other side.
+    if (p.z > stallZ_ + kStallDistance) {
+        stallZ_ = p.z;
+        stallTicks_ = 0;
+        return std::numeric_limits<float>::quiet_NaN();
+    }
+    if (++stallTicks_ < kStallTicks) return std::numeric_limits<float>::quiet_NaN();
+    if (stallTicks_ == kStallTicks) escapeTo_ = p.x > 0.0F ? -kLaneReach : kLaneReach;
+    if (stallTicks_ >= 3 * kStallTicks) stallTicks_ = 0;  // still stuck: try the other way next
+    return escapeTo_;
 }
 
 void AutoplayBot::countPickups() {

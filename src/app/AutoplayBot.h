@@ -18,6 +18,7 @@ class Collider;
 class Runtime;
 }  // namespace engine
 class FoodItem;
+class UIController;
 class PrizePanel;
 
 // Plays the game through the pointer, as a person would: taps start, holds to run and steers
@@ -38,10 +39,16 @@ public:
         int rewardedClosedEarly = 0;
         int battlesWon = 0;
         int battlesLost = 0;
+        // Of those, the battles of the first kEarlyLevels levels, where a new player learns the game.
+        int earlyBattlesWon = 0;
+        int earlyBattlesLost = 0;
         int bonusLevels = 0;
+        int upgradesBought = 0;
     };
+    static constexpr int kEarlyLevels = 10;
 
-    explicit AutoplayBot(engine::Runtime& runtime, std::uint64_t seed = 99) : rt_(runtime), random_(seed) {}
+    // The bot's choices are drawn from `seed`, kept apart from the game's own stream of the same seed.
+    AutoplayBot(engine::Runtime& runtime, std::uint64_t seed) : rt_(runtime), random_(seed ^ kStreamSalt) {}
 
     // Looks at the game and queues this tick's pointer events. Call before each tick.
     void beforeTick();
@@ -50,17 +57,28 @@ public:
     int levelsPlayed() const { return completed_; }
 
 private:
+    static constexpr std::uint64_t kStreamSalt = 0x626f74ULL;
+
     struct Hazard {
         glm::vec3 centre;
         float halfWidth;
+        bool deadly;  // knocks the runner out, rather than only standing in its way
     };
 
     void tap(engine::Button& button);
     void run();
     float chooseLane(glm::vec3 player) const;
+    // What lies ahead, gathered once a tick; the lanes are then scored against these short lists.
+    void gatherHazards(glm::vec3 player) const;
+    void gatherFood(glm::vec3 player) const;
+    float laneScore(float lane, glm::vec3 player) const;
+    // The lane to make for when the runner has been held in place too long; NaN otherwise.
+    float escapeLane(glm::vec3 player);
     void scanLevel();
     void countPickups();
     void endRun(bool arena);
+    // The upgrade button of a stat the coins pay for, in the order a player wanting to win buys them.
+    engine::Button* affordableUpgrade(UIController& ui) const;
     // While a full-screen ad is up; false when there is none.
     bool watchAd();
     // In the battle and the bonus jump: taps the slap button when the power arrow is near the
@@ -82,11 +100,15 @@ private:
     bool bonusRun_ = false;
     bool offerDecided_ = false;
     bool levelInProgress_ = false;
+    int runLevel_ = 0;  // the stored level when the run began
     int completed_ = 0;
     float aim_ = 10.0F;  // degrees off centre the next tap accepts
     engine::Random random_;
     float runStartZ_ = 0.0F;
     float maxZ_ = 0.0F;
+    float stallZ_ = 0.0F;
+    int stallTicks_ = 0;
+    float escapeTo_ = 0.0F;
     std::vector<engine::Handle<FoodItem>> food_;
     std::vector<engine::Handle<engine::GameObject>> obstacles_;
     std::vector<engine::Handle<engine::GameObject>> pickups_;

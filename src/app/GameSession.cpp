@@ -32,12 +32,12 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
 
     std::unique_ptr<GameSession> session(new GameSession());
     if (!ModuleLoader::loadAll(ModuleLoader::assetsFolder() / "modules", session->modules_, error)) {
-        engine::Log::error("{}", error);
         engine::Log::closeFile();
         return nullptr;
     }
     engine::Runtime& rt = session->runtime_;
     rt.random().seed(options.seed);
+    session->seed_ = options.seed;
     if (options.simulatedClock) {
         auto clock = std::make_unique<engine::ManualWallClock>(engine::SystemWallClock().nowMs());
         session->simulatedClock_ = clock.get();
@@ -62,5 +62,8 @@ void GameSession::advanceClock(double seconds) {
 
 GameSession::~GameSession() {
     runtime_.scene().clear();
+    // Closing the store stores what a lock kept back, or logs what it could not: the log must
+    // still be open to hear it.
+    runtime_.setStore(nullptr);
     engine::Log::closeFile();
 }

@@ -33,6 +33,8 @@ public:
     ~GameSession();
 
     engine::Runtime& runtime() { return runtime_; }
+    // The run's seed: the game's random source and the bot both start from it.
+    std::uint64_t seed() const { return seed_; }
     // With a simulated clock: moves it on by one tick of real time. Otherwise does nothing.
     void advanceClock(double seconds);
 
@@ -42,5 +44,6 @@ private:
     engine::Runtime runtime_;
     ModuleLoader::Result modules_;
     engine::ManualWallClock* simulatedClock_ = nullptr;
+    std::uint64_t seed_ = 0;
     double clockCarryMs_ = 0.0;
 };

@@ -2,20 +2,12 @@
 
 #include "app/GameSession.h"
 #include "core/GameManager.h"
+#include "engine/time/TickHistogram.h"
 #include "save/GameRes.h"
 
-#include <algorithm>
 #include <chrono>
-#include <numeric>
-#include <vector>
 
 namespace {
-
-double percentile(std::vector<double>& sorted, double p) {
-    if (sorted.empty()) return 0.0;
-    const auto index = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
-    return sorted[std::min(index, sorted.size() - 1)];
-}
 
 const char* stateName(GameStates s) {
     switch (s) {
@@ -33,8 +25,8 @@ HeadlessRunner::Result HeadlessRunner::run(GameSession& session, const Options& 
     const std::uint64_t frames = options.frames;
     using Clock = std::chrono::steady_clock;
     engine::Runtime& rt = session.runtime();
-    std::vector<double> costs;
-    costs.reserve(frames);
+    // A run may be told to last a very long time: its cost figures take the same memory whatever its length.
+    engine::TickHistogram costs;
     const auto start = Clock::now();
     std::uint64_t i = 0;
     for (; i < frames; ++i) {
@@ -43,19 +35,16 @@ HeadlessRunner::Result HeadlessRunner::run(GameSession& session, const Options& 
         if (bot != nullptr) bot->beforeTick();
         session.advanceClock(engine::FrameClock::kTickSeconds);
         rt.tick();
-        costs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
+        costs.add(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
     }
     Result r;
     r.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     r.frames = i;
     r.simulatedSeconds = rt.clock().time();
-    if (!costs.empty()) {
-        r.tickMeanMicros = std::accumulate(costs.begin(), costs.end(), 0.0) / static_cast<double>(costs.size());
-        std::sort(costs.begin(), costs.end());
-        r.tickP50Micros = percentile(costs, 0.50);
-        r.tickP99Micros = percentile(costs, 0.99);
-        r.tickMaxMicros = costs.back();
-    }
+    r.tickMeanMicros = costs.mean();
+    r.tickP50Micros = costs.quantile(0.50);
+    r.tickP99Micros = costs.quantile(0.99);
+    r.tickMaxMicros = costs.max();
     return r;
 }
 
@@ -80,7 +69,9 @@ nlohmann::ordered_json HeadlessRunner::report(const Result& r, const AutoplayBot
         j["distance"] = s.distance;
         j["battles_won"] = s.battlesWon;
         j["battles_lost"] = s.battlesLost;
+        j["battles_levels_1_10"] = {{"won", s.earlyBattlesWon}, {"lost", s.earlyBattlesLost}};
         j["bonus_levels"] = s.bonusLevels;
+        j["upgrades_bought"] = s.upgradesBought;
         j["ads_shown"] = s.adsSeen;
         j["rewarded_closed_early"] = s.rewardedClosedEarly;
     }

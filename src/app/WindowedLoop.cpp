@@ -63,7 +63,7 @@ int WindowedLoop::run(GameSession& session, const Options& options) {
     engine::Log::info("window open, OpenGL {}", window->rendererName());
 
     std::optional<AutoplayBot> bot;
-    if (options.autoplay) bot.emplace(rt);
+    if (options.autoplay) bot.emplace(rt, session.seed());
     engine::FixedStepLoop loop;
     Clock::time_point backgroundSince = Clock::now();
     engine::FrameStats stats;

@@ -5,9 +5,12 @@
 #include "app/HeadlessRunner.h"
 #include "app/WindowedLoop.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/OutputFile.h"
 
+#include <SDL_messagebox.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -18,8 +21,20 @@
 
 namespace {
 
-// Two minutes of play: far longer than any track takes.
-constexpr std::uint64_t kTicksPerLevelAtMost = 120 * 60;
+// The desktop's error dialog shows each line as it is, however wide: broken at spaces, a
+// reason naming a long path still fits a small screen.
+std::string inDialogLines(std::string text) {
+    constexpr std::size_t kWidth = 60;
+    std::size_t lineStart = 0;
+    for (std::size_t space = text.find(' '); space != std::string::npos; space = text.find(' ', space + 1)) {
+        const std::size_t next = std::min(text.find(' ', space + 1), text.size());
+        if (next - lineStart > kWidth) {
+            text[space] = '\n';
+            lineStart = space + 1;
+        }
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -38,6 +53,11 @@ int main(int argc, char** argv) {
         fmt::print("munchdash {}\n", MUNCHDASH_VERSION);
         return 0;
     }
+    // Found out now rather than after the frames have been played.
+    if (cmd.screenshot && !engine::checkOutputFile(*cmd.screenshot, error)) {
+        fmt::print(stderr, "munchdash: screenshot: {}\n", error);
+        return 1;
+    }
     GameSession::Options options;
     options.dataDir = cmd.dataDir.value_or(engine::DataFolder::defaultPath());
     options.seed = cmd.seed;
@@ -49,6 +69,12 @@ int main(int argc, char** argv) {
     auto session = GameSession::start(options, error);
     if (!session) {
         fmt::print(stderr, "munchdash: {}\n", error);
+        // A player who started the game from the desktop never sees standard error. A screenshot
+        // run is a machine's and must not stop at a dialog.
+        if (!cmd.headless && !cmd.screenshot) {
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Munch Dash cannot start", inDialogLines(error).c_str(),
+                                     nullptr);
+        }
         return 1;
     }
     if (!cmd.headless) {
@@ -58,10 +84,9 @@ int main(int argc, char** argv) {
     }
     const CoinLedger coins;
     std::optional<AutoplayBot> bot;
-    if (cmd.autoplay) bot.emplace(session->runtime());
+    if (cmd.autoplay) bot.emplace(session->runtime(), session->seed());
     HeadlessRunner::Options run;
-    // A run of levels ends when they are played; the frame count only guards against a stuck bot.
-    run.frames = cmd.frames.value_or(cmd.levels ? *cmd.levels * kTicksPerLevelAtMost : 600);
+    run.frames = cmd.headlessFrames();
     run.levels = cmd.levels;
     const HeadlessRunner::Result result = HeadlessRunner::run(*session, run, bot ? &*bot : nullptr);
     if (cmd.reportJson) fmt::print("{}\n", HeadlessRunner::report(result, bot ? &*bot : nullptr, &coins).dump(2));

@@ -2,11 +2,21 @@
 #include "app/CoinLedger.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
+#include "content/ObstacleBuilders.h"
+#include "core/GameManager.h"
+#include "level/LevelController.h"
+#include "player/PlayerManager.h"
 #include "save/GameRes.h"
+#include "support/ProgramPath.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
 #include <numeric>
 
 namespace {
@@ -36,6 +46,56 @@ TEST(Autoplay, PlaysLevelsThroughToTheNextMenuAndReportsWhatWasStored) {
     for (const auto& [reason, amount] : coins.earned()) earned += amount;
     EXPECT_GE(earned, static_cast<long>(GameRes::Gold));
     EXPECT_GT(s.foodEaten, 0);
+}
+
+// What the program reports for a run of `levels` levels from a fresh install with a seed.
+nlohmann::json playFresh(std::uint64_t seed, int levels) {
+    const TempDir dir;
+    const std::string command = fmt::format("'{}' --headless --autoplay --levels {} --seed {} --report json --data-dir '{}'",
+                                            programPath().string(), levels, seed, dir.path().string());
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> chunk{};
+        for (std::size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) out.append(chunk.data(), n);
+        EXPECT_EQ(pclose(pipe), 0) << command;
+    }
+    nlohmann::json report = nlohmann::json::parse(out, nullptr, false);
+    EXPECT_TRUE(report.is_object()) << out;
+    if (!report.is_object()) return {};
+    report.erase("wall_seconds");
+    report.erase("tick_us");
+    return report;
+}
+
+TEST(Autoplay, TheSeedDrivesTheWholeRun) {
+    const auto first = playFresh(1, 3);
+    EXPECT_EQ(playFresh(1, 3), first);
+    EXPECT_NE(playFresh(123456, 3), first);
+}
+
+// Super power runs out with the runner pressed against the closed half of a wall: every lane on
+// the far side of it looks equally blocked from there, and the bot must still find the gap.
+TEST(Autoplay, ARunnerHeldByAWallFindsTheGap) {
+    TempDir dir;
+    std::string error;
+    auto session = GameSession::start({.dataDir = dir.path(), .seed = 3, .simulatedClock = true}, error);
+    ASSERT_NE(session, nullptr) << error;
+    engine::Runtime& rt = session->runtime();
+    AutoplayBot bot(rt, session->seed());
+    const auto step = [&] {
+        bot.beforeTick();
+        session->advanceClock(engine::FrameClock::kTickSeconds);
+        rt.tick();
+    };
+    constexpr float kWallZ = 30.0F;
+    step();
+    ObstacleBuilders::wall(LevelController::Instance()->gameObject(), kWallZ, true);
+    for (int i = 0; i < 120 && GameManager::Instance()->gameStates != GameStates::Ingame; ++i) step();
+    ASSERT_EQ(GameManager::Instance()->gameStates, GameStates::Ingame);
+    PlayerManager& player = *PlayerManager::Instance();
+    player.transform().setPosition({-3.0F, 0.0F, kWallZ - 1.0F});
+    for (int i = 0; i < 300 && player.transform().position().z < kWallZ + 2.0F; ++i) step();
+    EXPECT_GT(player.transform().position().z, kWallZ + 2.0F) << "stuck at x " << player.transform().position().x;
 }
 
 }  // namespace

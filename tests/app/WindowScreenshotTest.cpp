@@ -1,5 +1,6 @@
-#include "support/XvfbDisplay.h"
+#include "support/ProgramPath.h"
 #include "support/TempDir.h"
+#include "support/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-// The program is built next to the tests: <build>/src/app/munchdash beside <build>/tests/test_app.
-std::filesystem::path programPath() {
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "src" / "app" / "munchdash";
-}
 
 int runProgram(const std::vector<std::string>& args) {
     std::vector<char*> argv;
