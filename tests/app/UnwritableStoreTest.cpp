@@ -26,6 +26,11 @@ TEST(UnwritableStore, AHeadlessRunRefusesToStartWithTheReasonOnOneLine) {
     const fs::path data = dir.path() / "data";
     const fs::path program = programPath();
     ASSERT_TRUE(fs::exists(program)) << program;
+    // A checkout under a folder only its owner may enter (a home folder) keeps the unprivileged
+    // user away from the program itself; nothing can be seen from here then.
+    if (unprivileged::run([&] { return ::access(program.c_str(), X_OK) == 0 ? 0 : 1; }) != 0) {
+        GTEST_SKIP() << "the unprivileged user cannot run " << program;
+    }
     const auto run = [&](const fs::path& stderrFile) {
         return unprivileged::run([&] {
             const int out = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
