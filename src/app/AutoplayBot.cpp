@@ -278,7 +278,7 @@ void AutoplayBot::scanLevel() {
     obstacles_.clear();
     pickups_.clear();
     // Slots of the last level's colliders are reused by this one's: old positions mean nothing.
-    lastCentre_.clear();
+    std::fill(lastCentre_.begin(), lastCentre_.end(), glm::vec3(0.0F));
     LevelController* level = LevelController::Instance();
     if (level == nullptr) return;
     std::vector<FoodItem*> food;
@@ -311,7 +311,10 @@ void AutoplayBot::gatherHazards(glm::vec3 p) const {
             const glm::vec3 centre = c->worldCenter();
             // A moving part is judged where it will be when the runner gets there: its sideways
             // motion over the last tick, carried forward, widens what it blocks.
-            glm::vec3& last = lastCentre_[c->id().index];
+            // By the collider's slot: a flat list, so a collider coming into view allocates nothing.
+            const std::size_t slot = c->id().index;
+            if (slot >= lastCentre_.size()) lastCentre_.resize(slot + 1, glm::vec3(0.0F));
+            glm::vec3& last = lastCentre_[slot];
             const glm::vec3 velocity = last == glm::vec3(0.0F) ? glm::vec3(0.0F) : (centre - last) / engine::FrameClock::kTickSeconds;
             last = centre;
             if (centre.z < p.z - kDangerBehind || centre.z > p.z + kDangerAhead) continue;

@@ -8,7 +8,6 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -120,5 +119,5 @@ private:
     mutable std::vector<Hazard> hazards_;
     mutable std::vector<glm::vec3> foodAhead_;
     mutable std::vector<engine::Collider*> colliders_;
-    mutable std::unordered_map<std::uint32_t, glm::vec3> lastCentre_;
+    mutable std::vector<glm::vec3> lastCentre_;  // by collider slot; zero where none was seen
 };
