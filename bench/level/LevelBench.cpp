@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "support/AllocationCounter.h"
@@ -37,6 +38,14 @@ std::unique_ptr<GameSession> sessionAt(int level, const std::filesystem::path& d
         GameRes::Level = level;
     }
     return GameSession::start({.dataDir = dir, .simulatedClock = true}, error);
+}
+
+// CPU time of the calling thread in seconds: on a machine shared with other work, a figure that
+// waiting for a core does not inflate, reported beside the wall-clock one.
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 bool playing() {
@@ -71,6 +80,7 @@ void BM_LevelTick(benchmark::State& state) {
         for (int i = 0; i < 60; ++i) step();
         using Clock = std::chrono::steady_clock;
         engine::TickHistogram game;
+        engine::TickHistogram gameCpu;
         engine::TickHistogram botCost;
         long ticks = 0;
         long allocations = 0;
@@ -81,8 +91,10 @@ void BM_LevelTick(benchmark::State& state) {
                 const auto before = Clock::now();
                 bot.beforeTick();
                 const auto looked = Clock::now();
+                const double cpuBefore = threadCpuSeconds();
                 session->advanceClock(engine::FrameClock::kTickSeconds);
                 rt.tick();
+                gameCpu.add((threadCpuSeconds() - cpuBefore) * 1e6);
                 const auto after = Clock::now();
                 const double tickMicros = std::chrono::duration<double, std::micro>(after - looked).count();
                 game.add(tickMicros);
@@ -96,6 +108,8 @@ void BM_LevelTick(benchmark::State& state) {
         state.counters["allocations_per_tick"] = static_cast<double>(allocations) / static_cast<double>(ticks);
         state.counters["tick_mean_us"] = game.mean();
         state.counters["tick_p99_us"] = game.quantile(0.99);
+        state.counters["tick_cpu_mean_us"] = gameCpu.mean();
+        state.counters["tick_cpu_p99_us"] = gameCpu.quantile(0.99);
         state.counters["bot_mean_us"] = botCost.mean();
         state.counters["components"] = static_cast<double>(rt.scene().componentCount());
         state.counters["colliders"] = static_cast<double>(rt.physics().colliderCount());
@@ -152,6 +166,7 @@ void BM_AutoplaySpeed(benchmark::State& state) {
         engine::TickHistogram early;
         engine::TickHistogram late;
         const auto start = Clock::now();
+        const double cpuStart = threadCpuSeconds();
         while (bot.levelsPlayed() < kLevels && rt.clock().frameCount() < static_cast<std::uint64_t>(kLevels) * 7200U) {
             bot.beforeTick();
             const auto before = Clock::now();
@@ -163,6 +178,7 @@ void BM_AutoplaySpeed(benchmark::State& state) {
         }
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         state.counters["simulated_per_wall_second"] = rt.clock().time() / wall;
+        state.counters["simulated_per_cpu_second"] = rt.clock().time() / (threadCpuSeconds() - cpuStart);
         state.counters["levels"] = bot.levelsPlayed();
         state.counters["tick_mean_us_levels_1_10"] = early.mean();
         state.counters["tick_mean_us_last_10"] = late.mean();
@@ -173,12 +189,12 @@ void BM_AutoplaySpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplaySpeed)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Runs the headless program with `arguments` on a fresh data folder and waits for it; its peak
+// Runs the headless program (the build without window and sound card) with `arguments` on a fresh data folder and waits for it; its peak
 // resident memory in MiB, or a negative figure when it could not run.
 double runProgram(const std::string& arguments, double* wallSeconds = nullptr) {
     const auto dir = freshFolder();
     const std::string command =
-        fmt::format("{} --headless --data-dir {} {} > /dev/null 2>&1", programPath().string(), dir.string(), arguments);
+        fmt::format("{} --headless --data-dir {} {} > /dev/null 2>&1", headlessProgramPath().string(), dir.string(), arguments);
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
