@@ -87,8 +87,8 @@ glm::mat4 Transform::localMatrix() const {
 glm::mat4 Transform::localToWorldMatrix() const { return fresh().world_; }
 
 glm::vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p != nullptr ? p->transformPoint(localPosition_) : localPosition_;
+    // The translation column of the cached matrix: the parent's matrix applied to the local position.
+    return parent() != nullptr ? glm::vec3(fresh().world_[3]) : localPosition_;
 }
 
 void Transform::setPosition(glm::vec3 world) {
