@@ -147,9 +147,10 @@ void BM_MovementStep(benchmark::State& state) {
 }
 BENCHMARK(BM_MovementStep)->Unit(benchmark::kNanosecond);
 
-// Headless autoplay: simulated seconds of play per wall-clock second over a hundred levels, and
-// the tick cost of the first and last ten levels, which must be alike: the tick may not grow with
-// levels played.
+// Headless autoplay: simulated seconds of play per wall-clock second over a hundred levels; the
+// tick cost of the first and the last ten levels played (the later levels are longer, of four and
+// five modules rather than three) and the scene's components after ten and after all levels, which
+// must not pile up as levels are played.
 void BM_AutoplaySpeed(benchmark::State& state) {
     constexpr int kLevels = 100;
     const auto dir = freshFolder();
@@ -165,6 +166,7 @@ void BM_AutoplaySpeed(benchmark::State& state) {
         using Clock = std::chrono::steady_clock;
         engine::TickHistogram early;
         engine::TickHistogram late;
+        std::size_t componentsAfter10 = 0;
         const auto start = Clock::now();
         const double cpuStart = threadCpuSeconds();
         while (bot.levelsPlayed() < kLevels && rt.clock().frameCount() < static_cast<std::uint64_t>(kLevels) * 7200U) {
@@ -174,6 +176,7 @@ void BM_AutoplaySpeed(benchmark::State& state) {
             rt.tick();
             const double micros = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
             if (bot.levelsPlayed() < 10) early.add(micros);
+            if (bot.levelsPlayed() == 10 && componentsAfter10 == 0) componentsAfter10 = rt.scene().componentCount();
             if (bot.levelsPlayed() >= kLevels - 10) late.add(micros);
         }
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
@@ -182,6 +185,8 @@ void BM_AutoplaySpeed(benchmark::State& state) {
         state.counters["levels"] = bot.levelsPlayed();
         state.counters["tick_mean_us_levels_1_10"] = early.mean();
         state.counters["tick_mean_us_last_10"] = late.mean();
+        state.counters["components_after_10_levels"] = static_cast<double>(componentsAfter10);
+        state.counters["components_at_the_end"] = static_cast<double>(rt.scene().componentCount());
         state.counters["reached_arena"] = bot.stats().reachedArena;
         state.counters["deaths"] = bot.stats().deaths;
     }
