@@ -18,15 +18,13 @@
 #endif
 
 // Built twice: munchdash with the window and the sound card, and munchdash-headless without,
-// which loads none of their libraries and so starts and quits in a few milliseconds.
+// which loads none of their libraries and so starts and quits in a fraction of the time.
 #if MUNCHDASH_WINDOW
 #include "app/WindowedLoop.h"
 #include "engine/audio/SdlSoundDevice.h"
 
 #include <SDL_messagebox.h>
-#endif
 
-#if MUNCHDASH_WINDOW
 namespace {
 
 // The desktop's error dialog shows each line as it is, however wide: broken at spaces, a
