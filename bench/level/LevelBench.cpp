@@ -1,18 +1,27 @@
 #include "app/AutoplayBot.h"
 #include "app/GameSession.h"
 #include "core/GameManager.h"
+#include "engine/time/TickHistogram.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerMovement.h"
 #include "save/GameRes.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include "support/AllocationCounter.h"
+#include "support/ProgramPath.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,8 +40,22 @@ std::unique_ptr<GameSession> sessionAt(int level, const std::filesystem::path& d
     return GameSession::start({.dataDir = dir, .simulatedClock = true}, error);
 }
 
-// One tick of a level of five regular modules (level 40 and up) while the bot runs it, and the
-// heap allocations a tick makes once the run is under way.
+// CPU time of the calling thread in seconds: on a machine shared with other work, a figure that
+// waiting for a core does not inflate, reported beside the wall-clock one.
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+bool playing() {
+    const GameManager* game = GameManager::Instance();
+    return game != nullptr && game->gameStates == GameStates::Ingame;
+}
+
+// One tick of a level of five regular modules (level 40 and up) while the bot runs it: the game's
+// tick alone (the bot's look before it is timed apart), its mean and p99, and the heap allocations
+// (every malloc) a tick makes once the run is under way.
 void BM_LevelTick(benchmark::State& state) {
     const auto dir = freshFolder();
     {
@@ -43,32 +66,58 @@ void BM_LevelTick(benchmark::State& state) {
         }
         engine::Runtime& rt = session->runtime();
         AutoplayBot bot(rt, session->seed());
-        for (int i = 0; i < 180; ++i) {  // into the run, past the first allocations of the level
+        const auto step = [&] {
             bot.beforeTick();
             session->advanceClock(engine::FrameClock::kTickSeconds);
             rt.tick();
+        };
+        // Through one whole level, whose first ticks fill the pools and free lists, then into the
+        // run of the next (five modules again).
+        for (int run = 0; run < 2; ++run) {
+            for (int i = 0; i < 7200 && playing(); ++i) step();
+            for (int i = 0; i < 7200 && !playing(); ++i) step();
         }
+        for (int i = 0; i < 60; ++i) step();
+        using Clock = std::chrono::steady_clock;
+        engine::TickHistogram game;
+        engine::TickHistogram gameCpu;
+        engine::TickHistogram botCost;
         long ticks = 0;
         long allocations = 0;
+        bool stayedInRun = true;
         {
             const allocation_counter::Scope counter;
             for (auto _ : state) {
+                const auto before = Clock::now();
                 bot.beforeTick();
+                const auto looked = Clock::now();
+                const double cpuBefore = threadCpuSeconds();
                 session->advanceClock(engine::FrameClock::kTickSeconds);
                 rt.tick();
+                gameCpu.add((threadCpuSeconds() - cpuBefore) * 1e6);
+                const auto after = Clock::now();
+                const double tickMicros = std::chrono::duration<double, std::micro>(after - looked).count();
+                game.add(tickMicros);
+                botCost.add(std::chrono::duration<double, std::micro>(looked - before).count());
+                state.SetIterationTime(tickMicros / 1e6);
+                stayedInRun = stayedInRun && playing();
                 ++ticks;
             }
             allocations = counter.allocations();
         }
         state.counters["allocations_per_tick"] = static_cast<double>(allocations) / static_cast<double>(ticks);
+        state.counters["tick_mean_us"] = game.mean();
+        state.counters["tick_p99_us"] = game.quantile(0.99);
+        state.counters["tick_cpu_mean_us"] = gameCpu.mean();
+        state.counters["tick_cpu_p99_us"] = gameCpu.quantile(0.99);
+        state.counters["bot_mean_us"] = botCost.mean();
         state.counters["components"] = static_cast<double>(rt.scene().componentCount());
         state.counters["colliders"] = static_cast<double>(rt.physics().colliderCount());
-        const GameManager* game = GameManager::Instance();
-        state.counters["still_running"] = game != nullptr && game->gameStates == GameStates::Ingame ? 1.0 : 0.0;
+        state.counters["stayed_in_run"] = stayedInRun ? 1.0 : 0.0;
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_LevelTick)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(BM_LevelTick)->Unit(benchmark::kMicrosecond)->Iterations(360)->UseManualTime();
 
 // The movement step alone, with a drag being paid out: it must allocate nothing.
 void BM_MovementStep(benchmark::State& state) {
@@ -98,29 +147,106 @@ void BM_MovementStep(benchmark::State& state) {
 }
 BENCHMARK(BM_MovementStep)->Unit(benchmark::kNanosecond);
 
-// Headless autoplay: simulated seconds of play per wall-clock second over twenty runs.
+// Headless autoplay: simulated seconds of play per wall-clock second over a hundred levels; the
+// tick cost of the first and the last ten levels played (the later levels are longer, of four and
+// five modules rather than three) and the scene's components after ten and after all levels, which
+// must not pile up as levels are played.
 void BM_AutoplaySpeed(benchmark::State& state) {
+    constexpr int kLevels = 100;
     const auto dir = freshFolder();
     for (auto _ : state) {
         std::string error;
         auto session = GameSession::start({.dataDir = dir, .simulatedClock = true}, error);
+        if (!session) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
         engine::Runtime& rt = session->runtime();
         AutoplayBot bot(rt, session->seed());
-        const auto start = std::chrono::steady_clock::now();
-        while (bot.levelsPlayed() < 20 && rt.clock().frameCount() < 20U * 7200U) {
+        using Clock = std::chrono::steady_clock;
+        engine::TickHistogram early;
+        engine::TickHistogram late;
+        std::size_t componentsAfter10 = 0;
+        const auto start = Clock::now();
+        const double cpuStart = threadCpuSeconds();
+        while (bot.levelsPlayed() < kLevels && rt.clock().frameCount() < static_cast<std::uint64_t>(kLevels) * 7200U) {
             bot.beforeTick();
+            const auto before = Clock::now();
             session->advanceClock(engine::FrameClock::kTickSeconds);
             rt.tick();
+            const double micros = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
+            if (bot.levelsPlayed() < 10) early.add(micros);
+            if (bot.levelsPlayed() == 10 && componentsAfter10 == 0) componentsAfter10 = rt.scene().componentCount();
+            if (bot.levelsPlayed() >= kLevels - 10) late.add(micros);
         }
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         state.counters["simulated_per_wall_second"] = rt.clock().time() / wall;
+        state.counters["simulated_per_cpu_second"] = rt.clock().time() / (threadCpuSeconds() - cpuStart);
         state.counters["levels"] = bot.levelsPlayed();
+        state.counters["tick_mean_us_levels_1_10"] = early.mean();
+        state.counters["tick_mean_us_last_10"] = late.mean();
+        state.counters["components_after_10_levels"] = static_cast<double>(componentsAfter10);
+        state.counters["components_at_the_end"] = static_cast<double>(rt.scene().componentCount());
         state.counters["reached_arena"] = bot.stats().reachedArena;
         state.counters["deaths"] = bot.stats().deaths;
     }
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_AutoplaySpeed)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Runs the headless program (the build without window and sound card) with `arguments` on a fresh data folder and waits for it; its peak
+// resident memory in MiB, or a negative figure when it could not run.
+double runProgram(const std::string& arguments, double* wallSeconds = nullptr) {
+    const auto dir = freshFolder();
+    const std::string command =
+        fmt::format("{} --headless --data-dir {} {} > /dev/null 2>&1", headlessProgramPath().string(), dir.string(), arguments);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    const bool waited = child > 0 && wait4(child, &status, 0, &usage) == child;
+    if (wallSeconds != nullptr) *wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::filesystem::remove_all(dir);
+    if (!waited || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Peak resident memory of the headless program playing three hundred levels.
+void BM_HeadlessPeakMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        const double mib = runProgram("--autoplay --levels 300 --seed 1");
+        if (mib < 0) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+        state.counters["peak_rss_mib"] = mib;
+    }
+}
+BENCHMARK(BM_HeadlessPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Start to quit of the headless program with no tick to run: the median of a few runs, through a
+// shell (about a millisecond of its own).
+void BM_HeadlessStartQuit(benchmark::State& state) {
+    constexpr int kRuns = 11;
+    for (auto _ : state) {
+        std::vector<double> wall;
+        for (int i = 0; i < kRuns; ++i) {
+            double seconds = 0.0;
+            if (runProgram("--frames 0", &seconds) < 0) {
+                state.SkipWithError("the program failed");
+                return;
+            }
+            wall.push_back(seconds * 1000.0);
+        }
+        std::sort(wall.begin(), wall.end());
+        state.counters["start_quit_ms_median"] = wall[kRuns / 2];
+    }
+}
+BENCHMARK(BM_HeadlessStartQuit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // How the bot fares in the battles of the first levels, over twenty seeds from a fresh install:
 // a decent player wins most of them.

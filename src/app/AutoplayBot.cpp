@@ -181,12 +181,22 @@ void AutoplayBot::fight() {
         holding_ = false;
         return;
     }
-    const PowerBar* bar = rt_.scene().findObjectOfType<PowerBar>();
-    if (slap == nullptr || !slap->clickable() || bar == nullptr || bar->isStop) return;
+    if (slap == nullptr || !slap->clickable()) return;
+    const PowerBar* bar = powerBar();
+    if (bar == nullptr || bar->isStop) return;
     if (std::abs(bar->currentPoint) > aim_) return;
     tap(*slap);
     // Most taps land near the centre, a few go wide.
     aim_ = random_.range(0.0F, 1.0F) < 0.85F ? random_.range(2.0F, 10.0F) : random_.range(10.0F, 30.0F);
+}
+
+const PowerBar* AutoplayBot::powerBar() const {
+    // The first on show, as a search of the scene would find it, without searching every tick.
+    for (const auto& h : powerBars_) {
+        const PowerBar* bar = h.get();
+        if (bar != nullptr && bar->gameObject().activeInHierarchy()) return bar;
+    }
+    return nullptr;
 }
 
 void AutoplayBot::leavePrize(PrizePanel& prize) {
@@ -268,7 +278,7 @@ void AutoplayBot::scanLevel() {
     obstacles_.clear();
     pickups_.clear();
     // Slots of the last level's colliders are reused by this one's: old positions mean nothing.
-    lastCentre_.clear();
+    std::fill(lastCentre_.begin(), lastCentre_.end(), glm::vec3(0.0F));
     LevelController* level = LevelController::Instance();
     if (level == nullptr) return;
     std::vector<FoodItem*> food;
@@ -280,6 +290,9 @@ void AutoplayBot::scanLevel() {
     for (FoodItem* f : food) food_.emplace_back(f);
     for (Obstacle* o : obstacles) obstacles_.emplace_back(o->gameObject());
     for (PickUpItem* k : pickups) pickups_.emplace_back(k->gameObject());
+    // The level's battle and bonus jump are built with it, their power bars hidden until their turn.
+    powerBars_.clear();
+    for (PowerBar* bar : rt_.scene().findObjectsOfType<PowerBar>(true)) powerBars_.emplace_back(bar);
 }
 
 void AutoplayBot::gatherHazards(glm::vec3 p) const {
@@ -298,7 +311,10 @@ void AutoplayBot::gatherHazards(glm::vec3 p) const {
             const glm::vec3 centre = c->worldCenter();
             // A moving part is judged where it will be when the runner gets there: its sideways
             // motion over the last tick, carried forward, widens what it blocks.
-            glm::vec3& last = lastCentre_[c->id().index];
+            // By the collider's slot: a flat list, so a collider coming into view allocates nothing.
+            const std::size_t slot = c->id().index;
+            if (slot >= lastCentre_.size()) lastCentre_.resize(slot + 1, glm::vec3(0.0F));
+            glm::vec3& last = lastCentre_[slot];
             const glm::vec3 velocity = last == glm::vec3(0.0F) ? glm::vec3(0.0F) : (centre - last) / engine::FrameClock::kTickSeconds;
             last = centre;
             if (centre.z < p.z - kDangerBehind || centre.z > p.z + kDangerAhead) continue;

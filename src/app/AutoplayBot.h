@@ -8,7 +8,6 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -19,6 +18,7 @@ class Runtime;
 }  // namespace engine
 class FoodItem;
 class UIController;
+class PowerBar;
 class PrizePanel;
 
 // Plays the game through the pointer, as a person would: taps start, holds to run and steers
@@ -84,6 +84,8 @@ private:
     // In the battle and the bonus jump: taps the slap button when the power arrow is near the
     // centre, aiming with a person's spread.
     void fight();
+    // The power bar on show, if any.
+    const PowerBar* powerBar() const;
     void notePrize();
     // Takes the video offer or not, then leaves through skip or continue.
     void leavePrize(PrizePanel& prize);
@@ -109,6 +111,7 @@ private:
     float stallZ_ = 0.0F;
     int stallTicks_ = 0;
     float escapeTo_ = 0.0F;
+    std::vector<engine::Handle<PowerBar>> powerBars_;
     std::vector<engine::Handle<FoodItem>> food_;
     std::vector<engine::Handle<engine::GameObject>> obstacles_;
     std::vector<engine::Handle<engine::GameObject>> pickups_;
@@ -116,5 +119,5 @@ private:
     mutable std::vector<Hazard> hazards_;
     mutable std::vector<glm::vec3> foodAhead_;
     mutable std::vector<engine::Collider*> colliders_;
-    mutable std::unordered_map<std::uint32_t, glm::vec3> lastCentre_;
+    mutable std::vector<glm::vec3> lastCentre_;  // by collider slot; zero where none was seen
 };

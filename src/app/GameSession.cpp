@@ -1,7 +1,7 @@
 #include "app/GameSession.h"
 
 #include "content/MainSceneBuilder.h"
-#include "engine/audio/SdlSoundDevice.h"
+#include "engine/audio/NullSoundDevice.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/store/SettingsStore.h"
@@ -45,8 +45,15 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     }
     rt.setStore(std::move(store));
     engine::Log::info("Munch Dash starting, data folder {}", options.dataDir.string());
-    if (options.sound) rt.setSoundDevice(std::make_unique<engine::SdlSoundDevice>());
-    const MainSceneBuilder::Options scene{.synthesizeSounds = options.sound, .modules = &session->modules_};
+    const bool sound = static_cast<bool>(options.soundDevice);
+    if (sound) {
+        rt.setSoundDevice(options.soundDevice());
+    } else {
+        // Nothing reads a silent run's sound requests: keeping them would only cost memory and
+        // an allocation now and then in play.
+        rt.setSoundDevice(std::make_unique<engine::NullSoundDevice>(0));
+    }
+    const MainSceneBuilder::Options scene{.synthesizeSounds = sound, .modules = &session->modules_};
     rt.scene().load([&scene](engine::Scene& s) { MainSceneBuilder::build(s, scene); });
     return session;
 }

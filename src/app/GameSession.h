@@ -2,10 +2,12 @@
 
 #include "content/ModuleLoader.h"
 #include "engine/Runtime.h"
+#include "engine/audio/SoundDevice.h"
 #include "engine/platform/Log.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +20,9 @@ public:
         std::filesystem::path dataDir;
         std::uint64_t seed = 1;
         engine::LogLevel consoleLogLevel = engine::LogLevel::Warning;
-        // Open the sound card and make the clips; headless runs stay silent and never touch it.
-        bool sound = false;
+        // Makes the sound card's device, when the program has one; without it the run stays silent
+        // and never touches the card, as headless runs do.
+        std::function<std::unique_ptr<engine::SoundDevice>()> soundDevice{};
         // Wall-clock time follows the ticks instead of the real clock: a headless run plays a
         // minute of game in a fraction of a second, and ads, pacing and timers must see a minute.
         bool simulatedClock = false;

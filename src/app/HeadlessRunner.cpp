@@ -27,12 +27,18 @@ HeadlessRunner::Result HeadlessRunner::run(GameSession& session, const Options& 
     engine::Runtime& rt = session.runtime();
     // A run may be told to last a very long time: its cost figures take the same memory whatever its length.
     engine::TickHistogram costs;
+    engine::TickHistogram botCosts;
     const auto start = Clock::now();
     std::uint64_t i = 0;
     for (; i < frames; ++i) {
         if (bot != nullptr && options.levels && static_cast<std::uint64_t>(bot->levelsPlayed()) >= *options.levels) break;
-        const auto before = Clock::now();
-        if (bot != nullptr) bot->beforeTick();
+        auto before = Clock::now();
+        if (bot != nullptr) {
+            bot->beforeTick();
+            const auto looked = Clock::now();
+            botCosts.add(std::chrono::duration<double, std::micro>(looked - before).count());
+            before = looked;
+        }
         session.advanceClock(engine::FrameClock::kTickSeconds);
         rt.tick();
         costs.add(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
@@ -45,6 +51,9 @@ HeadlessRunner::Result HeadlessRunner::run(GameSession& session, const Options& 
     r.tickP50Micros = costs.quantile(0.50);
     r.tickP99Micros = costs.quantile(0.99);
     r.tickMaxMicros = costs.max();
+    r.botMeanMicros = botCosts.mean();
+    r.botP99Micros = botCosts.quantile(0.99);
+    r.botMaxMicros = botCosts.max();
     return r;
 }
 
@@ -54,6 +63,7 @@ nlohmann::ordered_json HeadlessRunner::report(const Result& r, const AutoplayBot
     j["simulated_seconds"] = r.simulatedSeconds;
     j["wall_seconds"] = r.wallSeconds;
     j["tick_us"] = {{"mean", r.tickMeanMicros}, {"p50", r.tickP50Micros}, {"p99", r.tickP99Micros}, {"max", r.tickMaxMicros}};
+    if (bot != nullptr) j["bot_us"] = {{"mean", r.botMeanMicros}, {"p99", r.botP99Micros}, {"max", r.botMaxMicros}};
     const GameManager* game = GameManager::Instance();
     j["state"] = stateName(game != nullptr ? game->gameStates : GameStates::Menu);
     j["level"] = static_cast<int>(GameRes::Level);

@@ -10,7 +10,8 @@
 
 class GameSession;
 
-// Runs the game's ticks as fast as the machine allows, without window or sound, and measures them.
+// Runs the game's ticks as fast as the machine allows, without window or sound, and measures them:
+// the game's tick, and apart from it the bot's look before each tick.
 class HeadlessRunner {
 public:
     struct Result {
@@ -22,6 +23,10 @@ public:
         double tickP50Micros = 0.0;
         double tickP99Micros = 0.0;
         double tickMaxMicros = 0.0;
+        // The bot's look before each tick, timed apart from the game's tick; all zero without a bot.
+        double botMeanMicros = 0.0;
+        double botP99Micros = 0.0;
+        double botMaxMicros = 0.0;
     };
 
     struct Options {

@@ -3,11 +3,9 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
-#include "app/WindowedLoop.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/OutputFile.h"
 
-#include <SDL_messagebox.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -18,6 +16,14 @@
 #ifndef MUNCHDASH_VERSION
 #define MUNCHDASH_VERSION "0.0.0"
 #endif
+
+// Built twice: munchdash with the window and the sound card, and munchdash-headless without,
+// which loads none of their libraries and so starts and quits in a fraction of the time.
+#if MUNCHDASH_WINDOW
+#include "app/WindowedLoop.h"
+#include "engine/audio/SdlSoundDevice.h"
+
+#include <SDL_messagebox.h>
 
 namespace {
 
@@ -37,6 +43,7 @@ std::string inDialogLines(std::string text) {
 }
 
 }  // namespace
+#endif
 
 int main(int argc, char** argv) {
     CommandLine cmd;
@@ -53,6 +60,12 @@ int main(int argc, char** argv) {
         fmt::print("munchdash {}\n", MUNCHDASH_VERSION);
         return 0;
     }
+#if !MUNCHDASH_WINDOW
+    if (!cmd.headless) {
+        fmt::print(stderr, "munchdash-headless: has no window; run it with --headless, or run munchdash\n");
+        return 2;
+    }
+#endif
     // Found out now rather than after the frames have been played.
     if (cmd.screenshot && !engine::checkOutputFile(*cmd.screenshot, error)) {
         fmt::print(stderr, "munchdash: screenshot: {}\n", error);
@@ -61,27 +74,35 @@ int main(int argc, char** argv) {
     GameSession::Options options;
     options.dataDir = cmd.dataDir.value_or(engine::DataFolder::defaultPath());
     options.seed = cmd.seed;
+#if MUNCHDASH_WINDOW
     // A player hears the game; a screenshot run is a machine's and stays silent.
-    options.sound = !cmd.headless && !cmd.screenshot;
+    if (!cmd.headless && !cmd.screenshot) {
+        options.soundDevice = []() -> std::unique_ptr<engine::SoundDevice> { return std::make_unique<engine::SdlSoundDevice>(); };
+    }
+#endif
     options.simulatedClock = cmd.headless;
     options.configFile = cmd.config;
     options.consoleLogLevel = cmd.consoleLogLevel;
     auto session = GameSession::start(options, error);
     if (!session) {
         fmt::print(stderr, "munchdash: {}\n", error);
+#if MUNCHDASH_WINDOW
         // A player who started the game from the desktop never sees standard error. A screenshot
         // run is a machine's and must not stop at a dialog.
         if (!cmd.headless && !cmd.screenshot) {
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Munch Dash cannot start", inDialogLines(error).c_str(),
                                      nullptr);
         }
+#endif
         return 1;
     }
+#if MUNCHDASH_WINDOW
     if (!cmd.headless) {
         std::optional<std::uint64_t> frames = cmd.frames;
         if (cmd.screenshot && !frames) frames = 60;
         return WindowedLoop::run(*session, {.frames = frames, .screenshot = cmd.screenshot, .autoplay = cmd.autoplay});
     }
+#endif
     const CoinLedger coins;
     std::optional<AutoplayBot> bot;
     if (cmd.autoplay) bot.emplace(session->runtime(), session->seed());

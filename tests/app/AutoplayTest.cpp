@@ -64,6 +64,7 @@ nlohmann::json playFresh(std::uint64_t seed, int levels) {
     if (!report.is_object()) return {};
     report.erase("wall_seconds");
     report.erase("tick_us");
+    report.erase("bot_us");
     return report;
 }
 

@@ -114,6 +114,23 @@ TEST(HeadlessBoot, TickFiguresTakeNoMemoryUpFrontWhateverTheFrameBudget) {
     EXPECT_LE(played.tickP99Micros, played.tickMaxMicros);
 }
 
+TEST(HeadlessBoot, TheBotsCostIsReportedApartFromTheGamesTick) {
+    TempDir dir;
+    std::string error;
+    auto session = GameSession::start({.dataDir = dir.path() / "data"}, error);
+    ASSERT_NE(session, nullptr) << error;
+    AutoplayBot bot(session->runtime(), 1);
+    const auto withBot = HeadlessRunner::run(*session, {.frames = 20}, &bot);
+    EXPECT_GT(withBot.botMaxMicros, 0.0);
+    EXPECT_LE(withBot.botP99Micros, withBot.botMaxMicros);
+    const auto report = HeadlessRunner::report(withBot, &bot);
+    EXPECT_TRUE(report["bot_us"].contains("mean"));
+    EXPECT_TRUE(report["bot_us"].contains("p99"));
+    const auto alone = HeadlessRunner::run(*session, {.frames = 20});
+    EXPECT_EQ(alone.botMaxMicros, 0.0);
+    EXPECT_FALSE(HeadlessRunner::report(alone).contains("bot_us"));
+}
+
 // The reason goes back to the caller, which prints it; logging it as well showed it twice.
 TEST(HeadlessBoot, ABadModuleFileIsAnErrorHandedBackNotLogged) {
     TempDir dir;

@@ -1,8 +1,10 @@
 #pragma once
 
 // Replaces the global allocation functions of the binary that includes it, so that a test or a
-// benchmark can count the heap allocations made while it asks. Include it in exactly one source
-// file of a binary: the replacements are definitions, and a binary may hold only one of each.
+// benchmark can count the heap allocations made while it asks: malloc, calloc and realloc, which
+// C libraries (Bullet, SQLite) call directly, and operator new on top of malloc. Include it in
+// exactly one source file of a binary: the replacements are definitions, and a binary may hold
+// only one of each. Under AddressSanitizer, which owns malloc, only operator new is counted.
 
 #include <atomic>
 #include <cstdlib>
@@ -30,16 +32,50 @@ public:
     long allocations() const { return count.load(); }
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCountsMalloc = false;
+#else
+constexpr bool kCountsMalloc = true;
+#endif
+
+// operator new counts itself only where malloc, which it calls, does not.
+inline void noteNew() {
+    if constexpr (!kCountsMalloc) note();
+}
+
 }  // namespace allocation_counter
 
-void* operator new(std::size_t size) {
+#if !defined(__SANITIZE_ADDRESS__)
+// glibc's own entry points, which its malloc forwards to: interposing malloc in the binary routes
+// every shared library's calls through these definitions.
+extern "C" {
+void* __libc_malloc(std::size_t size);                    // NOLINT(bugprone-reserved-identifier)
+void* __libc_calloc(std::size_t count, std::size_t size);  // NOLINT(bugprone-reserved-identifier)
+void* __libc_realloc(void* p, std::size_t size);           // NOLINT(bugprone-reserved-identifier)
+
+void* malloc(std::size_t size) {
     allocation_counter::note();
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+    allocation_counter::note();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) {
+    allocation_counter::note();
+    return __libc_realloc(p, size);
+}
+}
+#endif
+
+void* operator new(std::size_t size) {
+    allocation_counter::noteNew();
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
 // Every form that can pair with a replaced one is replaced too, so sanitizers see matching calls.
 void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
-    allocation_counter::note();
+    allocation_counter::noteNew();
     return std::malloc(size == 0 ? 1 : size);
 }
 void* operator new[](std::size_t size) { return operator new(size); }

@@ -6,9 +6,8 @@ void Input::sample() {
     down_ = false;
     up_ = false;
     const glm::vec2 before = position_;
-    while (!queue_.empty()) {
-        const Event e = queue_.front();
-        queue_.pop_front();
+    while (head_ < queue_.size()) {
+        const Event e = queue_[head_++];
         position_ = e.px;
         // A press while already held, or a release while not held, is only a move: windows
         // repeat them (a second finger, focus changes) and the state must stay consistent.
@@ -24,6 +23,8 @@ void Input::sample() {
         }
     }
     delta_ = position_ - before;
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 
 #include <cstddef>
-#include <deque>
+#include <vector>
 
 namespace engine {
 
@@ -36,7 +36,7 @@ public:
     // How far position() moved since the previous tick.
     glm::vec2 delta() const { return delta_; }
     // Events waiting for a later tick (those behind this tick's edge).
-    std::size_t pendingEventCount() const { return queue_.size(); }
+    std::size_t pendingEventCount() const { return queue_.size() - head_; }
 
 private:
     enum class Kind { Press, Move, Release };
@@ -45,7 +45,9 @@ private:
         glm::vec2 px;
     };
 
-    std::deque<Event> queue_;
+    // Taken from head_ on; a vector rather than a deque, whose blocks come and go as events pass.
+    std::vector<Event> queue_;
+    std::size_t head_ = 0;
     glm::vec2 position_{0.0F};
     glm::vec2 delta_{0.0F};
     bool down_ = false;

@@ -100,6 +100,7 @@ void Collider::readPose() {
     position_ = t.position();
     rotation_ = t.rotation();
     scale_ = t.lossyScale();
+    seenPose_ = t.poseVersion();
     layer_ = std::clamp(gameObject().layer(), 0, Layers::kCount - 1);
     trigger_ = settings.isTrigger;
 }
@@ -227,9 +228,16 @@ Collider::SyncResult Collider::sync(glm::vec3 focusCentre, float focusRadius2) {
             return SyncResult::None;
         }
     }
-    const glm::quat q = t.rotation();
-    const glm::vec3 s = t.lossyScale();
-    bool moved = p != position_ || q != rotation_ || s != scale_;
+    // A transform untouched since the last look has the pose Bullet has: no need to read it.
+    bool moved = false;
+    glm::quat q = rotation_;
+    glm::vec3 s = scale_;
+    if (t.poseVersion() != seenPose_) {
+        seenPose_ = t.poseVersion();
+        q = t.rotation();
+        s = t.lossyScale();
+        moved = p != position_ || q != rotation_ || s != scale_;
+    }
     const glm::vec3 dims = scaledDimensions(s);
     if (dims != dims_) {
         makeShape(dims);
@@ -274,6 +282,7 @@ void Collider::writeBack() {
     // Read back, so the next step sees an object untouched by code as unmoved.
     position_ = t.position();
     rotation_ = t.rotation();
+    seenPose_ = t.poseVersion();
 }
 
 }  // namespace engine

@@ -113,6 +113,7 @@ private:
     glm::quat rotation_{1.0F, 0.0F, 0.0F, 0.0F};
     glm::vec3 scale_{1.0F};
     glm::vec3 dims_{0.0F};
+    std::uint32_t seenPose_ = 0;  // the transform's pose version when the pose above was read
     int layer_ = 0;
     bool trigger_ = false;
     // A newly joined collider stays awake for one step so its first contacts are found even next

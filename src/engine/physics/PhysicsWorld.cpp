@@ -3,17 +3,20 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/BlockPool.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Layers.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <LinearMath/btAlignedAllocator.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -84,6 +87,23 @@ btDefaultCollisionConstructionInfo poolSizes() {
     return info;
 }
 
+void* bulletAllocate(std::size_t size) { return BlockPool::allocate(size); }
+
+void bulletRelease(void* block) { BlockPool::release(block); }
+
+// Bullet takes and gives back a broadphase node whenever an object moves between its trees (woken,
+// or asleep for two steps): pooled, that costs a tick no malloc. Set before Bullet's first
+// allocation, so every block it frees came from the pool. AddressSanitizer keeps the plain heap,
+// where it sees every block.
+struct BulletMemory {
+    BulletMemory() {
+#if !defined(__SANITIZE_ADDRESS__)
+        static std::once_flag routed;
+        std::call_once(routed, [] { btAlignedAllocSetCustom(bulletAllocate, bulletRelease); });
+#endif
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -99,6 +119,7 @@ struct PhysicsWorld::Impl {
         bool enter = false;
     };
 
+    BulletMemory memory;  // first: before Bullet allocates anything
     // Declared before the world, which uses it until it is gone.
     PairFilter filter;
     btDefaultCollisionConfiguration configuration{poolSizes()};

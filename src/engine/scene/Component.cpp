@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -11,6 +12,10 @@ Scene& Component::scene() const { return owner_->scene(); }
 const std::string& Component::name() const { return owner_->name(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && !dead_ && owner_->activeInHierarchy(); }
+
+void Component::Update() { noUpdate_ = true; }
+
+void Component::LateUpdate() { noLateUpdate_ = true; }
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -28,8 +33,10 @@ void Component::syncLive() {
     if (shouldBeLive == live_) return;
     live_ = shouldBeLive;
     if (live_) {
+        owner_->scene().noteLive(*this);
         OnEnable();
     } else {
+        if (inUpdates_ || inLateUpdates_) owner_->scene().staleEntries_ = true;
         OnDisable();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Object.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -50,8 +51,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The scene learns from these defaults that a component has no such hook and stops calling it.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnDisable() {}
@@ -66,6 +68,9 @@ private:
     // Brings OnEnable/OnDisable in line with the current enabled-and-active state.
     void syncLive();
 
+    // Registration order: the tick calls hooks in it, whatever order components went live in.
+    std::uint64_t order_ = 0;
+
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -73,6 +78,13 @@ private:
     bool live_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyPending_ = false;
     bool dead_ = false;
+    // Membership of the scene's tick lists; an entry whose component stopped being live stays
+    // until the scene next tidies the list.
+    bool queuedToStart_ = false;
+    bool inUpdates_ = false;
+    bool inLateUpdates_ = false;
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -82,30 +83,91 @@ GameObject* Scene::findFirst(const std::function<bool(const GameObject&)>& match
 void Scene::beginTick(double gameTime, float deltaSeconds) {
     now_ = gameTime;
     delta_ = deltaSeconds;
-    tickCount_ = components_.size();
+    tickOrder_ = nextOrder_;
 }
 
-void Scene::runStart() {
-    for (std::size_t i = 0; i < tickCount_; ++i) {
-        Component* c = components_[i];
-        if (!c->started_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->Start();
+void Scene::registerComponent(Component& component) {
+    component.order_ = nextOrder_++;
+    components_.push_back(&component);
+}
+
+void Scene::noteLive(Component& c) {
+    if (!c.started_) {
+        if (!c.queuedToStart_) {
+            c.queuedToStart_ = true;
+            toStart_.push_back(&c);
         }
+    } else if ((!c.inUpdates_ && !c.noUpdate_) || (!c.inLateUpdates_ && !c.noLateUpdate_)) {
+        joining_.push_back(&c);
     }
 }
 
+bool Scene::byOrder(const Component* a, const Component* b) { return a->order_ < b->order_; }
+
+void Scene::runStart() {
+    std::sort(toStart_.begin(), toStart_.end(), byOrder);
+    // Those added during this tick wait for the next; so do those that Start makes live.
+    const auto due = static_cast<std::size_t>(
+        std::partition_point(toStart_.begin(), toStart_.end(), [this](const Component* c) { return c->order_ < tickOrder_; }) -
+        toStart_.begin());
+    for (std::size_t i = 0; i < due; ++i) {
+        Component* c = toStart_[i];
+        c->queuedToStart_ = false;
+        // One that stopped being live meanwhile queues again when it next becomes live.
+        if (c->started_ || !c->live_) continue;
+        c->started_ = true;
+        joining_.push_back(c);
+        c->Start();
+    }
+    toStart_.erase(toStart_.begin(), toStart_.begin() + static_cast<std::ptrdiff_t>(due));
+}
+
+void Scene::refreshTickLists() {
+    const auto tidy = [this](std::vector<Component*>& list, bool Component::*listed, bool Component::*none) {
+        if (staleEntries_) {
+            std::erase_if(list, [listed, none](Component* c) {
+                if (c->live_ && !(c->*none)) return false;
+                c->*listed = false;
+                return true;
+            });
+        }
+        scratch_.clear();
+        for (Component* c : joining_) {
+            if (c->*listed || c->*none || !c->live_ || !c->started_) continue;
+            c->*listed = true;
+            scratch_.push_back(c);
+        }
+        if (scratch_.empty()) return;
+        std::sort(scratch_.begin(), scratch_.end(), byOrder);
+        // Merged through a kept buffer: std::inplace_merge would allocate one each time.
+        merged_.clear();
+        std::merge(list.begin(), list.end(), scratch_.begin(), scratch_.end(), std::back_inserter(merged_), byOrder);
+        list.swap(merged_);
+    };
+    tidy(updates_, &Component::inUpdates_, &Component::noUpdate_);
+    tidy(lateUpdates_, &Component::inLateUpdates_, &Component::noLateUpdate_);
+    joining_.clear();
+    staleEntries_ = false;
+}
+
 void Scene::runUpdate() {
-    for (std::size_t i = 0; i < tickCount_; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    refreshTickLists();
+    // Index loop: the list does not change during the walk, but its storage is the scene's.
+    for (std::size_t i = 0; i < updates_.size(); ++i) {
+        Component* c = updates_[i];
+        if (!c->live_ || c->noUpdate_) continue;
+        c->Update();
+        if (c->noUpdate_) staleEntries_ = true;
     }
 }
 
 void Scene::runLateUpdate() {
-    for (std::size_t i = 0; i < tickCount_; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    refreshTickLists();
+    for (std::size_t i = 0; i < lateUpdates_.size(); ++i) {
+        Component* c = lateUpdates_[i];
+        if (!c->live_ || c->noLateUpdate_) continue;
+        c->LateUpdate();
+        if (c->noLateUpdate_) staleEntries_ = true;
     }
 }
 
@@ -163,8 +225,12 @@ void Scene::collect() {
     // Most ticks destroy nothing; only a tick that did walks the lists.
     if (!anyTorn_) return;
     anyTorn_ = false;
-    std::erase_if(components_, [](const Component* c) { return c->dead_; });
-    tickCount_ = std::min(tickCount_, components_.size());
+    const auto dead = [](const Component* c) { return c->dead_; };
+    std::erase_if(components_, dead);
+    std::erase_if(toStart_, dead);
+    std::erase_if(updates_, dead);
+    std::erase_if(lateUpdates_, dead);
+    std::erase_if(joining_, dead);
     releaseDead(roots_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,8 +11,11 @@
 
 namespace engine {
 
-// The loaded world: root objects, the flat list of components the tick walks, and the queue of
-// destruction requests. Everything here runs on the main thread.
+// The loaded world: root objects, every component, the lists of those the tick calls, and the
+// queue of destruction requests. Only live components (enabled on an active object) are in the
+// tick lists, so inactive objects such as a prefab's preview cost a tick nothing, and a component
+// whose Update or LateUpdate is the default one leaves that list on its first call. Each list is
+// walked in the order the components were added. Everything here runs on the main thread.
 class Scene {
 public:
     Scene() = default;
@@ -79,6 +83,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
 
     struct PendingDestroy {
         ObjectId id;
@@ -86,7 +91,12 @@ private:
         double due = 0.0;
     };
 
-    void registerComponent(Component& component) { components_.push_back(&component); }
+    void registerComponent(Component& component);
+    // A component became live: it waits to start, or goes back into the update lists.
+    void noteLive(Component& component);
+    // Takes stale entries out of the update lists and merges in those waiting to join.
+    void refreshTickLists();
+    static bool byOrder(const Component* a, const Component* b);
     std::vector<std::unique_ptr<GameObject>>& siblingsOf(GameObject* parent);
     // Depth-first over active objects, in scene order.
     GameObject* findFirst(const std::function<bool(const GameObject&)>& match) const;
@@ -99,7 +109,15 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;
-    std::size_t tickCount_ = 0;  // components present when the tick began; later ones wait
+    std::uint64_t nextOrder_ = 1;
+    std::uint64_t tickOrder_ = 1;  // components added from this order on wait for the next tick
+    std::vector<Component*> toStart_;  // live and never started
+    std::vector<Component*> updates_;
+    std::vector<Component*> lateUpdates_;
+    std::vector<Component*> joining_;  // started and live again, waiting to enter the lists above
+    std::vector<Component*> scratch_;
+    std::vector<Component*> merged_;
+    bool staleEntries_ = false;  // an update-list entry may have stopped being live
     std::vector<PendingDestroy> pending_;
     std::vector<PendingDestroy> due_;
     double now_ = 0.0;

@@ -44,11 +44,39 @@ glm::vec3 eulerFromQuat(glm::quat q) {
     return {wrapDegrees(deg.x), wrapDegrees(deg.y), wrapDegrees(deg.z)};
 }
 
-void Transform::setLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+void Transform::setLocalRotation(glm::quat q) {
+    localRotation_ = glm::normalize(q);
+    invalidate();
+}
 
 glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation_); }
 
-void Transform::setLocalEulerAngles(glm::vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
+void Transform::setLocalEulerAngles(glm::vec3 degrees) {
+    localRotation_ = quatFromEuler(degrees);
+    invalidate();
+}
+
+void Transform::invalidate() {
+    ++poseVersion_;
+    if (stale_) return;  // everything below is stale already
+    stale_ = true;
+    for (std::size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i).transform().invalidate();
+}
+
+void Transform::refresh() const {
+    const Transform* p = parent();
+    if (p != nullptr) {
+        p->fresh();
+        world_ = p->world_ * localMatrix();
+        worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
+        lossyScale_ = p->lossyScale_ * localScale_;
+    } else {
+        world_ = localMatrix();
+        worldRotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    stale_ = false;
+}
 
 glm::mat4 Transform::localMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0F), localPosition_);
@@ -56,43 +84,34 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    const Transform* p = parent();
-    return p != nullptr ? p->localToWorldMatrix() * localMatrix() : localMatrix();
-}
+glm::mat4 Transform::localToWorldMatrix() const { return fresh().world_; }
 
 glm::vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p != nullptr ? p->transformPoint(localPosition_) : localPosition_;
+    // The translation column of the cached matrix: the parent's matrix applied to the local position.
+    return parent() != nullptr ? glm::vec3(fresh().world_[3]) : localPosition_;
 }
 
 void Transform::setPosition(glm::vec3 world) {
     const Transform* p = parent();
     localPosition_ = p != nullptr ? p->inverseTransformPoint(world) : world;
+    invalidate();
 }
 
-glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p != nullptr ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
-}
+glm::quat Transform::rotation() const { return fresh().worldRotation_; }
 
 void Transform::setRotation(glm::quat world) {
     const Transform* p = parent();
     localRotation_ = glm::normalize(p != nullptr ? glm::inverse(p->rotation()) * world : world);
+    invalidate();
 }
 
 glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
 
 void Transform::setEulerAngles(glm::vec3 degrees) { setRotation(quatFromEuler(degrees)); }
 
-glm::vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p != nullptr ? p->lossyScale() * localScale_ : localScale_;
-}
+glm::vec3 Transform::lossyScale() const { return fresh().lossyScale_; }
 
-glm::vec3 Transform::transformPoint(glm::vec3 local) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0F));
-}
+glm::vec3 Transform::transformPoint(glm::vec3 local) const { return glm::vec3(fresh().world_ * glm::vec4(local, 1.0F)); }
 
 glm::vec3 Transform::inverseTransformPoint(glm::vec3 world) const {
     return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0F));
@@ -110,6 +129,7 @@ void Transform::rotate(glm::vec3 eulerDegrees, Space space) {
     const glm::quat q = quatFromEuler(eulerDegrees);
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * q);
+        invalidate();
     } else {
         setRotation(q * rotation());
     }
@@ -142,6 +162,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         const glm::vec3 parentScale = newParent != nullptr ? newParent->lossyScale() : glm::vec3(1.0F);
         localScale_ = worldScale / parentScale;
     }
+    invalidate();
 }
 
 int Transform::childCount() const { return static_cast<int>(owner_.childCount()); }

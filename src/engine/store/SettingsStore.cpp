@@ -1,5 +1,6 @@
 #include "engine/store/SettingsStore.h"
 
+#include "engine/platform/BlockPool.h"
 #include "engine/platform/Log.h"
 
 #include <sqlite3.h>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <system_error>
 #include <type_traits>
 #include <utility>
@@ -52,6 +54,29 @@ constexpr int kCloseBusyTimeoutMs = 1000;
 int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
     const char* data = text.data() != nullptr ? text.data() : "";
     return sqlite3_bind_text64(statement, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+void* sqliteAllocate(int size) { return BlockPool::allocate(static_cast<std::size_t>(size)); }
+void sqliteRelease(void* block) { BlockPool::release(block); }
+void* sqliteReallocate(void* block, int size) { return BlockPool::reallocate(block, static_cast<std::size_t>(size)); }
+int sqliteSize(void* block) { return static_cast<int>(BlockPool::capacity(block)); }
+int sqliteRoundUp(int size) { return static_cast<int>(BlockPool::roundUp(static_cast<std::size_t>(size))); }
+int sqliteInit(void* /*unused*/) { return SQLITE_OK; }
+void sqliteShutdown(void* /*unused*/) {}
+
+// A read or write during play allocates and frees SQLite's working memory for the statement and
+// the pages it touches; pooled, steady play never reaches malloc. Only possible before SQLite's
+// first use in the process, so a program that used SQLite already keeps the plain heap.
+// AddressSanitizer keeps it as well, to see every block.
+void poolSqliteMemory() {
+#if !defined(__SANITIZE_ADDRESS__)
+    static std::once_flag pooled;
+    std::call_once(pooled, [] {
+        static const sqlite3_mem_methods methods{sqliteAllocate, sqliteRelease, sqliteReallocate, sqliteSize,
+                                                 sqliteRoundUp,  sqliteInit,    sqliteShutdown,   nullptr};
+        sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
+    });
+#endif
 }
 
 void resetStatement(sqlite3_stmt* statement) {
@@ -153,6 +178,7 @@ SettingsStore::~SettingsStore() {
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& file, std::string& error) {
+    poolSqliteMemory();
     std::unique_ptr<SettingsStore> store;
     std::string reason;
     OpenOutcome outcome = openOnce(file, store, reason);

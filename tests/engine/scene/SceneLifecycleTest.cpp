@@ -86,6 +86,47 @@ TEST(SceneLifecycle, DisabledComponentGetsNoStartOrUpdateUntilEnabled) {
     EXPECT_EQ(log, (std::vector<std::string>{"r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
 }
 
+TEST(SceneLifecycle, ComponentsThatGoLiveLateStillRunInTheOrderTheyWereAdded) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still writes to it
+    Scene scene;
+    double t = 0;
+    GameObject& first = scene.createObject("first");
+    first.setActive(false);
+    first.addComponent<Recorder>(log, "first");
+    scene.createObject("second").addComponent<Recorder>(log, "second");
+    tick(scene, t);
+    first.setActive(true);
+    // Off and on again within the tick: one entry in each list, not two.
+    first.setActive(false);
+    first.setActive(true);
+    log.clear();
+    tick(scene, t);
+    EXPECT_EQ(log, (std::vector<std::string>{"first:Start", "first:Update", "second:Update", "first:LateUpdate",
+                                             "second:LateUpdate"}));
+}
+
+// Has an Update and no LateUpdate: the scene stops calling the default one after its first call.
+struct Counter : engine::Component {
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+
+TEST(SceneLifecycle, ADisabledComponentUpdatesAgainOnceEnabledAndAnInactiveOneNever) {
+    Scene scene;
+    double t = 0;
+    GameObject& hidden = scene.createObject("preview");
+    hidden.setActive(false);
+    auto& never = hidden.addComponent<Counter>();
+    auto& counter = scene.createObject("shown").addComponent<Counter>();
+    for (int i = 0; i < 3; ++i) tick(scene, t);
+    counter.setEnabled(false);
+    tick(scene, t);
+    counter.setEnabled(true);
+    tick(scene, t);
+    EXPECT_EQ(counter.updates, 4);
+    EXPECT_EQ(never.updates, 0);
+}
+
 // A component that adds another component and asks for destruction from inside Update.
 struct Spawner : engine::Component {
     explicit Spawner(std::vector<std::string>& journal) : log(journal) {}

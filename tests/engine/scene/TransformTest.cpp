@@ -80,3 +80,38 @@ TEST(TransformHierarchy, RotateAndLookAt) {
 }
 
 }  // namespace
+
+namespace {
+
+// World values are cached: every change above a transform, after it was read, must still show.
+TEST(TransformHierarchy, ACachedWorldPoseFollowsEveryChangeAboveIt) {
+    engine::Scene scene;
+    engine::GameObject& root = scene.createObject("root");
+    engine::GameObject& mid = scene.createObject("mid", &root);
+    engine::GameObject& leaf = scene.createObject("leaf", &mid);
+    leaf.transform().setLocalPosition({0, 0, 1});
+    expectNear(leaf.transform().position(), {0, 0, 1});
+    const std::uint32_t seen = leaf.transform().poseVersion();
+
+    root.transform().setLocalPosition({5, 0, 0});
+    EXPECT_NE(leaf.transform().poseVersion(), seen);
+    expectNear(leaf.transform().position(), {5, 0, 1});
+    mid.transform().setLocalEulerAngles({0, 90, 0});
+    expectNear(leaf.transform().position(), {6, 0, 0});
+    expectNear(leaf.transform().forward(), {1, 0, 0});
+    root.transform().setLocalScale(glm::vec3(2.0F));
+    expectNear(leaf.transform().position(), {7, 0, 0});
+    expectNear(leaf.transform().lossyScale(), glm::vec3(2.0F));
+
+    engine::GameObject& other = scene.createObject("other");
+    other.transform().setLocalPosition({0, 10, 0});
+    leaf.transform().setParent(&other.transform(), false);
+    expectNear(leaf.transform().position(), {0, 10, 1});
+
+    // Reading changes nothing: the version stays until the pose does.
+    const std::uint32_t still = leaf.transform().poseVersion();
+    (void)leaf.transform().localToWorldMatrix();
+    EXPECT_EQ(leaf.transform().poseVersion(), still);
+}
+
+}  // namespace

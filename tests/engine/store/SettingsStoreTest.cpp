@@ -453,13 +453,18 @@ TEST_F(SettingsStoreTest, CallsFromSeveralThreadsStayConsistent) {
 TEST_F(SettingsStoreTest, NumbersAreReadAndWrittenWithoutAllocating) {
     auto store = openStore();
     ASSERT_NE(store, nullptr);
-    ASSERT_TRUE(store->setInt("game_res_gold", 1));
-    allocation_counter::Scope scope;
-    EXPECT_TRUE(store->setInt("game_res_gold", 2));
-    EXPECT_TRUE(store->setFloat("volume", 0.5f));
-    EXPECT_EQ(store->getInt("game_res_gold", 0), 2);
-    EXPECT_EQ(store->getFloat("volume", 0.0f), 0.5f);
-    EXPECT_EQ(scope.allocations(), 0);
+    // The first rounds warm SQLite's pooled memory; every malloc counts, SQLite's own included.
+    constexpr int kRounds = 3;
+    for (int round = 1; round <= kRounds; ++round) {
+        allocation_counter::Scope scope;
+        EXPECT_TRUE(store->setInt("game_res_gold", round));
+        EXPECT_TRUE(store->setFloat("volume", 0.5f));
+        EXPECT_EQ(store->getInt("game_res_gold", 0), round);
+        EXPECT_EQ(store->getFloat("volume", 0.0f), 0.5f);
+        if (round == kRounds) {
+            EXPECT_EQ(scope.allocations(), 0);
+        }
+    }
 }
 
 TEST_F(SettingsStoreTest, WritesDuringAnotherProgramsLockAreKeptAndStoredOnceItIsFree) {
