@@ -1,23 +1,43 @@
 #include "support/XvfbDisplay.h"
 
+#include "app/AutoplayBot.h"
 #include "app/GameSession.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/Renderer.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
-// The window under Xvfb with Mesa's software renderer, at the default 540x960: how soon the first
-// menu frame is on screen after the session starts, how many menu frames a second it draws, and
-// the peak memory of the process.
+extern char** environ;
+
+// The window under Xvfb with Mesa's software renderer, at the default 540x960. The start and the
+// memory are measured in fresh processes (this program run again), as a player starts the game:
+// loading the libraries and the GL driver is part of the start, and memory one run touched must
+// not count for the next. How many menu frames a second it draws is measured here.
 namespace {
+
+constexpr const char* kChildVariable = "MUNCHDASH_WINDOW_BENCH_CHILD";
+constexpr const char* kDirVariable = "MUNCHDASH_WINDOW_BENCH_DIR";
+constexpr int kStartRuns = 21;
+// Long enough for the bot to leave the menu, run a whole track and fight at its end.
+constexpr int kPlayFrames = 1800;
+constexpr int kMenuFrames = 60;
 
 XvfbDisplay& display() {
     static XvfbDisplay d;
@@ -30,82 +50,221 @@ std::filesystem::path freshDataDir() {
     return made != nullptr ? std::filesystem::path(made) : std::filesystem::path();
 }
 
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+std::int64_t monotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// What the windowed program does before its first frame: the session with sound (SDL's dummy
+// driver stands in for a sound card), the window, the renderer.
 struct Windowed {
-    std::filesystem::path dataDir = freshDataDir();
     std::unique_ptr<GameSession> session;
     std::unique_ptr<engine::GameWindow> window;
     std::unique_ptr<engine::Renderer> renderer;
     std::string error;
 
-    bool start() {
-        session = GameSession::start({.dataDir = dataDir}, error);
+    bool start(const std::filesystem::path& dataDir, bool sound) {
+        session = GameSession::start({.dataDir = dataDir, .sound = sound}, error);
         if (!session) return false;
         window = engine::GameWindow::open({.vsync = false}, error);
         if (!window) return false;
         renderer = engine::Renderer::create(error);
         return renderer != nullptr;
     }
-    void frame() {
+    void draw() {
         const glm::ivec2 px = window->drawableSize();
         session->runtime().canvas().setWindowSize(px.x, px.y);
-        session->runtime().tick();
         renderer->drawFrame(session->runtime().scene(), px);
         window->swap();
+    }
+    void frame() {
+        session->runtime().tick();
+        draw();
     }
     ~Windowed() {
         renderer.reset();
         window.reset();
         session.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
     }
 };
 
-void BM_StartToFirstMenuFrame(benchmark::State& state) {
+// In the child: prints the clock once the first frame is on screen.
+int firstFrameChild(const std::filesystem::path& dir) {
+    Windowed w;
+    if (!w.start(dir, true)) {
+        std::fprintf(stderr, "%s\n", w.error.c_str());
+        return 1;
+    }
+    w.draw();
+    glFinish();
+    std::printf("%lld\n", static_cast<long long>(monotonicNs()));
+    std::fflush(stdout);
+    return 0;
+}
+
+// In the child: the bot plays, a tick per drawn frame; prints the peak memory in the menu and at
+// the end, and the levels the bot started.
+int playingChild(const std::filesystem::path& dir) {
+    Windowed w;
+    if (!w.start(dir, true)) {
+        std::fprintf(stderr, "%s\n", w.error.c_str());
+        return 1;
+    }
+    AutoplayBot bot(w.session->runtime(), w.session->seed());
+    long menu = 0;
+    for (int i = 0; i < kPlayFrames; ++i) {
+        bot.beforeTick();
+        w.frame();
+        if (i + 1 == kMenuFrames) menu = peakKilobytes();
+    }
+    glFinish();
+    std::printf("%ld %ld %d\n", menu, peakKilobytes(), bot.levelsPlayed());
+    std::fflush(stdout);
+    return 0;
+}
+
+// Runs this program again as a child of `kind`; the last line it printed, or empty when it failed.
+std::string runChild(const char* kind, std::int64_t& spawnedAtNs) {
+    const std::filesystem::path dir = freshDataDir();
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    env.push_back(std::string(kChildVariable) + "=" + kind);
+    env.push_back(std::string(kDirVariable) + "=" + dir.string());
+    env.emplace_back("SDL_AUDIODRIVER=dummy");
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    char* argv[] = {self.data(), nullptr};
+
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    pid_t pid = 0;
+    spawnedAtNs = monotonicNs();
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string out;
+    if (spawned == 0) {
+        char buffer[256];
+        ssize_t n = 0;
+        while ((n = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out.clear();
+    }
+    close(fds[0]);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    const std::size_t lineStart = out.rfind('\n');
+    return lineStart == std::string::npos ? out : out.substr(lineStart + 1);
+}
+
+// Nearest rank: of 21 runs, the p95 is the 20th fastest.
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::max(1.0, std::ceil(p * static_cast<double>(values.size()))));
+    return values[std::min(rank, values.size()) - 1];
+}
+
+void BM_StartToFirstFrame(benchmark::State& state) {
     if (!display().ready()) {
         state.SkipWithError("no DISPLAY and Xvfb could not be started");
         return;
     }
+    std::vector<double> ms;
     for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
-        auto w = std::make_unique<Windowed>();
-        if (!w->start()) {
-            state.SkipWithError(w->error.c_str());
+        ms.clear();
+        for (int run = 0; run < kStartRuns; ++run) {
+            std::int64_t spawnedAt = 0;
+            const std::string out = runChild("first-frame", spawnedAt);
+            if (out.empty()) {
+                state.SkipWithError("the child run failed");
+                return;
+            }
+            ms.push_back(static_cast<double>(std::stoll(out) - spawnedAt) / 1e6);
+        }
+        state.SetIterationTime(percentile(ms, 0.5) / 1000.0);
+    }
+    state.counters["median_ms"] = percentile(ms, 0.5);
+    state.counters["p95_ms"] = percentile(ms, 0.95);
+    state.counters["max_ms"] = percentile(ms, 1.0);
+}
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PeakMemoryWhilePlaying(benchmark::State& state) {
+    if (!display().ready()) {
+        state.SkipWithError("no DISPLAY and Xvfb could not be started");
+        return;
+    }
+    long menu = 0;
+    long playing = 0;
+    int levels = 0;
+    for (auto _ : state) {
+        std::int64_t spawnedAt = 0;
+        std::istringstream out(runChild("playing", spawnedAt));
+        if (!(out >> menu >> playing >> levels)) {
+            state.SkipWithError("the child run failed");
             return;
         }
-        w->frame();
-        glFinish();
-        // Manual time: shutting the window and session down afterwards is not counted.
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     }
-    state.counters["peak_rss_MB"] = peakMegabytes();
+    state.counters["menu_peak_rss_MiB"] = static_cast<double>(menu) / 1024.0;
+    state.counters["playing_peak_rss_MiB"] = static_cast<double>(playing) / 1024.0;
+    state.counters["levels_started"] = levels;
 }
-BENCHMARK(BM_StartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PeakMemoryWhilePlaying)->Unit(benchmark::kSecond)->Iterations(1);
 
+// In this process, after the children: a window opened here first would be theirs too.
 void BM_MenuFrame(benchmark::State& state) {
     if (!display().ready()) {
         state.SkipWithError("no DISPLAY and Xvfb could not be started");
         return;
     }
-    Windowed w;
-    if (!w.start()) {
-        state.SkipWithError(w.error.c_str());
-        return;
+    const std::filesystem::path dir = freshDataDir();
+    {
+        Windowed w;
+        if (!w.start(dir, false)) {
+            state.SkipWithError(w.error.c_str());
+            return;
+        }
+        w.frame();  // shaders and text textures are made on the first frame
+        for (auto _ : state) {
+            w.frame();
+            glFinish();
+        }
     }
-    w.frame();  // shaders and text textures are made on the first frame
-    for (auto _ : state) {
-        w.frame();
-        glFinish();
-    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["peak_rss_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    const char* child = std::getenv(kChildVariable);
+    const char* dir = std::getenv(kDirVariable);
+    if (child != nullptr && dir != nullptr) {
+        const std::string kind = child;
+        if (kind == "first-frame") return firstFrameChild(dir);
+        if (kind == "playing") return playingChild(dir);
+        return 2;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

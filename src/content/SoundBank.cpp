@@ -84,17 +84,17 @@ Samples trombone() {
     return Synth::mix(std::move(out), last, 0.8F, at);
 }
 
-// Clips are made through a callable so that a silent run never pays for them.
+// Clips are defined by a callable, made when first played, so a silent run never pays for them
+// and a playing one only for what it plays. The callables outlive load(): they capture by value.
 struct Loader {
     engine::SoundDevice& device;
     bool synthesize;
 
     template <class Make>
-    void operator()(std::vector<std::string>& list, const std::string& name, Make&& make) const {
+    void operator()(std::vector<std::string>& list, const std::string& name, Make make) const {
         list.push_back(name);
         if (!synthesize) return;
-        const Samples clip = Synth::normalize(make(), 0.9F);
-        device.loadClip(name, std::span<const float>(clip));
+        device.defineClip(name, [make] { return Synth::normalize(make(), 0.9F); });
     }
 };
 
@@ -107,28 +107,29 @@ void SoundBank::load(engine::SoundDevice& device, AudioManager& audio, bool synt
     auto& music = audio.musics;
     auto& fx = audio.soundsFX;
 
-    add(music, "Running", [&] { return runningLoop(); });
-    add(music, "winning", [&] { return melody(Wave::Square, {523.3F, 659.3F, 784.0F, 1046.5F}, 0.16F, 0.5F, {0.01F, 0.1F, 0.7F, 0.3F}); });
-    add(music, "LoseWithLaugh", [&] { return trombone(); });
-    add(music, "FillProgress", [&] { return Synth::envelope(Synth::sweep(Wave::Triangle, 300.0F, 1200.0F, 1.2F), {0.05F, 0.1F, 0.8F, 0.2F}); });
+    add(music, "Running", [] { return runningLoop(); });
+    add(music, "winning", [] { return melody(Wave::Square, {523.3F, 659.3F, 784.0F, 1046.5F}, 0.16F, 0.5F, {0.01F, 0.1F, 0.7F, 0.3F}); });
+    add(music, "LoseWithLaugh", [] { return trombone(); });
+    add(music, "FillProgress", [] { return Synth::envelope(Synth::sweep(Wave::Triangle, 300.0F, 1200.0F, 1.2F), {0.05F, 0.1F, 0.8F, 0.2F}); });
 
-    add(fx, "BeforeFightBell", [&] { return bell(880.0F, 1.4F); });
-    add(fx, "FinishFightBell", [&] { return Synth::mix(bell(740.0F, 1.2F), bell(740.0F, 1.2F), 0.8F, 0.25F); });
-    add(fx, "CrowdCheer", [&] { return crowd(1.8F); });
+    add(fx, "BeforeFightBell", [] { return bell(880.0F, 1.4F); });
+    add(fx, "FinishFightBell", [] { return Synth::mix(bell(740.0F, 1.2F), bell(740.0F, 1.2F), 0.8F, 0.25F); });
+    add(fx, "CrowdCheer", [] { return crowd(1.8F); });
     const float brightness[] = {2600.0F, 3200.0F, 2000.0F, 3800.0F};
     for (int i = 0; i < 4; ++i) {
-        add(fx, "SlapSound" + std::to_string(i + 1), [&] { return slap(brightness[i], 11U + static_cast<std::uint32_t>(i)); });
+        add(fx, "SlapSound" + std::to_string(i + 1),
+            [b = brightness[i], seed = 11U + static_cast<std::uint32_t>(i)] { return slap(b, seed); });
     }
-    add(fx, "DeadSound", [&] { return Synth::lowPass(Synth::envelope(Synth::sweep(Wave::Saw, 420.0F, 70.0F, 0.7F), {0.005F, 0.1F, 0.7F, 0.3F}), 1800.0F); });
-    add(fx, "Explosion", [&] { return Synth::mix(Synth::envelope(Synth::lowPass(Synth::noise(0.8F, 1.0F, 3), 900.0F), {0.002F, 0.1F, 0.5F, 0.6F}),
+    add(fx, "DeadSound", [] { return Synth::lowPass(Synth::envelope(Synth::sweep(Wave::Saw, 420.0F, 70.0F, 0.7F), {0.005F, 0.1F, 0.7F, 0.3F}), 1800.0F); });
+    add(fx, "Explosion", [] { return Synth::mix(Synth::envelope(Synth::lowPass(Synth::noise(0.8F, 1.0F, 3), 900.0F), {0.002F, 0.1F, 0.5F, 0.6F}),
                    Synth::envelope(Synth::sweep(Wave::Sine, 120.0F, 40.0F, 0.5F), {0.002F, 0.1F, 0.5F, 0.3F}), 0.9F); });
-    add(fx, "CoinUP", [&] { return melody(Wave::Square, {987.8F, 1318.5F}, 0.06F, 0.12F); });
-    add(fx, "KeyUP", [&] { return melody(Wave::Triangle, {659.3F, 880.0F, 1318.5F}, 0.07F, 0.14F); });
-    add(fx, "SurpriseBoxUP", [&] { return Synth::mix(Synth::envelope(Synth::sweep(Wave::Sine, 400.0F, 1200.0F, 0.3F), {0.01F, 0.05F, 0.8F, 0.1F}),
+    add(fx, "CoinUP", [] { return melody(Wave::Square, {987.8F, 1318.5F}, 0.06F, 0.12F); });
+    add(fx, "KeyUP", [] { return melody(Wave::Triangle, {659.3F, 880.0F, 1318.5F}, 0.07F, 0.14F); });
+    add(fx, "SurpriseBoxUP", [] { return Synth::mix(Synth::envelope(Synth::sweep(Wave::Sine, 400.0F, 1200.0F, 0.3F), {0.01F, 0.05F, 0.8F, 0.1F}),
                    melody(Wave::Triangle, {1568.0F, 2093.0F}, 0.06F, 0.1F), 0.5F, 0.25F); });
-    add(fx, "OpenChest", [&] { return Synth::mix(Synth::envelope(Synth::sweep(Wave::Triangle, 300.0F, 900.0F, 0.35F), {0.01F, 0.05F, 0.8F, 0.1F}), bell(1318.5F, 0.8F), 0.7F, 0.3F); });
-    add(fx, "Star Collect", [&] { return melody(Wave::Sine, {1046.5F, 1318.5F, 1568.0F, 2093.0F}, 0.07F, 0.2F); });
-    add(fx, "Upgrade", [&] { return melody(Wave::Square, {523.3F, 659.3F, 784.0F, 1046.5F}, 0.06F, 0.12F); });
-    add(fx, "SkinSelect", [&] { return note(Wave::Triangle, 1200.0F, 0.06F, {0.002F, 0.02F, 0.5F, 0.03F}); });
-    add(fx, "UnlockSkin", [&] { return Synth::mix(melody(Wave::Square, {523.3F, 784.0F}, 0.1F, 0.3F), note(Wave::Sine, 1046.5F, 0.6F, {0.01F, 0.1F, 0.6F, 0.3F}), 0.6F, 0.2F); });
+    add(fx, "OpenChest", [] { return Synth::mix(Synth::envelope(Synth::sweep(Wave::Triangle, 300.0F, 900.0F, 0.35F), {0.01F, 0.05F, 0.8F, 0.1F}), bell(1318.5F, 0.8F), 0.7F, 0.3F); });
+    add(fx, "Star Collect", [] { return melody(Wave::Sine, {1046.5F, 1318.5F, 1568.0F, 2093.0F}, 0.07F, 0.2F); });
+    add(fx, "Upgrade", [] { return melody(Wave::Square, {523.3F, 659.3F, 784.0F, 1046.5F}, 0.06F, 0.12F); });
+    add(fx, "SkinSelect", [] { return note(Wave::Triangle, 1200.0F, 0.06F, {0.002F, 0.02F, 0.5F, 0.03F}); });
+    add(fx, "UnlockSkin", [] { return Synth::mix(melody(Wave::Square, {523.3F, 784.0F}, 0.1F, 0.3F), note(Wave::Sine, 1046.5F, 0.6F, {0.01F, 0.1F, 0.6F, 0.3F}), 0.6F, 0.2F); });
 }

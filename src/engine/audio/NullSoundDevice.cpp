@@ -27,6 +27,7 @@ void NullSoundDevice::record(SoundRequest entry) {
 }
 
 bool NullSoundDevice::loadClip(std::string_view name, std::span<const std::int16_t> samples) {
+    forgetDefined(name);
     SoundRequest r = request(SoundRequest::Kind::LoadClip, name);
     r.samples = samples.size();
     r.accepted = !samples.empty();
@@ -39,7 +40,9 @@ bool NullSoundDevice::loadClip(std::string_view name, std::span<const std::int16
     return accepted;
 }
 
-bool NullSoundDevice::hasClip(std::string_view name) const { return clips_.find(name) != clips_.end(); }
+bool NullSoundDevice::hasClip(std::string_view name) const {
+    return clips_.find(name) != clips_.end() || isDefined(name);
+}
 
 std::span<const std::int16_t> NullSoundDevice::clipSamples(std::string_view name) const {
     const auto it = clips_.find(name);
@@ -48,6 +51,7 @@ std::span<const std::int16_t> NullSoundDevice::clipSamples(std::string_view name
 }
 
 bool NullSoundDevice::playMusic(std::string_view clip, bool loop) {
+    makeDefined(clip);
     SoundRequest r = request(SoundRequest::Kind::PlayMusic, clip);
     r.loop = loop;
     r.accepted = hasClip(clip);
@@ -72,6 +76,7 @@ void NullSoundDevice::setMusicVolume(float volume) {
 }
 
 int NullSoundDevice::playEffect(std::string_view clip, float volume) {
+    makeDefined(clip);
     SoundRequest r = request(SoundRequest::Kind::PlayEffect, clip, clampVolume(volume));
     r.accepted = hasClip(clip);
     if (r.accepted) {

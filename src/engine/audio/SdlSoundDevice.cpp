@@ -87,6 +87,7 @@ SdlSoundDevice::~SdlSoundDevice() {
 }
 
 bool SdlSoundDevice::loadClip(std::string_view name, std::span<const std::int16_t> samples) {
+    forgetDefined(name);
     if (!open_) return fallback_.loadClip(name, samples);
     if (samples.empty()) return false;
     const std::vector<Uint8> image = wavImage(samples);
@@ -102,6 +103,7 @@ bool SdlSoundDevice::loadClip(std::string_view name, std::span<const std::int16_
 }
 
 bool SdlSoundDevice::hasClip(std::string_view name) const {
+    if (isDefined(name)) return true;
     if (!open_) return fallback_.hasClip(name);
     return find(name) != nullptr;
 }
@@ -132,6 +134,7 @@ bool SdlSoundDevice::start(int channel, Mix_Chunk& chunk, int loops, float volum
 }
 
 bool SdlSoundDevice::playMusic(std::string_view clip, bool loop) {
+    makeDefined(clip);
     if (!open_) return fallback_.playMusic(clip, loop);
     Mix_Chunk* chunk = find(clip);
     if (chunk == nullptr) return false;
@@ -155,6 +158,7 @@ float SdlSoundDevice::musicVolume() const {
 }
 
 int SdlSoundDevice::playEffect(std::string_view clip, float volume) {
+    makeDefined(clip);
     if (!open_) return fallback_.playEffect(clip, volume);
     Mix_Chunk* chunk = find(clip);
     if (chunk == nullptr) return -1;

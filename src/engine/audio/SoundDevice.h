@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -24,7 +28,14 @@ public:
     virtual bool loadClip(std::string_view name, std::span<const std::int16_t> samples) = 0;
     // Floats are clamped to [-1, 1].
     bool loadClip(std::string_view name, std::span<const float> samples);
+    // True for a defined clip not made yet, too.
     virtual bool hasClip(std::string_view name) const = 0;
+
+    using ClipMaker = std::function<std::vector<float>()>;
+    // A clip made the first time it is played, then stored as loadClip would: making every clip up
+    // front holds back the window's first frame by tens of milliseconds, and most clips wait
+    // minutes to be heard. Loading a clip of the same name first drops the definition.
+    void defineClip(std::string_view name, ClipMaker make);
 
     // Replaces whatever the music channel plays; false (and the channel unchanged) for an unknown clip.
     virtual bool playMusic(std::string_view clip, bool loop) = 0;
@@ -47,6 +58,14 @@ protected:
     SoundDevice() = default;
     SoundDevice(const SoundDevice&) = default;
     SoundDevice& operator=(const SoundDevice&) = default;
+
+    // Devices call these: makeDefined before playing a clip, forgetDefined when one is loaded.
+    void makeDefined(std::string_view name);
+    void forgetDefined(std::string_view name);
+    bool isDefined(std::string_view name) const { return defined_.find(name) != defined_.end(); }
+
+private:
+    std::map<std::string, ClipMaker, std::less<>> defined_;
 };
 
 }  // namespace engine

@@ -9,13 +9,15 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 std::size_t TextCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<std::string>()(k.text);
-    h ^= std::hash<int>()(k.pixelSize * 4 + static_cast<int>(k.align)) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    const int rest = (k.pixelSize * 4 + static_cast<int>(k.align)) * 2 + static_cast<int>(k.filter);
+    h ^= std::hash<int>()(rest) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     return h;
 }
 
@@ -51,26 +53,50 @@ TTF_Font* TextCache::font(int pixelSize) {
     return it->second.font;
 }
 
-const TextCache::Entry* TextCache::get(const std::string& text, int pixelSize, Text::Horizontal align) {
+const TextCache::Entry* TextCache::get(const std::string& text, int pixelSize, Text::Horizontal align,
+                                       Filter filter) {
     if (text.empty() || pixelSize < 1) return nullptr;
-    Key key{text, pixelSize, align};
+    Key key{text, pixelSize, align, filter};
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         Slot slot;
-        if (!render(key, slot.entry)) return nullptr;
+        if (!render(key, slot)) return nullptr;
+        bytes_ += slot.bytes;
         it = entries_.emplace(std::move(key), slot).first;
     }
     it->second.lastUsed = frame_;
     return &it->second.entry;
 }
 
+void TextCache::drop(const Slot& slot) {
+    glDeleteTextures(1, &slot.entry.texture);
+    bytes_ -= slot.bytes;
+}
+
+void TextCache::keepWithinBudget() {
+    if (bytes_ <= kByteBudget) return;
+    std::vector<std::pair<std::uint64_t, const Key*>> byAge;
+    byAge.reserve(entries_.size());
+    for (const auto& [key, slot] : entries_) {
+        if (slot.lastUsed + 1 < frame_) byAge.emplace_back(slot.lastUsed, &key);
+    }
+    std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [lastUsed, key] : byAge) {
+        if (bytes_ <= kByteBudget) break;
+        const auto it = entries_.find(*key);
+        drop(it->second);
+        entries_.erase(it);
+    }
+}
+
 void TextCache::endFrame() {
     ++frame_;
     std::erase_if(entries_, [this](auto& item) {
         if (frame_ - item.second.lastUsed <= kKeepFrames) return false;
-        glDeleteTextures(1, &item.second.entry.texture);
+        drop(item.second);
         return true;
     });
+    keepWithinBudget();
     std::erase_if(fonts_, [this](auto& item) {
         if (frame_ - item.second.lastUsed <= kKeepFrames) return false;
         TTF_CloseFont(item.second.font);
@@ -78,7 +104,7 @@ void TextCache::endFrame() {
     });
 }
 
-bool TextCache::render(const Key& key, Entry& out) {
+bool TextCache::render(const Key& key, Slot& out) {
     TTF_Font* f = font(key.pixelSize);
     if (f == nullptr) return false;
     std::vector<SDL_Surface*> lines;
@@ -86,15 +112,16 @@ bool TextCache::render(const Key& key, Entry& out) {
     while (true) {
         const std::size_t end = key.text.find('\n', start);
         const std::string line = key.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        SDL_Surface* converted = nullptr;
+        SDL_Surface* rendered = nullptr;
         if (!line.empty()) {
-            SDL_Surface* rendered = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
-            if (rendered != nullptr) {
-                converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+            rendered = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+            // Only the alpha of a 32-bit pixel is read below.
+            if (rendered != nullptr && rendered->format->BytesPerPixel != 4) {
                 SDL_FreeSurface(rendered);
+                rendered = nullptr;
             }
         }
-        lines.push_back(converted);  // null for an empty line: it only takes up height
+        lines.push_back(rendered);  // null for an empty line: it only takes up height
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -106,34 +133,46 @@ bool TextCache::render(const Key& key, Entry& out) {
     const int height = lineSkip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(f);
     bool ok = width > 0 && height > 0;
     if (ok) {
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+        // Coverage alone, a quarter of RGBA; the swizzle reads it back as white glyphs with that alpha.
+        std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             SDL_Surface* s = lines[i];
             if (s == nullptr) continue;
             const int left =
                 static_cast<int>(alignLine(static_cast<float>(width), static_cast<float>(s->w), key.align));
             const int top = lineSkip * static_cast<int>(i);
+            const Uint32 mask = s->format->Amask;
+            const Uint8 shift = s->format->Ashift;
             SDL_LockSurface(s);
             for (int y = 0; y < s->h && top + y < height; ++y) {
                 const auto* src =
                     static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
-                std::uint8_t* dst =
-                    pixels.data() + (static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) +
-                                     static_cast<std::size_t>(left)) *
-                                        4;
-                std::memcpy(dst, src, static_cast<std::size_t>(s->w) * 4);
+                std::uint8_t* dst = coverage.data() +
+                                    static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) +
+                                    static_cast<std::size_t>(left);
+                for (int x = 0; x < s->w; ++x) {
+                    Uint32 pixel = 0;
+                    std::memcpy(&pixel, src + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
+                    dst[x] = static_cast<std::uint8_t>((pixel & mask) >> shift);
+                }
             }
             SDL_UnlockSurface(s);
         }
-        glGenTextures(1, &out.texture);
-        glBindTexture(GL_TEXTURE_2D, out.texture);
+        const bool mipmapped = key.filter == Filter::Scaled;
+        glGenTextures(1, &out.entry.texture);
+        glBindTexture(GL_TEXTURE_2D, out.entry.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+        const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        out.size = {width, height};
+        out.entry.size = {width, height};
+        // A full chain of mipmaps adds a third.
+        out.bytes = coverage.size() + (mipmapped ? coverage.size() / 3 : 0);
         ++renders_;
     }
     for (SDL_Surface* s : lines) SDL_FreeSurface(s);

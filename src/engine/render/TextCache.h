@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -19,11 +20,18 @@ namespace engine {
 // Rendered strings as GL textures (white glyphs with coverage in alpha, tinted when drawn), kept
 // while they are drawn so an unchanged label costs no rendering. A string not drawn for
 // kKeepFrames frames is dropped, and so is a font size nothing was rendered at for as long, which bounds
-// memory when numbers count up or a popup's text grows through every size as it scales in. Needs a current GL
-// context for its whole life; SDL_ttf is started and stopped with it.
+// memory when numbers count up or a popup's text grows through every size as it scales in. Past
+// kByteBudget of textures, the strings drawn longest ago go first, but never one drawn in the frame
+// just ended: a frame that needs more than the budget keeps it, rather than render it all again. Needs
+// a current GL context for its whole life; SDL_ttf is started and stopped with it.
 class TextCache {
 public:
     static constexpr std::uint64_t kKeepFrames = 120;
+    static constexpr std::size_t kByteBudget = std::size_t{16} << 20;
+
+    // Scaled text is drawn at sizes other than its own and gets mipmaps, so it stays smooth when
+    // shrunk; text drawn at its own size needs none.
+    enum class Filter { Exact, Scaled };
 
     struct Entry {
         GLuint texture = 0;
@@ -37,10 +45,12 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     // Lines split at '\n', each aligned within the block; null for an empty string or a failure.
-    const Entry* get(const std::string& text, int pixelSize, Text::Horizontal align);
-    // Ages entries and drops those left unused; call once per drawn frame.
+    const Entry* get(const std::string& text, int pixelSize, Text::Horizontal align, Filter filter = Filter::Exact);
+    // Ages entries and drops those left unused or over the budget; call once per drawn frame.
     void endFrame();
     std::size_t size() const { return entries_.size(); }
+    // Texture memory of the cached strings, mipmaps included.
+    std::size_t bytes() const { return bytes_; }
     std::size_t fontCount() const { return fonts_.size(); }
     // Strings rendered since the cache opened; drawing a string again from the cache adds nothing.
     std::uint64_t renderCount() const { return renders_; }
@@ -50,6 +60,7 @@ private:
         std::string text;
         int pixelSize;
         Text::Horizontal align;
+        Filter filter;
         friend bool operator==(const Key&, const Key&) = default;
     };
     struct KeyHash {
@@ -57,6 +68,7 @@ private:
     };
     struct Slot {
         Entry entry;
+        std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
     };
     struct FontSlot {
@@ -66,11 +78,14 @@ private:
 
     TextCache() = default;
     TTF_Font* font(int pixelSize);
-    bool render(const Key& key, Entry& out);
+    bool render(const Key& key, Slot& out);
+    void drop(const Slot& slot);
+    void keepWithinBudget();
 
     std::filesystem::path fontFile_;
     std::map<int, FontSlot> fonts_;
     std::unordered_map<Key, Slot, KeyHash> entries_;
+    std::size_t bytes_ = 0;
     std::uint64_t frame_ = 0;
     std::uint64_t renders_ = 0;
 };

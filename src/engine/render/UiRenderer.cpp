@@ -161,14 +161,18 @@ void UiRenderer::drawText(const std::string& text, int pixelSize, glm::vec4 colo
     if (color.a <= 0.0F) return;
     const TextCache::Entry* e = text_->get(text, pixelSize, h);
     if (e == nullptr) return;
-    const glm::vec2 size(e->size);
+    drawTextBlock(*e, glm::vec2(e->size), color, rect, h, v);
+}
+
+void UiRenderer::drawTextBlock(const TextCache::Entry& entry, glm::vec2 size, glm::vec4 color, const ScreenRect& rect,
+                               Text::Horizontal h, Text::Vertical v) {
     const glm::vec2 topLeft = placeTextBlock(rect, size, h, v);
     program_->set(rectLoc_, glm::vec4(topLeft, size));
     program_->set(colorLoc_, color);
     program_->set(shapeLoc_, 0);
     program_->set(fillMethodLoc_, 0);
     program_->set(texturedLoc_, 1);
-    glBindTexture(GL_TEXTURE_2D, e->texture);
+    glBindTexture(GL_TEXTURE_2D, entry.texture);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
@@ -189,12 +193,12 @@ void UiRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
     text_->endFrame();
 }
 
-int UiRenderer::labelPixelSize(float worldHeight, float depth, float fieldOfViewDegrees, int viewportHeight) {
-    if (depth <= 0.0F || worldHeight <= 0.0F) return 0;
+float UiRenderer::labelPixelSize(float worldHeight, float depth, float fieldOfViewDegrees, int viewportHeight) {
+    if (depth <= 0.0F || worldHeight <= 0.0F) return 0.0F;
     const float visibleHeight = 2.0F * depth * std::tan(glm::radians(fieldOfViewDegrees) * 0.5F);
     // A DejaVu line is about 1.16 of its pixel size.
     const float px = worldHeight / visibleHeight * static_cast<float>(viewportHeight) / 1.16F;
-    return px < 4.0F ? 0 : static_cast<int>(std::lround(std::min(px, 512.0F)));
+    return px < 4.0F ? 0.0F : std::min(px, 512.0F);
 }
 
 void UiRenderer::drawLabels(const Scene& scene, const glm::mat4& viewProjection, float fieldOfViewDegrees,
@@ -205,12 +209,16 @@ void UiRenderer::drawLabels(const Scene& scene, const glm::mat4& viewProjection,
     for (const TextLabel3D* label : labels) {
         if (!label->enabled() || label->text.empty()) continue;
         const glm::vec4 clip = viewProjection * glm::vec4(label->transform().position(), 1.0F);
-        const int px = labelPixelSize(label->size, clip.w, fieldOfViewDegrees, pixels.y);
-        if (px == 0) continue;
+        const float px = labelPixelSize(label->size, clip.w, fieldOfViewDegrees, pixels.y);
+        if (px == 0.0F || label->color.a <= 0.0F) continue;
+        const TextCache::Entry* e =
+            text_->get(label->text, kLabelPixelSize, Text::Horizontal::Center, TextCache::Filter::Scaled);
+        if (e == nullptr) continue;
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
         const glm::vec2 at((ndc.x * 0.5F + 0.5F) * static_cast<float>(pixels.x),
                            (0.5F - ndc.y * 0.5F) * static_cast<float>(pixels.y));
-        drawText(label->text, px, label->color, ScreenRect{at, at}, Text::Horizontal::Center, Text::Vertical::Middle);
+        drawTextBlock(*e, glm::vec2(e->size) * (px / static_cast<float>(kLabelPixelSize)), label->color,
+                      ScreenRect{at, at}, Text::Horizontal::Center, Text::Vertical::Middle);
     }
     end();
 }

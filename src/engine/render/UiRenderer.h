@@ -36,6 +36,8 @@ public:
     void draw(const Scene& scene, glm::ivec2 pixels);
     // Every active TextLabel3D, centred where its object shows through the camera and sized by
     // distance; labels behind the camera are skipped. Drawn over the world without depth testing.
+    // Each string is rendered once, at kLabelPixelSize, and its quad scaled: a label coming closer
+    // passes through hundreds of sizes, and a texture for each filled memory.
     void drawLabels(const Scene& scene, const glm::mat4& viewProjection, float fieldOfViewDegrees, glm::ivec2 pixels);
 
     // Immediate drawing in window pixels, between begin() and end(), for overlays.
@@ -48,9 +50,13 @@ public:
 
     TextCache& text() { return *text_; }
 
+    // Large enough that the labels, shrunk through their mipmaps, read sharply at every size they
+    // usually show at; only a label right in front of the camera is drawn larger than rendered.
+    static constexpr int kLabelPixelSize = 192;
+
     // Font pixel size for a line `worldHeight` tall at view depth `depth` (clip w), or 0 when too
     // small to read or behind the camera.
-    static int labelPixelSize(float worldHeight, float depth, float fieldOfViewDegrees, int viewportHeight);
+    static float labelPixelSize(float worldHeight, float depth, float fieldOfViewDegrees, int viewportHeight);
 
     // Corner radius of a "rounded" picture of `size` pixels on a canvas of `scale`.
     static float cornerRadius(glm::vec2 size, float scale);
@@ -67,6 +73,9 @@ private:
     void walk(const GameObject& object, Squash squash);
     void drawObject(const GameObject& object, Squash& squash);
     Shape shapeOf(const std::string& picture);
+    // A rendered text block drawn `size` pixels large, placed in `rect` by the alignment.
+    void drawTextBlock(const TextCache::Entry& entry, glm::vec2 size, glm::vec4 color, const ScreenRect& rect,
+                       Text::Horizontal h, Text::Vertical v);
 
     std::unique_ptr<GlProgram> program_;
     std::unique_ptr<TextCache> text_;

@@ -106,5 +106,35 @@ TEST(NullSoundDevice, KeepsOnlyTheLatestRequests) {
     EXPECT_FLOAT_EQ(device.requests().back().volume, 0.4F);
 }
 
+TEST(NullSoundDevice, MakesADefinedClipOnceWhenFirstPlayed) {
+    NullSoundDevice device;
+    int made = 0;
+    device.defineClip("CoinUP", [&made] {
+        ++made;
+        return std::vector<float>{0.5F, -0.5F, 0.25F};
+    });
+    EXPECT_TRUE(device.hasClip("CoinUP"));
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(device.playEffect("CoinUP", 1.0F), 1);
+    EXPECT_TRUE(device.playMusic("CoinUP", false));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(device.clipSamples("CoinUP").size(), 3U);
+
+    // A clip loaded under a defined name wins; the definition is never made.
+    device.defineClip("KeyUP", [&made] {
+        ++made;
+        return std::vector<float>{0.1F};
+    });
+    EXPECT_TRUE(device.loadClip("KeyUP", std::vector<float>{0.2F, 0.2F}));
+    EXPECT_EQ(device.playEffect("KeyUP", 1.0F), 2);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(device.clipSamples("KeyUP").size(), 2U);
+
+    // One that makes nothing leaves no clip behind.
+    device.defineClip("Silence", [] { return std::vector<float>{}; });
+    EXPECT_EQ(device.playEffect("Silence", 1.0F), -1);
+    EXPECT_FALSE(device.hasClip("Silence"));
+}
+
 }  // namespace
 }  // namespace engine

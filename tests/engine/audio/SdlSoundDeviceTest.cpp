@@ -75,6 +75,21 @@ TEST_F(SdlSoundDeviceDummy, PlaysGeneratedClips) {
     EXPECT_TRUE(device.loadClip("SlapSound1", blip()));  // replacing a clip that may be playing
 }
 
+TEST_F(SdlSoundDeviceDummy, MakesADefinedClipWhenFirstPlayed) {
+    SdlSoundDevice device;
+    ASSERT_TRUE(device.isOpen());
+    int made = 0;
+    device.defineClip("SlapSound1", [&made] {
+        ++made;
+        return blip();
+    });
+    EXPECT_TRUE(device.hasClip("SlapSound1"));
+    EXPECT_EQ(made, 0);
+    EXPECT_GE(device.playEffect("SlapSound1", 1.0F), 1);
+    EXPECT_GE(device.playEffect("SlapSound1", 1.0F), 1);
+    EXPECT_EQ(made, 1);
+}
+
 TEST_F(SdlSoundDeviceDummy, ASecondDeviceStaysSilent) {
     SdlSoundDevice first;
     ASSERT_TRUE(first.isOpen());

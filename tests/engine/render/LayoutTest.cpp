@@ -44,13 +44,15 @@ TEST(UiRenderer, RoundedCornersScaleWithTheCanvasButNeverPassAQuarterOfTheShortS
 }
 
 TEST(UiRenderer, WorldLabelsShrinkWithDistanceAndVanishBehindTheCamera) {
-    EXPECT_EQ(engine::UiRenderer::labelPixelSize(1.0F, 10.0F, 60.0F, 960), 72);
-    EXPECT_EQ(engine::UiRenderer::labelPixelSize(1.0F, 20.0F, 60.0F, 960), 36);
-    EXPECT_EQ(engine::UiRenderer::labelPixelSize(2.0F, 20.0F, 60.0F, 960), 72);
-    EXPECT_EQ(engine::UiRenderer::labelPixelSize(1.0F, 1000.0F, 60.0F, 960), 0);
-    EXPECT_EQ(engine::UiRenderer::labelPixelSize(1.0F, 0.0F, 60.0F, 960), 0);
-    EXPECT_EQ(engine::UiRenderer::labelPixelSize(1.0F, -5.0F, 60.0F, 960), 0);
-    EXPECT_EQ(engine::UiRenderer::labelPixelSize(1.0F, 0.01F, 60.0F, 960), 512);
+    struct Case {
+        float worldHeight, depth, expected;
+    };
+    const Case cases[] = {{1.0F, 10.0F, 71.67F}, {1.0F, 20.0F, 35.83F}, {2.0F, 20.0F, 71.67F}, {1.0F, 1000.0F, 0.0F},
+                          {1.0F, 0.0F, 0.0F},    {1.0F, -5.0F, 0.0F},   {1.0F, 0.01F, 512.0F}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(engine::UiRenderer::labelPixelSize(c.worldHeight, c.depth, 60.0F, 960), c.expected, 0.01F)
+            << c.worldHeight << " at " << c.depth;
+    }
 }
 
 TEST(GameWindow, PointerCoordinatesScaleFromWindowToDrawablePixels) {

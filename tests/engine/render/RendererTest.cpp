@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // A quarter of the reference canvas, so one reference pixel is a quarter of a real one.
@@ -314,6 +317,75 @@ TEST_F(RendererTest, AWorldLabelShowsWhereItsObjectIs) {
     }
     EXPECT_GT(rightHalf, 200);
     EXPECT_EQ(leftHalf, 0);
+}
+
+TEST_F(RendererTest, AWorldLabelIsRenderedOnceHoweverNearItComes) {
+    engine::GameObject& o = scene_.createObject("Multiplier");
+    auto& label = o.addComponent<engine::TextLabel3D>();
+    label.text = "x1.5";
+    label.color = {1, 0, 0, 1};
+    engine::TextCache& cache = renderer_->ui().text();
+    auto redRows = [](const engine::CapturedFrame& f) {
+        int rows = 0;
+        for (int y = 0; y < f.size.y; ++y) {
+            for (int x = 0; x < f.size.x; ++x) {
+                const glm::ivec3 p = rgb(f.at(x, y));
+                if (p.r > 200 && p.g < 80) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    o.transform().setPosition({0.0F, 0.0F, 40.0F});
+    draw();
+    const std::uint64_t rendered = cache.renderCount();
+    int lastRows = 0;
+    for (float z = 40.0F; z > 3.0F; z -= 1.5F) {
+        o.transform().setPosition({0.0F, 0.0F, z});
+        const int rows = redRows(draw());
+        EXPECT_GE(rows, lastRows) << "at " << z;
+        lastRows = rows;
+    }
+    EXPECT_EQ(cache.renderCount(), rendered);
+    EXPECT_GT(lastRows, 40);
+}
+
+TEST_F(RendererTest, PastTheByteBudgetTheTextDrawnLongestAgoGoesFirst) {
+    engine::TextCache& cache = renderer_->ui().text();
+    auto text = [](std::size_t i) { return std::string(24, 'W') + std::to_string(i); };
+    ASSERT_NE(cache.get(text(0), 200, engine::Text::Horizontal::Left), nullptr);
+    cache.endFrame();
+    const std::size_t count = engine::TextCache::kByteBudget / cache.bytes() + 4;
+    for (std::size_t i = 1; i < count; ++i) {
+        ASSERT_NE(cache.get(text(i), 200, engine::Text::Horizontal::Left), nullptr);
+        cache.endFrame();
+    }
+    EXPECT_LE(cache.bytes(), engine::TextCache::kByteBudget);
+    EXPECT_LT(cache.size(), count);
+
+    const std::uint64_t rendered = cache.renderCount();
+    ASSERT_NE(cache.get(text(count - 1), 200, engine::Text::Horizontal::Left), nullptr);
+    ASSERT_NE(cache.get(text(count - 2), 200, engine::Text::Horizontal::Left), nullptr);
+    EXPECT_EQ(cache.renderCount(), rendered);
+    ASSERT_NE(cache.get(text(0), 200, engine::Text::Horizontal::Left), nullptr);
+    EXPECT_EQ(cache.renderCount(), rendered + 1);
+}
+
+TEST_F(RendererTest, TextDrawnInOneFrameIsKeptWhateverItsSize) {
+    engine::TextCache& cache = renderer_->ui().text();
+    const std::string wide(24, 'W');
+    std::vector<std::string> texts;
+    while (cache.bytes() <= engine::TextCache::kByteBudget) {
+        texts.push_back(wide + std::to_string(texts.size()));
+        ASSERT_NE(cache.get(texts.back(), 200, engine::Text::Horizontal::Left), nullptr);
+        ASSERT_LT(texts.size(), 200U);
+    }
+    cache.endFrame();
+    const std::uint64_t rendered = cache.renderCount();
+    for (const std::string& t : texts) ASSERT_NE(cache.get(t, 200, engine::Text::Horizontal::Left), nullptr);
+    EXPECT_EQ(cache.renderCount(), rendered);
 }
 
 TEST_F(RendererTest, CachedTextAndFontsLeaveOnceUnusedForAWhile) {
