@@ -44,6 +44,7 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
         rt.setWallClock(std::move(clock));
     }
     rt.setStore(std::move(store));
+    rt.setDataFolder(options.dataDir);
     engine::Log::info("Munch Dash starting, data folder {}", options.dataDir.string());
     if (options.sound) rt.setSoundDevice(std::make_unique<engine::SdlSoundDevice>());
     const MainSceneBuilder::Options scene{.synthesizeSounds = options.sound, .modules = &session->modules_};
@@ -61,6 +62,12 @@ void GameSession::advanceClock(double seconds) {
 }
 
 GameSession::~GameSession() {
+    // A headless run outpaces the network: what is in flight gets a bounded moment to land, and a
+    // record that does not waits in the queue file for the next start.
+    const std::size_t open = runtime_.http().inFlight();
+    if (open > 0 && !runtime_.http().finish(zentro::sdk::AppConfig::current().quitGraceSeconds)) {
+        engine::Log::info("{} requests still open at quit were given up", open);
+    }
     runtime_.scene().clear();
     // Closing the store stores what a lock kept back, or logs what it could not: the log must
     // still be open to hear it.
