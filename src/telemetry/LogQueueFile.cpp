@@ -78,10 +78,11 @@ bool LogQueueFile::rewrite(const std::vector<std::string>& lines, std::string& e
             error = systemError("cannot be opened");
             return false;
         }
-        if (!writeAll(fd.get(), text, error)) return false;
         // Flushed before the rename: otherwise a power cut could leave the new name on empty blocks.
-        if (::fsync(fd.get()) != 0) {
-            error = systemError("cannot be flushed");
+        const bool written = writeAll(fd.get(), text, error);
+        if (!written || ::fsync(fd.get()) != 0) {
+            if (written) error = systemError("cannot be flushed");
+            ::unlink(beside.c_str());
             return false;
         }
     }
