@@ -1,14 +1,115 @@
 #include "telemetry/FIRhelper.h"
 
+#include "engine/Runtime.h"
 #include "engine/platform/Log.h"
+#include "services/AppConfig.h"
+#include "telemetry/RunInstance.h"
 
 namespace zentro::sdk {
+namespace {
 
-FIRhelper& FIRhelper::Instance() {
-    static FIRhelper instance;
-    return instance;
+using Params = nlohmann::ordered_json;
+
+std::filesystem::path sinkFile(bool on, const char* name) {
+    engine::Runtime* rt = engine::Runtime::currentOrNull();
+    if (!on || rt == nullptr || rt->dataFolder().empty()) return {};
+    return rt->dataFolder() / name;
 }
 
-void FIRhelper::logEvent(const std::string& name) { engine::Log::sdk("logEvent {}", name); }
+std::int64_t nowOrZero() {
+    engine::Runtime* rt = engine::Runtime::currentOrNull();
+    return rt != nullptr ? rt->wallClock().nowMs() : 0;
+}
+
+QueueLogFir waiting(const std::string& name, const std::string& paramName = {}, int vaInt = QueueLogFir::kNoInt,
+                    const std::string& vaString = {}) {
+    QueueLogFir e;
+    e.nameevent = name;
+    e.paramName = paramName;
+    e.vaInt = vaInt;
+    e.vaString = vaString;
+    return e;
+}
+
+}  // namespace
+
+FIRhelper& FIRhelper::Instance() {
+    static RunInstance<FIRhelper> instance;
+    return instance.get([] {
+        const AppConfig& config = AppConfig::current();
+        return std::make_unique<FIRhelper>(sinkFile(config.analyticsLog, kAnalyticsFile),
+                                           sinkFile(config.engineAnalyticsLog, kEngineAnalyticsFile));
+    });
+}
+
+FIRhelper::FIRhelper(std::filesystem::path analyticsFile, std::filesystem::path engineAnalyticsFile)
+    : analytics_(std::move(analyticsFile)), engineAnalytics_(std::move(engineAnalyticsFile)) {
+    sendEngine("Login", Params{{"Login", 1}});
+    // Whatever waited before the front existed belongs to no run.
+    listWaitLog.clear();
+}
+
+void FIRhelper::sendAnalytics(const std::string& name, const Params& parameters) {
+    analytics_.send(nowOrZero(), name, parameters);
+}
+
+void FIRhelper::sendEngine(const std::string& name, const Params& parameters) {
+    engineAnalytics_.send(nowOrZero(), name, parameters);
+}
+
+void FIRhelper::logEvent(const std::string& name) {
+    if (statusInitFir == 1) {
+        sendAnalytics(name, Params::object());
+    } else {
+        listWaitLog.push_back(waiting(name));
+    }
+    sendEngine(name, Params::object());
+    engine::Log::sdk("fir log1 event={}", name);
+}
+
+void FIRhelper::logEvent(const std::string& name, const std::string& paramName, int value) {
+    if (statusInitFir == 1) {
+        sendAnalytics(name, Params{{paramName, value}});
+    } else {
+        listWaitLog.push_back(waiting(name, paramName, value));
+    }
+    sendEngine(name, Params{{paramName, value}});
+    engine::Log::sdk("fir log2 event={}", name);
+}
+
+void FIRhelper::logEvent(const std::string& name, const std::string& paramName, const std::string& value) {
+    if (statusInitFir == 1) {
+        sendAnalytics(name, Params{{paramName, value}});
+    } else {
+        listWaitLog.push_back(waiting(name, paramName, QueueLogFir::kNoInt, value));
+    }
+    sendEngine(name, Params{{paramName, value}});
+    engine::Log::sdk("fir log3 event={}", name);
+}
+
+void FIRhelper::setUserProperty(const std::string& name, const std::string& value) {
+    if (statusInitFir != 1) return;
+    sendAnalytics("user_property", Params{{name, value}});
+}
+
+void FIRhelper::initializeServices() {
+    statusInitFir = 1;
+    sendAnalytics(kLoginEvent, Params::object());
+    for (const QueueLogFir& e : listWaitLog) {
+        if (e.vaInt != QueueLogFir::kNoInt) {
+            sendAnalytics(e.nameevent, Params{{e.paramName, e.vaInt}});
+        } else if (e.vaString.empty()) {
+            sendAnalytics(e.nameevent, Params::object());
+        } else {
+            sendAnalytics(e.nameevent, Params{{e.paramName, e.vaString}});
+        }
+    }
+    listWaitLog.clear();
+}
+
+void FIRhelper::flush() {
+    analytics_.flush();
+    engineAnalytics_.flush();
+}
 
 }  // namespace zentro::sdk

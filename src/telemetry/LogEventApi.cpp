@@ -97,6 +97,7 @@ void LogEventApi::LogAds(AdsTypeLog type, const std::string& where) {
 }
 
 void LogEventApi::LogEvent(MyEventLog kind, const std::string& jsonData) {
+    engine::Log::sdk("event log {}: {}", toString(kind), jsonData);
     const std::string url = getbaseParam(kind);
     ApiManager::Instance()._postRequest(url, jsonData, [url, jsonData](bool ok, const std::string& result) {
         LogEventApi& api = Instance();
