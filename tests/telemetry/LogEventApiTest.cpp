@@ -120,7 +120,8 @@ TEST_F(LogEventApiTest, EachSuccessDrainsTheQueueInOrder) {
     for (int i = 1; i <= 3; ++i) EXPECT_NE(got[i].find("p" + std::to_string(i)), std::string::npos) << got[i];
 }
 
-// The letter of the retry rule lets two chains post the head at once; a server then keeps it twice.
+// Deliberately unlike the letter of the retry rule, which lets two chains post the head at once and
+// a server then keep it twice: the second chain finds the head in flight and ends.
 TEST_F(LogEventApiTest, TwoRetryChainsNeverHaveTheHeadInFlightTwice) {
     server.goAway();
     LogEventApi& api = LogEventApi::Instance();

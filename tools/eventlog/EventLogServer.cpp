@@ -106,8 +106,10 @@ bool EventLogServer::listen(std::string& error) {
                 return;
             case Mode::Slow:
                 std::this_thread::sleep_for(std::chrono::duration<double>(options_.slowSeconds));
+                unsure_ += 1;
                 break;
             case Mode::Drop: {
+                unsure_ += 1;
                 keep(std::move(record));
                 // A declared length that is never sent: the client loses the answer mid-way.
                 res.set_content_provider(64, "application/json",

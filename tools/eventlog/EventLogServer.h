@@ -62,6 +62,9 @@ public:
 
     std::vector<Record> records() const;
     std::size_t requests() const { return requests_; }
+    // Records kept whose answer was cut or slow: the game may not have heard of them, and may
+    // send them again.
+    std::size_t unsureAnswers() const { return unsure_; }
 
     // "%xx" sequences back to bytes; anything malformed is kept as it stands.
     static std::string formDecode(const std::string& text);
@@ -74,6 +77,7 @@ private:
     int port_ = 0;
     std::atomic<Mode> mode_{Mode::Accept};
     std::atomic<std::size_t> requests_{0};
+    std::atomic<std::size_t> unsure_{0};
     mutable std::mutex mutex_;
     std::vector<Record> records_;
     std::ofstream file_;

@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
         sleepFor(span);
     }
     server.stop();
-    fmt::print("{} requests, {} records kept\n", server.requests(), server.records().size());
+    fmt::print("{} requests, {} records kept, {} of them with an answer cut or slow\n", server.requests(),
+               server.records().size(), server.unsureAnswers());
     return 0;
 }
