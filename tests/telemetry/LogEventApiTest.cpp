@@ -4,6 +4,7 @@
 #include "save/GameRes.h"
 #include "save/PrefsUtil.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +17,7 @@ using Myapi::ObjectLog;
 constexpr std::int64_t kDayMs = 86'400'000;
 
 std::string line(std::int64_t logId, int tries, const std::string& body) {
-    return std::to_string(logId) + ";s;" + std::to_string(tries) + ";s;http://127.0.0.1:1/api/login;s;" + body + "\n";
+    return fmt::format("{};s;{};s;http://127.0.0.1:1/api/login;s;{}\n", logId, tries, body);
 }
 
 std::vector<std::string> bodies(const std::vector<EventLogServer::Record>& records) {
@@ -50,8 +51,8 @@ TEST_F(LogEventApiTest, AWonLevelPostsItsRecordToTheLevelAddress) {
     const auto records = server.records();
     ASSERT_EQ(records.size(), 1U);
     EXPECT_EQ(records[0].kind, "logLevel");
-    EXPECT_EQ(records[0].query, "gameid=23&deviceid=ad-id-123&platform=ANDROID&createTime=" +
-                                    std::to_string(clock->nowMs() / 1000));
+    EXPECT_EQ(records[0].query,
+              fmt::format("gameid=23&deviceid=ad-id-123&platform=ANDROID&createTime={}", clock->nowMs() / 1000));
     EXPECT_EQ(records[0].body, R"({"level":7,"levelDifficulty":"Normal","duration":"42","passLevelStatus":Win,"where":"Boxing"})");
     EXPECT_FALSE(std::filesystem::exists(queueFile()));
 }
@@ -107,7 +108,7 @@ TEST_F(LogEventApiTest, AnOfflineStartQueuesTheLoginAndTheRetryDrainsIt) {
 TEST_F(LogEventApiTest, EachSuccessDrainsTheQueueInOrder) {
     server.goAway();
     LogEventApi& api = LogEventApi::Instance();
-    for (int i = 1; i <= 3; ++i) api.LogAds(Myapi::AdsTypeLog::Reward, "p" + std::to_string(i));
+    for (int i = 1; i <= 3; ++i) api.LogAds(Myapi::AdsTypeLog::Reward, fmt::format("p{}", i));
     settle();
     std::string error;
     ASSERT_TRUE(server.listen(error)) << error;
@@ -117,7 +118,7 @@ TEST_F(LogEventApiTest, EachSuccessDrainsTheQueueInOrder) {
     const auto got = bodies(server.records());
     ASSERT_EQ(got.size(), 4U);
     EXPECT_NE(got[0].find("\"new\""), std::string::npos);
-    for (int i = 1; i <= 3; ++i) EXPECT_NE(got[i].find("p" + std::to_string(i)), std::string::npos) << got[i];
+    for (int i = 1; i <= 3; ++i) EXPECT_NE(got[i].find(fmt::format("p{}", i)), std::string::npos) << got[i];
 }
 
 // Deliberately unlike the letter of the retry rule, which lets two chains post the head at once and

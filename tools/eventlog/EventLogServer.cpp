@@ -84,8 +84,11 @@ bool EventLogServer::start(const Options& options, std::string& error) {
 bool EventLogServer::listen(std::string& error) {
     goAway();
     auto server = std::make_unique<httplib::Server>();
-    // Idle keep-alive connections end soon, so going away is quick.
+    // Idle keep-alive connections end soon, so going away is quick; each holds a thread meanwhile,
+    // and slow answers hold theirs, hence more threads than a few.
     server->set_keep_alive_timeout(1);
+    server->set_tcp_nodelay(true);
+    server->new_task_queue = [] { return new httplib::ThreadPool(64); };
     server->Post(R"(/api/(login|logLevel|logResource|logAd))", [this](const httplib::Request& req, httplib::Response& res) {
         requests_ += 1;
         if (req.get_header_value("Content-Type") != "application/x-www-form-urlencoded") {

@@ -13,6 +13,9 @@ namespace {
 // An answer that never arrives must not keep a run from ending: the rounds of callbacks that
 // start further requests while the rest is given up are bounded.
 constexpr int kGiveUpRounds = 8;
+// A burst of records shares a few connections to a server, as a browser would, rather than
+// opening one each.
+constexpr long kConnectionsPerHost = 6;
 
 void globalInit() {
     static std::once_flag once;
@@ -161,7 +164,10 @@ HttpClient::~HttpClient() = default;
 
 void HttpClient::start(HttpRequest request, Callback done) {
     globalInit();
-    if (impl_->multi == nullptr) impl_->multi = curl_multi_init();
+    if (impl_->multi == nullptr) {
+        impl_->multi = curl_multi_init();
+        if (impl_->multi != nullptr) curl_multi_setopt(impl_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, kConnectionsPerHost);
+    }
     auto t = std::make_unique<Impl::Transfer>();
     t->request = std::move(request);
     t->done = std::move(done);

@@ -2,6 +2,7 @@
 
 #include "support/TempDir.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <openssl/evp.h>
@@ -53,8 +54,7 @@ TEST(HttpsVerification, APeerWithoutATrustedCertificateIsRefused) {
     engine::HttpClient client;
     engine::HttpRequest request;
     request.method = engine::HttpRequest::Method::Post;
-    request.url = "https://127.0.0.1:" + std::to_string(port) + "/api/login";
-    request.body = "x";
+    request.url = fmt::format("https://127.0.0.1:{}/api/login", port);
     std::optional<engine::HttpResponse> answer;
     client.start(request, [&](const engine::HttpResponse& r) { answer = r; });
     EXPECT_TRUE(client.finish(30.0));
