@@ -26,8 +26,9 @@ url=$(sed -n 's/^listening on //p' "$work/server.out")
 printf '{"eventLogBaseUrl": "%s", "netTimeoutSeconds": 1, "quitGraceSeconds": 1}\n' "$url" >"$work/config.json"
 echo "server $url, work folder $work"
 
+SECONDS=0
 "$game" --headless --autoplay --levels "$levels" --seed "$seed" --data-dir "$data" --config "$work/config.json" >/dev/null
-echo "played $levels levels"
+echo "played $levels levels in $SECONDS s; the server meanwhile: $(grep -cE '^(refuse|garbage|slow|drop|away)' "$work/server.out") failure periods"
 
 # The server goes quiet: accept everything from now on.
 kill "$server"

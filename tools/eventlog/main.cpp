@@ -82,6 +82,9 @@ int main(int argc, char** argv) {
         static constexpr EventLogServer::Mode kModes[] = {EventLogServer::Mode::Accept, EventLogServer::Mode::Refuse,
                                                           EventLogServer::Mode::Garbage, EventLogServer::Mode::Slow,
                                                           EventLogServer::Mode::Drop};
+        static constexpr const char* kNames[] = {"accept", "refuse", "garbage", "slow", "drop"};
+        fmt::print("{} for {:.1f} s\n", kNames[pick], span);
+        std::fflush(stdout);
         server.setMode(kModes[pick]);
         sleepFor(span);
     }
