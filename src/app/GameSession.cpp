@@ -64,9 +64,9 @@ void GameSession::advanceClock(double seconds) {
 GameSession::~GameSession() {
     // A headless run outpaces the network: what is in flight gets a bounded moment to land, and a
     // record that does not waits in the queue file for the next start.
-    const std::size_t open = runtime_.http().inFlight();
-    if (open > 0 && !runtime_.http().finish(zentro::sdk::AppConfig::current().quitGraceSeconds)) {
-        engine::Log::info("{} requests still open at quit were given up", open);
+    const double grace = zentro::sdk::AppConfig::current().quitGraceSeconds;
+    if (runtime_.http().inFlight() > 0 && !runtime_.http().finish(grace)) {
+        engine::Log::info("requests still open {} s after quit were given up", grace);
     }
     runtime_.scene().clear();
     // Closing the store stores what a lock kept back, or logs what it could not: the log must
