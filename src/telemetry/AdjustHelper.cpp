@@ -1,9 +1,9 @@
 #include "telemetry/AdjustHelper.h"
 
-#include "engine/Runtime.h"
 #include "engine/platform/Log.h"
 #include "services/AppConfig.h"
 #include "telemetry/AnalyticCommonParam.h"
+#include "telemetry/RunData.h"
 #include "telemetry/RunInstance.h"
 
 namespace zentro::sdk {
@@ -11,9 +11,8 @@ namespace zentro::sdk {
 AdjustHelper& AdjustHelper::Instance() {
     static RunInstance<AdjustHelper> instance;
     return instance.get([] {
-        engine::Runtime* rt = engine::Runtime::currentOrNull();
-        const bool on = AppConfig::current().attributionLog && rt != nullptr && !rt->dataFolder().empty();
-        return std::make_unique<AdjustHelper>(on ? rt->dataFolder() / kAttributionFile : std::filesystem::path());
+        return std::make_unique<AdjustHelper>(AppConfig::current().attributionLog ? runDataFile(kAttributionFile)
+                                                                                  : std::filesystem::path());
     });
 }
 
@@ -39,8 +38,7 @@ void AdjustHelper::LogEvent(AdjustEventName index, const std::map<std::string, s
     engine::Log::sdk("adjust event {} Count_show_full={} Count_show_gift={} gcm_key={}", listEvent[at].name,
                      partner["Count_show_full"].get<std::string>(), partner["Count_show_gift"].get<std::string>(),
                      partner["gcm_key"].get<std::string>());
-    engine::Runtime* rt = engine::Runtime::currentOrNull();
-    attribution_.send(rt != nullptr ? rt->wallClock().nowMs() : 0, listEvent[at].name, partner,
+    attribution_.send(runNowMs(), listEvent[at].name, partner,
                       listEvent[at].getEventToken());
 }
 

@@ -1,25 +1,14 @@
 #include "telemetry/FIRhelper.h"
 
-#include "engine/Runtime.h"
 #include "engine/platform/Log.h"
 #include "services/AppConfig.h"
+#include "telemetry/RunData.h"
 #include "telemetry/RunInstance.h"
 
 namespace zentro::sdk {
 namespace {
 
 using Params = nlohmann::ordered_json;
-
-std::filesystem::path sinkFile(bool on, const char* name) {
-    engine::Runtime* rt = engine::Runtime::currentOrNull();
-    if (!on || rt == nullptr || rt->dataFolder().empty()) return {};
-    return rt->dataFolder() / name;
-}
-
-std::int64_t nowOrZero() {
-    engine::Runtime* rt = engine::Runtime::currentOrNull();
-    return rt != nullptr ? rt->wallClock().nowMs() : 0;
-}
 
 QueueLogFir waiting(const std::string& name, const std::string& paramName = {}, int vaInt = QueueLogFir::kNoInt,
                     const std::string& vaString = {}) {
@@ -37,8 +26,9 @@ FIRhelper& FIRhelper::Instance() {
     static RunInstance<FIRhelper> instance;
     return instance.get([] {
         const AppConfig& config = AppConfig::current();
-        return std::make_unique<FIRhelper>(sinkFile(config.analyticsLog, kAnalyticsFile),
-                                           sinkFile(config.engineAnalyticsLog, kEngineAnalyticsFile));
+        return std::make_unique<FIRhelper>(config.analyticsLog ? runDataFile(kAnalyticsFile) : std::filesystem::path(),
+                                           config.engineAnalyticsLog ? runDataFile(kEngineAnalyticsFile)
+                                                                     : std::filesystem::path());
     });
 }
 
@@ -50,11 +40,11 @@ FIRhelper::FIRhelper(std::filesystem::path analyticsFile, std::filesystem::path 
 }
 
 void FIRhelper::sendAnalytics(const std::string& name, const Params& parameters) {
-    analytics_.send(nowOrZero(), name, parameters);
+    analytics_.send(runNowMs(), name, parameters);
 }
 
 void FIRhelper::sendEngine(const std::string& name, const Params& parameters) {
-    engineAnalytics_.send(nowOrZero(), name, parameters);
+    engineAnalytics_.send(runNowMs(), name, parameters);
 }
 
 void FIRhelper::logEvent(const std::string& name) {

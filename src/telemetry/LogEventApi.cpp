@@ -6,6 +6,8 @@
 #include "save/PrefsUtil.h"
 #include "services/AppConfig.h"
 #include "telemetry/ApiManager.h"
+#include "telemetry/RunData.h"
+#include "telemetry/RunInstance.h"
 
 #include <fmt/format.h>
 
@@ -13,33 +15,17 @@
 #include <memory>
 
 namespace Myapi {
-namespace {
 
-std::filesystem::path queuePath() {
-    engine::Runtime* rt = engine::Runtime::currentOrNull();
-    if (rt == nullptr || rt->dataFolder().empty()) return {};
-    return rt->dataFolder() / LogEventApi::kQueueFileName;
-}
-
-std::int64_t nowOrZero() {
-    engine::Runtime* rt = engine::Runtime::currentOrNull();
-    return rt != nullptr ? rt->wallClock().nowMs() : 0;
-}
-
-}  // namespace
+using zentro::sdk::runNowMs;
 
 LogEventApi& LogEventApi::Instance() {
     // One per run: a test's fresh runtime gets a fresh queue, read from its own data folder.
-    static std::unique_ptr<LogEventApi> instance;
-    static std::uint64_t epoch = 0;
-    engine::Runtime* rt = engine::Runtime::currentOrNull();
-    const std::uint64_t current = rt != nullptr ? rt->epoch() : 0;
-    if (!instance || epoch != current) {
-        instance.reset(new LogEventApi(LogQueueFile(queuePath())));
-        epoch = current;
-        instance->readLog();
-    }
-    return *instance;
+    static RunInstance<LogEventApi> instance;
+    return instance.get([] {
+        std::unique_ptr<LogEventApi> api(new LogEventApi(LogQueueFile(zentro::sdk::runDataFile(kQueueFileName))));
+        api->readLog();
+        return api;
+    });
 }
 
 std::string LogEventApi::loginRecord(const std::string& country) {
@@ -75,7 +61,7 @@ std::string LogEventApi::getbaseParam(MyEventLog kind) const {
     // without an advertising identifier is sent as an empty one.
     const std::string device = advertising.size() > 2 ? advertising : std::string();
     return fmt::format("{}/api/{}?gameid={}&deviceid={}&platform={}&createTime={}", config.eventLogBaseUrl,
-                       toString(kind), config.gameID, device, platform, nowOrZero() / 1000);
+                       toString(kind), config.gameID, device, platform, runNowMs() / 1000);
 }
 
 void LogEventApi::logLogin() { LogEvent(MyEventLog::login, loginRecord(PrefsUtil::MemCountryCode)); }
@@ -140,7 +126,7 @@ void LogEventApi::onRetryAnswer(std::uint64_t serial, bool accepted) {
 
 ObjectLog LogEventApi::saveLog(const std::string& url, const std::string& jsonData) {
     ObjectLog log;
-    log.logId = nowOrZero();
+    log.logId = runNowMs();
     log.url = url;
     log.jsonData = jsonData;
     log.tryCount = 0;
@@ -174,7 +160,7 @@ void LogEventApi::readLog() {
     }
     if (!exists) return;
     listQueueLog.clear();
-    const std::int64_t now = nowOrZero();
+    const std::int64_t now = runNowMs();
     std::size_t skipped = 0;
     for (const std::string& line : contents.lines) {
         ObjectLog log;
