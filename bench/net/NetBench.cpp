@@ -4,6 +4,7 @@
 #include "engine/store/SettingsStore.h"
 #include "services/AppConfig.h"
 #include "telemetry/LogEventApi.h"
+#include "telemetry/LogQueueFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -104,5 +105,29 @@ void BM_RecordsPerSecond(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_RecordsPerSecond)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The queue file's two writes: one record appended, and the whole queue of state.range(0) records
+// written beside and renamed over it, flushed to the disk (what each retry costs the tick).
+void BM_QueueAppend(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / ("munchdash-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    const Myapi::LogQueueFile file(dir / "log.dat");
+    const std::string line(200, 'x');
+    std::string error;
+    for (auto _ : state) file.append(line, error);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_QueueAppend)->Unit(benchmark::kMicrosecond);
+
+void BM_QueueRewrite(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / ("munchdash-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    const Myapi::LogQueueFile file(dir / "log.dat");
+    const std::vector<std::string> lines(static_cast<std::size_t>(state.range(0)), std::string(200, 'x'));
+    std::string error;
+    for (auto _ : state) file.rewrite(lines, error);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_QueueRewrite)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

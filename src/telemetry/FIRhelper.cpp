@@ -35,8 +35,6 @@ FIRhelper& FIRhelper::Instance() {
 FIRhelper::FIRhelper(std::filesystem::path analyticsFile, std::filesystem::path engineAnalyticsFile)
     : analytics_(std::move(analyticsFile)), engineAnalytics_(std::move(engineAnalyticsFile)) {
     sendEngine("Login", Params{{"Login", 1}});
-    // Whatever waited before the front existed belongs to no run.
-    listWaitLog.clear();
 }
 
 void FIRhelper::sendAnalytics(const std::string& name, const Params& parameters) {

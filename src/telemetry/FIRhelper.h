@@ -50,6 +50,7 @@ public:
 
     // 1 once the analytics service is ready.
     int statusInitFir = 0;
+    // Belongs to the run's front, so a new run starts with it empty.
     std::vector<QueueLogFir> listWaitLog;
 
     // Waits until both services' files hold every event sent so far.
