@@ -57,6 +57,17 @@ TEST_F(LogEventApiTest, AWonLevelPostsItsRecordToTheLevelAddress) {
     EXPECT_FALSE(std::filesystem::exists(queueFile()));
 }
 
+TEST_F(LogEventApiTest, TheAddressNamesTheKindGameDevicePlatformAndTimeUnescaped) {
+    // The advertising identifier stands for the device once it is longer than 2 characters.
+    const std::pair<const char*, const char*> ids[] = {{"", ""}, {"ab", ""}, {"abc", "abc"}, {"a b&c", "a b&c"}};
+    for (const auto& [advertising, device] : ids) {
+        PrefsUtil::KeyAdsIdentify = advertising;
+        EXPECT_EQ(LogEventApi::Instance().getbaseParam(Myapi::MyEventLog::logResource),
+                  fmt::format("{}/api/logResource?gameid=23&deviceid={}&platform=ANDROID&createTime={}", server.baseUrl(),
+                              device, clock->nowMs() / 1000));
+    }
+}
+
 TEST_F(LogEventApiTest, EveryKindOfFailureQueuesTheRecord) {
     zentro::sdk::AppConfig config = zentro::sdk::AppConfig::current();
     config.netTimeoutSeconds = 0.2;
