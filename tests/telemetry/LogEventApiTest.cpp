@@ -171,7 +171,8 @@ TEST_F(LogEventApiTest, LoadingDropsDamagedLinesAndOldRetriedRecords) {
 }
 
 // A process killed in the middle of an append leaves a line without its end; the next record
-// appended would be glued to it, and both lost.
+// appended would be glued to it, and both lost. Deliberately stricter than the parse rule alone:
+// the cut line is dropped even when its four parts happen to read.
 TEST_F(LogEventApiTest, ALineCutShortAtTheEndIsDroppedAndTheNextAppendStandsAlone) {
     const std::int64_t now = clock->nowMs();
     writeQueue(line(now, 0, "{\"keep\":1}") + "1767225600000;s;0;s;http://h/api/login;s;{\"coun");
