@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   fonts-dejavu-core fontconfig libfontconfig-dev
   libepoxy-dev libglm-dev libbullet-dev
-  libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev
+  libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev nlohmann-json3-dev
   libstb-dev libfmt-dev libspdlog-dev libtweeny-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 xdg-utils

@@ -44,6 +44,7 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
         rt.setWallClock(std::move(clock));
     }
     rt.setStore(std::move(store));
+    rt.setDataFolder(options.dataDir);
     engine::Log::info("Munch Dash starting, data folder {}", options.dataDir.string());
     const bool sound = static_cast<bool>(options.soundDevice);
     if (sound) {
@@ -68,6 +69,12 @@ void GameSession::advanceClock(double seconds) {
 }
 
 GameSession::~GameSession() {
+    // A headless run outpaces the network: what is in flight gets a bounded moment to land, and a
+    // record that does not waits in the queue file for the next start.
+    const double grace = zentro::sdk::AppConfig::current().quitGraceSeconds;
+    if (runtime_.http().inFlight() > 0 && !runtime_.http().finish(grace)) {
+        engine::Log::info("requests still open {} s after quit were given up", grace);
+    }
     runtime_.scene().clear();
     // Closing the store stores what a lock kept back, or logs what it could not: the log must
     // still be open to hear it.

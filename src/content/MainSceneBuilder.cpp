@@ -261,6 +261,7 @@ void MainSceneBuilder::build(engine::Scene& scene, const Options& options) {
     // The ad facade and the object the platform side calls by name outlive scene loads: on a later
     // load these copies find them in place and destroy themselves.
     scene.createObject("AdsHelper").addComponent<zentro::sdk::AdsHelper>();
+    scene.createObject("SDKManager").addComponent<zentro::sdk::SDKManager>();
     scene.createObject(zentro::sdk::MyAdsHelperBridge::kObjectName).addComponent<zentro::sdk::MyAdsHelperBridge>();
 
     // Everything is built switched off and woken up in a fixed order, so every component sees its
@@ -287,7 +288,6 @@ void MainSceneBuilder::build(engine::Scene& scene, const Options& options) {
     game.playerManager = Handle<PlayerManager>(playerManager);
     game.themesController = Handle<ThemesController>(themes);
     root.addComponent<PlayerStats>();
-    root.addComponent<zentro::sdk::SDKManager>();
     SoundBank::load(engine::Runtime::current().sound(), root.addComponent<AudioManager>(), options.synthesizeSounds);
 
     GameObject& level = scene.createObject("Level");

@@ -48,6 +48,7 @@ void Runtime::tick(float deltaSeconds) {
     tweens_.step(dt);
     scene_.runLateUpdate();
     mainThread_.drain();
+    http_.poll();
     // Writes kept from another program's lock go to the file once a second, not only with the next write.
     if (store_ != nullptr && clock_.frameCount() % kStoreRetryTicks == 0) store_->retryKept();
     scene_.endTick();

@@ -2,6 +2,7 @@
 
 #include "engine/audio/SoundDevice.h"
 #include "engine/input/Input.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 namespace engine {
@@ -52,9 +54,14 @@ public:
     void setSoundDevice(std::unique_ptr<SoundDevice> device) { sound_ = std::move(device); }
 
     PhysicsWorld& physics() { return physics_; }
+    HttpClient& http() { return http_; }
+
+    // The persistent data folder of the run; empty when the run keeps no files (most tests).
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    void setDataFolder(std::filesystem::path folder) { dataFolder_ = std::move(folder); }
 
     // One tick in frame order: input and screen clicks, physics and contacts, Start, Update,
-    // routines, tweens, LateUpdate, the main-thread queue, destruction.
+    // routines, tweens, LateUpdate, the main-thread queue, network answers, destruction.
     void tick(float deltaSeconds = FrameClock::kTickSeconds);
 
     // The window lost (true) or regained (false) the foreground: game time stops and every
@@ -77,8 +84,11 @@ private:
     RoutineScheduler routines_;
     TweenManager tweens_;
     PhysicsWorld physics_;
+    std::filesystem::path dataFolder_;
     bool paused_ = false;
     float scaleBeforePause_ = 1.0F;
+    // Goes after the scene: answers still in flight at the end are dropped without calling back.
+    HttpClient http_;
     // Declared last so it is destroyed first: components' OnDestroy may still use the services above.
     Scene scene_;
 };

@@ -74,6 +74,24 @@ bool readText(const Json& j, const std::string& field, std::string& out, std::st
     return true;
 }
 
+bool readSeconds(const Json& j, const std::string& field, double low, double high, double& out, std::string& error) {
+    if (!j.is_number() || j.get<double>() < low || j.get<double>() > high) {
+        error = fmt::format("field '{}': must be a number of seconds from {} to {}", field, low, high);
+        return false;
+    }
+    out = j.get<double>();
+    return true;
+}
+
+bool readSwitch(const Json& j, const std::string& field, bool& out, std::string& error) {
+    if (!j.is_boolean()) {
+        error = fmt::format("field '{}': must be true or false", field);
+        return false;
+    }
+    out = j.get<bool>();
+    return true;
+}
+
 bool isTestDeviceId(const std::string& text) {
     return text.size() == 32 &&
            std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
@@ -141,6 +159,18 @@ bool AppConfig::overlayText(const std::string& text, const std::string& name, Ap
             } else {
                 fault = fmt::format("field 'gameID': must be a whole number from 0 to {}", INT32_MAX);
             }
+        } else if (key == "netConnectTimeoutSeconds") {
+            ok = readSeconds(value, key, 0.1, 600.0, next.netConnectTimeoutSeconds, fault);
+        } else if (key == "netTimeoutSeconds") {
+            ok = readSeconds(value, key, 0.1, 600.0, next.netTimeoutSeconds, fault);
+        } else if (key == "quitGraceSeconds") {
+            ok = readSeconds(value, key, 0.0, 60.0, next.quitGraceSeconds, fault);
+        } else if (key == "analyticsLog") {
+            ok = readSwitch(value, key, next.analyticsLog, fault);
+        } else if (key == "engineAnalyticsLog") {
+            ok = readSwitch(value, key, next.engineAnalyticsLog, fault);
+        } else if (key == "attributionLog") {
+            ok = readSwitch(value, key, next.attributionLog, fault);
         } else if (key == "adNetworks") {
             ok = value.is_object();
             if (!ok) fault = "field 'adNetworks': must be an object of networks";

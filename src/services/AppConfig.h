@@ -31,6 +31,18 @@ struct AppConfig {
     std::string admobTestDevice = "5A1E7C0D93B24F68A0C1D2E3F4051627";
     // By the adapters' short names ("adsmob", "iron").
     std::map<std::string, AdNetwork> adNetworks;
+    // Every request gives up after these: a server that accepts and never answers would otherwise
+    // hold a record for ever. Seconds, 0.1 to 600.
+    double netConnectTimeoutSeconds = 10.0;
+    double netTimeoutSeconds = 30.0;
+    // How long the end of a run waits for requests in flight; what does not finish waits in the
+    // queue file for the next start. Seconds, 0 to 60.
+    double quitGraceSeconds = 2.0;
+    // The local stand-ins of the analytics, engine analytics and attribution services, one JSON
+    // line per event in the data folder; each can be switched off.
+    bool analyticsLog = true;
+    bool engineAnalyticsLog = true;
+    bool attributionLog = true;
 
     // The settings of this run; the defaults until a run sets its own.
     static const AppConfig& current();

@@ -1,15 +1,35 @@
 #include "telemetry/LogEventApi.h"
 
+#include "engine/Runtime.h"
 #include "engine/platform/Log.h"
 #include "save/GameRes.h"
+#include "save/PrefsUtil.h"
+#include "services/AppConfig.h"
+#include "telemetry/ApiManager.h"
+#include "telemetry/RunData.h"
+#include "telemetry/RunInstance.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <memory>
+
 namespace Myapi {
 
+using zentro::sdk::runNowMs;
+
 LogEventApi& LogEventApi::Instance() {
-    static LogEventApi instance;
-    return instance;
+    // One per run: a test's fresh runtime gets a fresh queue, read from its own data folder.
+    static RunInstance<LogEventApi> instance;
+    return instance.get([] {
+        std::unique_ptr<LogEventApi> api(new LogEventApi(LogQueueFile(zentro::sdk::runDataFile(kQueueFileName))));
+        api->readLog();
+        return api;
+    });
+}
+
+std::string LogEventApi::loginRecord(const std::string& country) {
+    return fmt::format(R"({{"country":"{0}"}})", country);
 }
 
 std::string LogEventApi::levelRecord(int level, TypeDif difficulty, int durationSeconds, LevelPassStatus status,
@@ -30,6 +50,22 @@ std::string LogEventApi::adRecord(int level, AdsTypeLog type, const std::string&
     return fmt::format(R"({{"level":{0},"typeAd":"{1}","where":"{2}"}})", level, toString(type), where);
 }
 
+bool LogEventApi::isAccepted(bool ok, const std::string& result) {
+    return ok && result.find(R"("status":1)") != std::string::npos;
+}
+
+std::string LogEventApi::getbaseParam(MyEventLog kind) const {
+    const zentro::sdk::AppConfig& config = zentro::sdk::AppConfig::current();
+    const std::string advertising = PrefsUtil::KeyAdsIdentify;
+    // The device services have no identifier of the device itself yet: until they do, a device
+    // without an advertising identifier is sent as an empty one.
+    const std::string device = advertising.size() > 2 ? advertising : std::string();
+    return fmt::format("{}/api/{}?gameid={}&deviceid={}&platform={}&createTime={}", config.eventLogBaseUrl,
+                       toString(kind), config.gameID, device, platform, runNowMs() / 1000);
+}
+
+void LogEventApi::logLogin() { LogEvent(MyEventLog::login, loginRecord(PrefsUtil::MemCountryCode)); }
+
 void LogEventApi::logLevel(int level, TypeDif difficulty, LevelPassStatus status, const std::string& where) {
     LogEvent(MyEventLog::logLevel, levelRecord(level, difficulty, GameRes::playedSeconds(), status, where));
     if (status == LevelPassStatus::Win || status == LevelPassStatus::Lose) GameRes::clearLevelTimer();
@@ -48,6 +84,108 @@ void LogEventApi::LogAds(AdsTypeLog type, const std::string& where) {
 
 void LogEventApi::LogEvent(MyEventLog kind, const std::string& jsonData) {
     engine::Log::sdk("event log {}: {}", toString(kind), jsonData);
+    const std::string url = getbaseParam(kind);
+    ApiManager::Instance()._postRequest(url, jsonData, [url, jsonData](bool ok, const std::string& result) {
+        LogEventApi& api = Instance();
+        if (isAccepted(ok, result)) {
+            api.pushMemLog();
+            return;
+        }
+        ObjectLog log = api.saveLog(url, jsonData);
+        log.serial = api.nextSerial_++;
+        api.listQueueLog.push_back(std::move(log));
+    });
+}
+
+void LogEventApi::LogEvent(const ObjectLog& log) {
+    const std::uint64_t serial = log.serial;
+    ApiManager::Instance()._postRequest(log.url, log.jsonData, [serial](bool ok, const std::string& result) {
+        Instance().onRetryAnswer(serial, isAccepted(ok, result));
+    });
+}
+
+void LogEventApi::pushMemLog() {
+    if (listQueueLog.empty()) return;
+    // The head is out already: its own chain goes on when the answer comes.
+    if (inFlightSerial_ != 0) return;
+    ObjectLog& head = listQueueLog.front();
+    head.tryCount += 1;
+    saveListLog();
+    inFlightSerial_ = head.serial;
+    LogEvent(head);
+}
+
+void LogEventApi::onRetryAnswer(std::uint64_t serial, bool accepted) {
+    if (inFlightSerial_ == serial) inFlightSerial_ = 0;
+    if (!accepted) return;
+    const auto it = std::find_if(listQueueLog.begin(), listQueueLog.end(),
+                                 [serial](const ObjectLog& l) { return l.serial == serial; });
+    if (it != listQueueLog.end()) removeLogwhenLogOkOrOvertime(*it);
+    pushMemLog();
+}
+
+ObjectLog LogEventApi::saveLog(const std::string& url, const std::string& jsonData) {
+    ObjectLog log;
+    log.logId = runNowMs();
+    log.url = url;
+    log.jsonData = jsonData;
+    log.tryCount = 0;
+    std::string error;
+    if (!file_.append(log.toString(), error)) {
+        engine::Log::warning("event log: {} {}; the record waits in memory only", file_.path().string(), error);
+    }
+    return log;
+}
+
+void LogEventApi::saveListLog() {
+    std::vector<std::string> lines;
+    lines.reserve(listQueueLog.size());
+    for (const ObjectLog& log : listQueueLog) lines.push_back(log.toString());
+    std::string error;
+    if (!file_.rewrite(lines, error)) {
+        engine::Log::warning("event log: {} {}; the file keeps its earlier queue", file_.path().string(), error);
+    }
+}
+
+void LogEventApi::readLog() {
+    LogQueueFile::Contents contents;
+    bool exists = false;
+    std::string error;
+    if (!file_.read(contents, exists, error)) {
+        const std::filesystem::path aside = file_.moveAside();
+        engine::Log::warning("event log: {} {}; moved to {} and the queue starts empty", file_.path().string(), error,
+                             aside.empty() ? std::string("nowhere (left in place)") : aside.string());
+        listQueueLog.clear();
+        return;
+    }
+    if (!exists) return;
+    listQueueLog.clear();
+    const std::int64_t now = runNowMs();
+    std::size_t skipped = 0;
+    for (const std::string& line : contents.lines) {
+        ObjectLog log;
+        if (!log.fromData(line) || (log.tryCount >= kDropAfterTries && now - log.logId > kDropAfterMs)) {
+            skipped += 1;
+            continue;
+        }
+        log.serial = nextSerial_++;
+        listQueueLog.push_back(std::move(log));
+    }
+    if (skipped > 0) engine::Log::sdk("event log: {} queued lines dropped at load", skipped);
+    // A line cut short at its end would swallow the next append: the file is written afresh.
+    if (contents.tornTail) {
+        engine::Log::warning("event log: {} ended in a line cut short, dropped", file_.path().string());
+        saveListLog();
+    }
+}
+
+void LogEventApi::removeLogwhenLogOkOrOvertime(const ObjectLog& log) {
+    const std::uint64_t serial = log.serial;
+    const auto it = std::find_if(listQueueLog.begin(), listQueueLog.end(),
+                                 [serial](const ObjectLog& l) { return l.serial == serial; });
+    if (it == listQueueLog.end()) return;
+    listQueueLog.erase(it);
+    saveListLog();
 }
 
 }  // namespace Myapi

@@ -1,35 +1,80 @@
 #pragma once
 
 #include "telemetry/EventLogTypes.h"
+#include "telemetry/LogQueueFile.h"
+#include "telemetry/ObjectLog.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Myapi {
 
-// Builds the event-log records of level runs and gold changes. Records are handed to LogEvent,
-// which for now writes them to the service debug log; delivery to the server and the on-device
-// queue come with the event-log client.
+// The event log: builds the records of logins, levels, gold changes and ads, posts each at once
+// and keeps what failed in the queue file "log.dat" of the data folder, retried head first after
+// each success. One per run; the first use loads the queue.
+//
+// Unlike a chain per success, a record is never in flight twice: a retry chain that finds the
+// head already posted ends there, and the chain that posted it carries on when the answer comes.
 class LogEventApi {
 public:
+    static constexpr const char* kQueueFileName = "log.dat";
+    // Records retried this often and older than this are dropped at the next start.
+    static constexpr int kDropAfterTries = 4;
+    static constexpr std::int64_t kDropAfterMs = 259'200'000;
+
     static LogEventApi& Instance();
 
     std::string platform = "ANDROID";
+    // The in-memory image of the queue file, oldest first.
+    std::vector<ObjectLog> listQueueLog;
 
+    void logLogin();
     void logLevel(int level, TypeDif difficulty, LevelPassStatus status, const std::string& where);
     void logResource(int level, const std::string& flowType, const std::string& itemType, int itemId,
                      const std::string& currency, int amount, int valueBefore, int valueAfter,
                      const std::string& detail);
     // An ad started at placement `where`, at the stored level.
     void LogAds(AdsTypeLog type, const std::string& where);
+
+    // Retries the head of the queue; each success moves on to the next record.
+    void pushMemLog();
+    // Posts a new record; a failure queues it.
     void LogEvent(MyEventLog kind, const std::string& jsonData);
+    // Posts the queued record, the head, whose tryCount was raised and written.
+    void LogEvent(const ObjectLog& log);
+
+    // base address + "/api/" + kind + the query of game, device, platform and time, unescaped.
+    std::string getbaseParam(MyEventLog kind) const;
+
+    ObjectLog saveLog(const std::string& url, const std::string& jsonData);
+    void saveListLog();
+    void readLog();
+    void removeLogwhenLogOkOrOvertime(const ObjectLog& log);
+
+    // The server took the record: a whole answer holding "status":1 (a plain substring test).
+    static bool isAccepted(bool ok, const std::string& result);
 
     // The record bodies, one JSON object per line, exactly as the server expects them.
+    static std::string loginRecord(const std::string& country);
     static std::string levelRecord(int level, TypeDif difficulty, int durationSeconds, LevelPassStatus status,
                                    const std::string& where);
     static std::string resourceRecord(int level, const std::string& flowType, const std::string& itemType,
                                       int itemId, const std::string& currency, int amount, int valueBefore,
                                       int valueAfter, const std::string& detail);
     static std::string adRecord(int level, AdsTypeLog type, const std::string& where);
+
+    // True while the queue's head is posted and not yet answered.
+    bool headInFlight() const { return inFlightSerial_ != 0; }
+
+private:
+    explicit LogEventApi(LogQueueFile file) : file_(std::move(file)) {}
+
+    void onRetryAnswer(std::uint64_t serial, bool accepted);
+
+    LogQueueFile file_;
+    std::uint64_t nextSerial_ = 1;
+    std::uint64_t inFlightSerial_ = 0;
 };
 
 }  // namespace Myapi

@@ -134,7 +134,7 @@ TEST_F(AdsHelperTest, FreshInstallShowsFromLevelTwoAndReportsTheAd) {
     EXPECT_EQ(PrefsUtil::AdsCountShowFull.get(0), 199);
     EXPECT_EQ(PrefsUtil::CountFull4Point.get(), 1);
     EXPECT_EQ(PrefsUtil::countShowAdsFull.get(), 1);
-    for (const char* line : {"mysdk: logEvent show_ads_full_call", "mysdk: logEvent show_ads_full", "mysdk: logEvent show_ads_full_3",
+    for (const char* line : {"mysdk: fir log1 event=show_ads_full_call", "mysdk: fir log1 event=show_ads_full", "mysdk: fir log1 event=show_ads_full_3",
                              "mysdk: adjust event Show_ads Count_show_full=1",
                              R"({"level":1,"typeAd":"Interstitial","where":"EndLevel"})"}) {
         EXPECT_TRUE(log.contains(line)) << line;
@@ -349,7 +349,7 @@ TEST_F(AdsHelperTest, RewardedAnswersTooSoonNoneReadyOrStarted) {
     C->lastShow(AD_State::AD_REWARD_OK);
     C->lastShow(AD_State::AD_CLOSE);
     EXPECT_EQ(got, (States{AD_State::AD_REWARD_OK, AD_State::AD_CLOSE}));
-    for (const char* line : {"mysdk: logEvent show_ads_reward_call", "mysdk: logEvent show_ads_reward_10",
+    for (const char* line : {"mysdk: fir log1 event=show_ads_reward_call", "mysdk: fir log1 event=show_ads_reward_10",
                              "mysdk: adjust event Watch_ads Count_show_full=0 Count_show_gift=1",
                              R"({"level":1,"typeAd":"Reward","where":"ShopSkin"})"}) {
         EXPECT_TRUE(log.contains(line)) << line;
@@ -386,7 +386,7 @@ TEST_F(AdsHelperTest, MilestonesAreReportedOncePerStep) {
         A->fullReady = true;
         ASSERT_TRUE(full(5, false));
     }
-    EXPECT_EQ(log.matching("logEvent SR_"), (Journal{"mysdk: logEvent SR_015", "mysdk: logEvent SR_020"}));
+    EXPECT_EQ(log.matching("fir log1 event=SR_"), (Journal{"mysdk: fir log1 event=SR_015", "mysdk: fir log1 event=SR_020"}));
     EXPECT_EQ(PrefsUtil::PointLastLogVipAds.get(), 20);
 }
 
@@ -496,7 +496,7 @@ TEST_F(AdsHelperTest, BridgeShowsAnOpenAppInterstitialWhenEligible) {
     EXPECT_EQ(journal, Journal{"A.showFull"});
     EXPECT_TRUE(log.contains("mysdk: call here=resume"));
     EXPECT_TRUE(log.contains("mysdk: cfcountopenshow=2, countopenshow=2, cflv=1, lv=1"));
-    EXPECT_TRUE(log.contains("mysdk: logEvent show_ads_full_open_call"));
+    EXPECT_TRUE(log.contains("mysdk: fir log1 event=show_ads_full_open_call"));
     EXPECT_TRUE(log.contains(R"("typeAd":"Interstitial","where":"openads")"));
 }
 

@@ -54,8 +54,9 @@ TEST(HeadlessBoot, AFreshDataFolderGetsTheStoreAndLogButNoKeys) {
     EXPECT_EQ(query(db, "SELECT sql FROM sqlite_master WHERE name = 'prefs'"),
               "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), "
               "value NOT NULL)\n");
-    // The ad facade sets up its daily quotas at start; nothing else is written by a boot.
-    EXPECT_EQ(query(db, "SELECT count(*) FROM prefs WHERE key NOT LIKE 'mem_ads_%'"), "0\n");
+    // The ad facade sets up its daily quotas at start and the launch is counted; nothing else is
+    // written by a boot.
+    EXPECT_EQ(query(db, "SELECT key, value FROM prefs WHERE key NOT LIKE 'mem_ads_%'"), "mem_gl_count_play|1\n");
     EXPECT_TRUE(std::filesystem::exists(data / "munchdash.log"));
 }
 

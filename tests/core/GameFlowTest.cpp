@@ -69,10 +69,11 @@ TEST_F(GameFlow, OpensOnTheMenuShowingTheStoredLevelWithoutWritingAnything) {
     for (auto& label : ui().levelDisplay) EXPECT_EQ(label->text, "Level 7");
     EXPECT_EQ(ui().coinDisplay->text, "0");
     EXPECT_EQ(ui().keyDisplay->text, "0");
-    // Only the ad facade's daily quotas are set up at start; nothing the spine reads is written.
+    // Only the ad facade's daily quotas and the launch count are set up at start; nothing the spine
+    // reads is written.
     std::vector<std::string> written;
     for (const std::string& key : store().keys()) {
-        if (key.rfind("mem_ads_", 0) != 0) written.push_back(key);
+        if (key.rfind("mem_ads_", 0) != 0 && key != "mem_gl_count_play") written.push_back(key);
     }
     EXPECT_EQ(written, keysBefore);
     EXPECT_GE(LevelController::Instance()->mapLength, 20);

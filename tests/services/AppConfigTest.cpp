@@ -21,6 +21,14 @@ TEST(AppConfig, FilesOverlayOnlyWhatTheyName) {
     ASSERT_TRUE(AppConfig::overlayText(R"({"eventLogBaseUrl": "https://log.example", "admobTestDevice": "00112233445566778899AABBCCDDEEFF"})",
                                        "b.json", config, error))
         << error;
+    ASSERT_TRUE(AppConfig::overlayText(R"({"netTimeoutSeconds": 5, "quitGraceSeconds": 0, "attributionLog": false})",
+                                       "c.json", config, error))
+        << error;
+    EXPECT_EQ(config.netTimeoutSeconds, 5.0);
+    EXPECT_EQ(config.netConnectTimeoutSeconds, 10.0);
+    EXPECT_EQ(config.quitGraceSeconds, 0.0);
+    EXPECT_FALSE(config.attributionLog);
+    EXPECT_TRUE(config.analyticsLog);
     EXPECT_EQ(config.admobTestDevice, "00112233445566778899AABBCCDDEEFF");
     EXPECT_EQ(config.gameID, 42);
     EXPECT_EQ(config.eventLogBaseUrl, "https://log.example");
@@ -47,6 +55,10 @@ TEST(AppConfig, AFaultNamesTheFileAndFieldAndChangesNothing) {
         {R"({"adNetworks": {"iron": {"rewarded": {"showSeconds": 601}}}})", "field 'adNetworks.iron.rewarded.showSeconds': 601 is out of range"},
         {R"({"gameID": 4294967313})", "field 'gameID': must be a whole number from 0 to 2147483647"},
         {R"({"gameID": 1e999})", "c.json: number overflow parsing '1e999'"},
+        {R"({"netTimeoutSeconds": 0})", "field 'netTimeoutSeconds': must be a number of seconds from 0.1 to 600"},
+        {R"({"netConnectTimeoutSeconds": "10"})", "field 'netConnectTimeoutSeconds': must be a number of seconds"},
+        {R"({"quitGraceSeconds": 61})", "field 'quitGraceSeconds': must be a number of seconds from 0 to 60"},
+        {R"({"analyticsLog": 1})", "field 'analyticsLog': must be true or false"},
         // A syntax error says where it is: line and column, a character of several bytes counting once.
         {"{\n  \"gameID\": 3,\n  x\n}", "c.json: line 3, column 3: syntax error while parsing object key"},
         {R"({"gameID": 3)", "c.json: line 1, column 13: syntax error while parsing object - unexpected end of input"},

@@ -1,0 +1,218 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+// An answer that never arrives must not keep a run from ending: the rounds of callbacks that
+// start further requests while the rest is given up are bounded.
+constexpr int kGiveUpRounds = 8;
+// A burst of records shares a few connections to a server, as a browser would, rather than
+// opening one each.
+constexpr long kConnectionsPerHost = 6;
+
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+struct HttpClient::Impl {
+    struct Transfer {
+        CURL* easy = nullptr;
+        curl_slist* headers = nullptr;
+        HttpRequest request;
+        Callback done;
+        std::string body;
+        bool tooLarge = false;
+        // Set when the transfer could not be handed to libcurl; reported at the next poll.
+        std::string startError;
+        char errorText[CURL_ERROR_SIZE] = {};
+
+        ~Transfer() {
+            if (easy != nullptr) curl_easy_cleanup(easy);
+            if (headers != nullptr) curl_slist_free_all(headers);
+        }
+    };
+
+    CURLM* multi = nullptr;
+    std::vector<std::unique_ptr<Transfer>> transfers;
+    // Reused between polls so a poll that completes nothing allocates nothing.
+    std::vector<std::unique_ptr<Transfer>> completed;
+    std::vector<CURLcode> completedResults;
+
+    ~Impl() {
+        for (auto& t : transfers) {
+            if (multi != nullptr && t->easy != nullptr) curl_multi_remove_handle(multi, t->easy);
+        }
+        transfers.clear();
+        if (multi != nullptr) curl_multi_cleanup(multi);
+    }
+
+    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const std::size_t bytes = size * count;
+        if (t->body.size() + bytes > kMaxResponseBytes) {
+            t->tooLarge = true;
+            return 0;  // libcurl ends the transfer with a write error
+        }
+        t->body.append(data, bytes);
+        return bytes;
+    }
+
+    bool configure(Transfer& t) const {
+        CURL* e = t.easy;
+        const HttpRequest& r = t.request;
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        if (curl_easy_setopt(e, CURLOPT_URL, r.url.c_str()) != CURLE_OK) return false;
+        // Records and configuration come from addresses in settings and remote data: nothing but
+        // the web, and never somewhere a redirect points.
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, r.connectTimeoutMs)));
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, r.timeoutMs)));
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        if (r.method == HttpRequest::Method::Post) {
+            curl_easy_setopt(e, CURLOPT_POST, 1L);
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        }
+        // Without this libcurl waits a second for a "100 Continue" before a larger body.
+        t.headers = curl_slist_append(t.headers, "Expect:");
+        for (const std::string& h : r.headers) t.headers = curl_slist_append(t.headers, h.c_str());
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+        return true;
+    }
+
+    HttpResponse responseOf(Transfer& t, CURLcode result) const {
+        HttpResponse r;
+        if (!t.startError.empty()) {
+            r.error = t.startError;
+            return r;
+        }
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        r.status = static_cast<int>(status);
+        if (result != CURLE_OK) {
+            r.error = t.tooLarge ? fmt::format("answer larger than {} bytes", kMaxResponseBytes)
+                                 : std::string(t.errorText[0] != '\0' ? t.errorText : curl_easy_strerror(result));
+            return r;
+        }
+        if (status >= 400) {
+            r.error = fmt::format("HTTP/1.1 {}", status);
+            return r;
+        }
+        r.ok = true;
+        r.body = std::move(t.body);
+        return r;
+    }
+
+    // Takes the finished transfers out of the multi handle into `completed`.
+    void collect() {
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            const auto it = std::find_if(transfers.begin(), transfers.end(),
+                                         [&](const auto& t) { return t->easy == msg->easy_handle; });
+            if (it == transfers.end()) continue;
+            // The result is read before the handle leaves the multi handle, which frees the message.
+            const CURLcode result = msg->data.result;
+            curl_multi_remove_handle(multi, msg->easy_handle);
+            (*it)->errorText[CURL_ERROR_SIZE - 1] = '\0';
+            completed.push_back(std::move(*it));
+            completedResults.push_back(result);
+            transfers.erase(it);
+        }
+        for (auto it = transfers.begin(); it != transfers.end();) {
+            if (!(*it)->startError.empty()) {
+                completed.push_back(std::move(*it));
+                completedResults.push_back(CURLE_FAILED_INIT);
+                it = transfers.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // Callbacks may start new requests: they run after the lists are settled.
+    void deliver() {
+        for (std::size_t i = 0; i < completed.size(); ++i) {
+            const HttpResponse response = responseOf(*completed[i], completedResults[i]);
+            Callback done = std::move(completed[i]->done);
+            completed[i].reset();
+            if (done) done(response);
+        }
+        completed.clear();
+        completedResults.clear();
+    }
+};
+
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::start(HttpRequest request, Callback done) {
+    globalInit();
+    if (impl_->multi == nullptr) {
+        impl_->multi = curl_multi_init();
+        if (impl_->multi != nullptr) curl_multi_setopt(impl_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, kConnectionsPerHost);
+    }
+    auto t = std::make_unique<Impl::Transfer>();
+    t->request = std::move(request);
+    t->done = std::move(done);
+    t->easy = curl_easy_init();
+    if (t->easy == nullptr || impl_->multi == nullptr) {
+        t->startError = "the HTTP client could not be set up";
+    } else if (!impl_->configure(*t)) {
+        t->startError = fmt::format("unusable address '{}'", t->request.url);
+    } else if (curl_multi_add_handle(impl_->multi, t->easy) != CURLM_OK) {
+        t->startError = "the HTTP client could not take the request";
+    }
+    impl_->transfers.push_back(std::move(t));
+}
+
+void HttpClient::poll() {
+    if (impl_->transfers.empty()) return;
+    int running = 0;
+    curl_multi_perform(impl_->multi, &running);
+    impl_->collect();
+    impl_->deliver();
+}
+
+bool HttpClient::finish(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (!impl_->transfers.empty()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        curl_multi_poll(impl_->multi, nullptr, 0, static_cast<int>(std::min<long long>(left, 100)), nullptr);
+        poll();
+    }
+    const bool allDone = impl_->transfers.empty();
+    for (int round = 0; round < kGiveUpRounds && !impl_->transfers.empty(); ++round) {
+        for (auto& t : impl_->transfers) {
+            if (t->easy != nullptr && t->startError.empty()) curl_multi_remove_handle(impl_->multi, t->easy);
+            if (t->startError.empty()) t->startError = "given up at quit";
+            impl_->completed.push_back(std::move(t));
+            impl_->completedResults.push_back(CURLE_ABORTED_BY_CALLBACK);
+        }
+        impl_->transfers.clear();
+        impl_->deliver();
+    }
+    return allDone;
+}
+
+std::size_t HttpClient::inFlight() const { return impl_->transfers.size(); }
+
+}  // namespace engine

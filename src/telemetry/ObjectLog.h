@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Myapi {
+
+// One record waiting in the event-log queue file, one line each:
+// logId ";s;" tryCount ";s;" url ";s;" jsonData, ended by a line feed.
+struct ObjectLog {
+    static constexpr std::string_view kSeparator = ";s;";
+
+    // When the record was first queued, Unix ms; also how old it is.
+    std::int64_t logId = 0;
+    std::string url;
+    std::string jsonData;
+    // Retry posts started for it.
+    int tryCount = 0;
+    // In memory only, never written: tells records apart, since two queued in the same millisecond
+    // share a logId.
+    std::uint64_t serial = 0;
+
+    // The file line, without its line feed.
+    std::string toString() const;
+    // Fills the fields from a line (its line feed, if any, already removed). False, leaving the
+    // record as it was, unless the line has exactly four parts and both numbers read whole.
+    bool fromData(std::string_view line);
+};
+
+}  // namespace Myapi

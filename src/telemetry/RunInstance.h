@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/Runtime.h"
+
+#include <cstdint>
+#include <memory>
+
+// The one object of a service class for the current run: made on first use in a run, and made
+// afresh when a new run (a test's fresh runtime) asks, so no state leaks from one run into the next.
+template <class T>
+class RunInstance {
+public:
+    template <class Make>
+    T& get(Make make) {
+        engine::Runtime* rt = engine::Runtime::currentOrNull();
+        const std::uint64_t current = rt != nullptr ? rt->epoch() : 0;
+        if (!object_ || epoch_ != current) {
+            // The old object goes first: it may still flush what it holds to its files.
+            object_.reset();
+            epoch_ = current;
+            object_ = make();
+        }
+        return *object_;
+    }
+
+private:
+    std::unique_ptr<T> object_;
+    std::uint64_t epoch_ = 0;
+};

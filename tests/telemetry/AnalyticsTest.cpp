@@ -1,0 +1,114 @@
+#include "telemetry/AdjustHelper.h"
+#include "telemetry/FIRhelper.h"
+
+#include "engine/Runtime.h"
+#include "engine/store/SettingsStore.h"
+#include "save/PrefsUtil.h"
+#include "services/AppConfig.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace {
+
+using zentro::sdk::AdjustEventName;
+using zentro::sdk::AdjustHelper;
+using zentro::sdk::AppConfig;
+using zentro::sdk::FIRhelper;
+using Json = nlohmann::json;
+
+class Analytics : public ::testing::Test {
+protected:
+    Analytics() {
+        std::string error;
+        rt.setStore(engine::SettingsStore::open(dir.path() / "settings.sqlite", error));
+        rt.setWallClock(std::make_unique<engine::ManualWallClock>(1'767'225'600'000));
+        rt.setDataFolder(dir.path());
+    }
+    ~Analytics() override { AppConfig::setCurrent({}); }
+
+    // Each line's name and parameters, as "name {params}".
+    std::vector<std::string> events(const char* file) const {
+        std::vector<std::string> out;
+        std::ifstream in(dir.path() / file);
+        for (std::string line; std::getline(in, line);) {
+            const Json j = Json::parse(line);
+            out.push_back(j["name"].get<std::string>() + " " + j["parameters"].dump());
+        }
+        return out;
+    }
+
+    TempDir dir;
+    engine::Runtime rt;
+};
+
+TEST_F(Analytics, EventsWaitForTheServiceAndFollowItsLoginInOrder) {
+    LogCapture log;
+    FIRhelper& fir = FIRhelper::Instance();
+    fir.logEvent("watch_ad_to_get_item");
+    fir.logEvent("with_int", "count", 3);
+    fir.logEvent("with_text", "where", "Shop");
+    fir.logEvent("empty_text", "where", "");
+    fir.flush();
+    EXPECT_TRUE(events(FIRhelper::kAnalyticsFile).empty());
+    // The engine's service hears of each event at once, after the front's own "Login".
+    EXPECT_EQ(events(FIRhelper::kEngineAnalyticsFile),
+              (std::vector<std::string>{R"(Login {"Login":1})", "watch_ad_to_get_item {}", R"(with_int {"count":3})",
+                                        R"(with_text {"where":"Shop"})", R"(empty_text {"where":""})"}));
+    fir.initializeServices();
+    fir.logEvent("after");
+    fir.flush();
+    // A waiting text event with an empty text goes out without its parameter.
+    EXPECT_EQ(events(FIRhelper::kAnalyticsFile),
+              (std::vector<std::string>{"login {}", "watch_ad_to_get_item {}", R"(with_int {"count":3})",
+                                        R"(with_text {"where":"Shop"})", "empty_text {}", "after {}"}));
+    EXPECT_TRUE(fir.listWaitLog.empty());
+    EXPECT_TRUE(log.contains("mysdk: fir log1 event=watch_ad_to_get_item"));
+    EXPECT_TRUE(log.contains("mysdk: fir log2 event=with_int"));
+    EXPECT_TRUE(log.contains("mysdk: fir log3 event=with_text"));
+}
+
+TEST_F(Analytics, AttributionEventsCarryTheStoredCountersAndPushToken) {
+    PrefsUtil::countShowAdsFull = 3;
+    PrefsUtil::countShowAdsGift = 1;
+    AdjustHelper& adjust = AdjustHelper::Instance();
+    EXPECT_TRUE(adjust.isInit);
+    adjust.listEvent[1].TokenAndroid = "tok1";
+    adjust.LogEvent(AdjustEventName::Show_ads);
+    const std::map<std::string, std::string> extra{{"b", "2"}, {"a", "1"}};
+    adjust.LogEvent(AdjustEventName::Watch_ads, &extra);
+    adjust.flush();
+    std::ifstream in(dir.path() / AdjustHelper::kAttributionFile);
+    std::vector<nlohmann::ordered_json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::ordered_json::parse(line));
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(lines[0]["name"], "Show_ads");
+    EXPECT_EQ(lines[0]["time"], 1'767'225'600'000);
+    EXPECT_EQ(lines[0]["token"], "");
+    EXPECT_EQ(lines[0]["parameters"].dump(), R"({"Count_show_full":"3","Count_show_gift":"1","gcm_key":""})");
+    EXPECT_EQ(lines[1]["token"], "tok1");
+    // In the order they were added: the common parameters, then the caller's.
+    EXPECT_EQ(lines[1]["parameters"].dump(), R"({"Count_show_full":"3","Count_show_gift":"1","gcm_key":"","a":"1","b":"2"})");
+}
+
+TEST_F(Analytics, EachLocalServiceCanBeSwitchedOff) {
+    AppConfig config;
+    config.analyticsLog = false;
+    config.engineAnalyticsLog = false;
+    config.attributionLog = false;
+    AppConfig::setCurrent(config);
+    FIRhelper::Instance().initializeServices();
+    FIRhelper::Instance().logEvent("x");
+    FIRhelper::Instance().flush();
+    AdjustHelper::Instance().LogEvent(AdjustEventName::Show_ads);
+    AdjustHelper::Instance().flush();
+    for (const char* file : {FIRhelper::kAnalyticsFile, FIRhelper::kEngineAnalyticsFile, AdjustHelper::kAttributionFile}) {
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / file)) << file;
+    }
+}
+
+}  // namespace

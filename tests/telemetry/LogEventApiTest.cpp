@@ -1,0 +1,211 @@
+#include "telemetry/LogEventApi.h"
+
+#include "EventLogFixture.h"
+#include "save/GameRes.h"
+#include "save/PrefsUtil.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using Myapi::LogEventApi;
+using Myapi::ObjectLog;
+
+constexpr std::int64_t kDayMs = 86'400'000;
+
+std::string line(std::int64_t logId, int tries, const std::string& body) {
+    return fmt::format("{};s;{};s;http://127.0.0.1:1/api/login;s;{}\n", logId, tries, body);
+}
+
+std::vector<std::string> bodies(const std::vector<EventLogServer::Record>& records) {
+    std::vector<std::string> out;
+    for (const auto& r : records) out.push_back(r.body);
+    return out;
+}
+
+using LogEventApiTest = EventLogFixture;
+
+TEST(LogEventApiRecords, AcceptanceIsASubstringOfAWholeAnswer) {
+    const std::tuple<bool, const char*, bool> cases[] = {
+        {true, R"({"status":1})", true},
+        {true, R"({"status":10})", true},  // the plain substring test counts 10 as 1
+        {true, R"({"status": 1})", false},
+        {true, R"({"status":0})", false},
+        {true, "<html>502</html>", false},
+        {false, R"({"status":1})", false},
+    };
+    for (const auto& [ok, body, accepted] : cases) EXPECT_EQ(LogEventApi::isAccepted(ok, body), accepted) << body;
+}
+
+TEST_F(LogEventApiTest, AWonLevelPostsItsRecordToTheLevelAddress) {
+    PrefsUtil::KeyAdsIdentify = "ad-id-123";
+    GameRes::startLevel();
+    GameRes::updateLevelTimer(42.9F);
+    LogEventApi::Instance().logLevel(7, Myapi::TypeDif::Normal, Myapi::LevelPassStatus::Win, "Boxing");
+    EXPECT_EQ(GameRes::timeStartGame, 0);
+    EXPECT_EQ(GameRes::duarationPlayLv, 0.0F);
+    settle();
+    const auto records = server.records();
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(records[0].kind, "logLevel");
+    EXPECT_EQ(records[0].query,
+              fmt::format("gameid=23&deviceid=ad-id-123&platform=ANDROID&createTime={}", clock->nowMs() / 1000));
+    EXPECT_EQ(records[0].body, R"({"level":7,"levelDifficulty":"Normal","duration":"42","passLevelStatus":Win,"where":"Boxing"})");
+    EXPECT_FALSE(std::filesystem::exists(queueFile()));
+}
+
+TEST_F(LogEventApiTest, TheAddressNamesTheKindGameDevicePlatformAndTimeUnescaped) {
+    // The advertising identifier stands for the device once it is longer than 2 characters.
+    const std::pair<const char*, const char*> ids[] = {{"", ""}, {"ab", ""}, {"abc", "abc"}, {"a b&c", "a b&c"}};
+    for (const auto& [advertising, device] : ids) {
+        PrefsUtil::KeyAdsIdentify = advertising;
+        EXPECT_EQ(LogEventApi::Instance().getbaseParam(Myapi::MyEventLog::logResource),
+                  fmt::format("{}/api/logResource?gameid=23&deviceid={}&platform=ANDROID&createTime={}", server.baseUrl(),
+                              device, clock->nowMs() / 1000));
+    }
+}
+
+TEST_F(LogEventApiTest, EveryKindOfFailureQueuesTheRecord) {
+    zentro::sdk::AppConfig config = zentro::sdk::AppConfig::current();
+    config.netTimeoutSeconds = 0.2;
+    configure(config);
+    const EventLogServer::Mode modes[] = {EventLogServer::Mode::Refuse, EventLogServer::Mode::Garbage,
+                                          EventLogServer::Mode::Drop, EventLogServer::Mode::Slow};
+    LogEventApi& api = LogEventApi::Instance();
+    for (const EventLogServer::Mode mode : modes) {
+        server.setMode(mode);
+        api.LogAds(Myapi::AdsTypeLog::Reward, "ShopSkin");
+        settle();
+    }
+    server.goAway();
+    api.LogAds(Myapi::AdsTypeLog::Interstitial, "EndLevel");
+    settle();
+    ASSERT_EQ(api.listQueueLog.size(), 5U);
+    std::string expected;
+    for (const ObjectLog& log : api.listQueueLog) {
+        EXPECT_EQ(log.tryCount, 0);
+        EXPECT_EQ(log.logId, clock->nowMs());
+        expected += log.toString() + "\n";
+    }
+    EXPECT_EQ(queueText(), expected);
+}
+
+TEST_F(LogEventApiTest, AnOfflineStartQueuesTheLoginAndTheRetryDrainsIt) {
+    server.goAway();
+    PrefsUtil::MemCountryCode = "VN";
+    LogEventApi& api = LogEventApi::Instance();
+    api.logLogin();
+    settle();
+    ASSERT_EQ(api.listQueueLog.size(), 1U);
+    const ObjectLog queued = api.listQueueLog[0];
+    EXPECT_EQ(queueText(), queued.toString() + "\n");
+    EXPECT_EQ(queued.tryCount, 0);
+    EXPECT_EQ(queued.jsonData, R"({"country":"VN"})");
+
+    std::string error;
+    ASSERT_TRUE(server.listen(error)) << error;
+    api.pushMemLog();
+    // Raised and written before the post goes out.
+    EXPECT_NE(queueText().find(std::to_string(queued.logId) + ";s;1;s;"), std::string::npos) << queueText();
+    settle();
+    EXPECT_TRUE(api.listQueueLog.empty());
+    EXPECT_EQ(queueText(), "");
+    EXPECT_EQ(bodies(server.records()), std::vector<std::string>{R"({"country":"VN"})"});
+}
+
+TEST_F(LogEventApiTest, EachSuccessDrainsTheQueueInOrder) {
+    server.goAway();
+    LogEventApi& api = LogEventApi::Instance();
+    for (int i = 1; i <= 3; ++i) api.LogAds(Myapi::AdsTypeLog::Reward, fmt::format("p{}", i));
+    settle();
+    std::string error;
+    ASSERT_TRUE(server.listen(error)) << error;
+    api.LogAds(Myapi::AdsTypeLog::Reward, "new");
+    settle();
+    EXPECT_TRUE(api.listQueueLog.empty());
+    const auto got = bodies(server.records());
+    ASSERT_EQ(got.size(), 4U);
+    EXPECT_NE(got[0].find("\"new\""), std::string::npos);
+    for (int i = 1; i <= 3; ++i) EXPECT_NE(got[i].find(fmt::format("p{}", i)), std::string::npos) << got[i];
+}
+
+// Deliberately unlike the letter of the retry rule, which lets two chains post the head at once and
+// a server then keep it twice: the second chain finds the head in flight and ends.
+TEST_F(LogEventApiTest, TwoRetryChainsNeverHaveTheHeadInFlightTwice) {
+    server.goAway();
+    LogEventApi& api = LogEventApi::Instance();
+    api.LogAds(Myapi::AdsTypeLog::Reward, "head");
+    settle();
+    std::string error;
+    ASSERT_TRUE(server.listen(error)) << error;
+    api.pushMemLog();
+    api.pushMemLog();
+    EXPECT_TRUE(api.headInFlight());
+    EXPECT_EQ(api.listQueueLog[0].tryCount, 1);
+    settle();
+    EXPECT_EQ(server.records().size(), 1U);
+    EXPECT_TRUE(api.listQueueLog.empty());
+}
+
+TEST_F(LogEventApiTest, LoadingDropsDamagedLinesAndOldRetriedRecords) {
+    const std::int64_t now = clock->nowMs();
+    writeQueue(line(now - 2 * kDayMs, 4, "{\"keep\":\"tried4-2days\"}") +
+               line(now - 4 * kDayMs, 4, "{\"drop\":\"tried4-4days\"}") +
+               line(now - 4 * kDayMs, 3, "{\"keep\":\"tried3-4days\"}") +
+               line(now, 0, "{\"where\":\"a;s;b\"}") +  // five parts
+               "garbage\n" + line(now, 0, "{\"keep\":\"fresh\"}"));
+    LogEventApi& api = LogEventApi::Instance();
+    std::vector<std::string> kept;
+    for (const ObjectLog& log : api.listQueueLog) kept.push_back(log.jsonData);
+    EXPECT_EQ(kept, (std::vector<std::string>{"{\"keep\":\"tried4-2days\"}", "{\"keep\":\"tried3-4days\"}",
+                                              "{\"keep\":\"fresh\"}"}));
+    // Skipped lines stay in the file until it is next written.
+    EXPECT_NE(queueText().find("garbage"), std::string::npos);
+    api.saveListLog();
+    EXPECT_EQ(queueText(), line(now - 2 * kDayMs, 4, "{\"keep\":\"tried4-2days\"}") +
+                               line(now - 4 * kDayMs, 3, "{\"keep\":\"tried3-4days\"}") +
+                               line(now, 0, "{\"keep\":\"fresh\"}"));
+}
+
+// A process killed in the middle of an append leaves a line without its end; the next record
+// appended would be glued to it, and both lost. Deliberately stricter than the parse rule alone:
+// the cut line is dropped even when its four parts happen to read.
+TEST_F(LogEventApiTest, ALineCutShortAtTheEndIsDroppedAndTheNextAppendStandsAlone) {
+    const std::int64_t now = clock->nowMs();
+    writeQueue(line(now, 0, "{\"keep\":1}") + "1767225600000;s;0;s;http://h/api/login;s;{\"coun");
+    server.goAway();
+    LogEventApi& api = LogEventApi::Instance();
+    ASSERT_EQ(api.listQueueLog.size(), 1U);
+    api.LogAds(Myapi::AdsTypeLog::Reward, "next");
+    settle();
+    LogEventApi::Instance().readLog();
+    ASSERT_EQ(api.listQueueLog.size(), 2U);
+    EXPECT_EQ(api.listQueueLog[1].jsonData, R"({"level":1,"typeAd":"Reward","where":"next"})");
+}
+
+TEST_F(LogEventApiTest, AnUnusableQueueFileIsMovedAsideAndTheGameGoesOn) {
+    std::filesystem::create_directory(queueFile());
+    LogEventApi& api = LogEventApi::Instance();
+    EXPECT_TRUE(api.listQueueLog.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "log.dat.unusable-1"));
+    server.goAway();
+    api.LogAds(Myapi::AdsTypeLog::Reward, "after");
+    settle();
+    EXPECT_EQ(api.listQueueLog.size(), 1U);
+    EXPECT_EQ(queueText(), api.listQueueLog[0].toString() + "\n");
+}
+
+TEST_F(LogEventApiTest, ARecordStillInFlightAtQuitWaitsInTheQueueFile) {
+    server.setMode(EventLogServer::Mode::Slow);
+    LogEventApi& api = LogEventApi::Instance();
+    api.LogAds(Myapi::AdsTypeLog::Interstitial, "LoseLevel");
+    rt.tick();
+    EXPECT_FALSE(rt.http().finish(0.1));
+    ASSERT_EQ(api.listQueueLog.size(), 1U);
+    EXPECT_EQ(queueText(), api.listQueueLog[0].toString() + "\n");
+}
+
+}  // namespace
