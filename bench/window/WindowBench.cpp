@@ -2,6 +2,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/GameSession.h"
+#include "engine/audio/SdlSoundDevice.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/Renderer.h"
 
@@ -71,7 +72,11 @@ struct Windowed {
     std::string error;
 
     bool start(const std::filesystem::path& dataDir, bool sound) {
-        session = GameSession::start({.dataDir = dataDir, .sound = sound}, error);
+        GameSession::Options options{.dataDir = dataDir};
+        if (sound) {
+            options.soundDevice = []() -> std::unique_ptr<engine::SoundDevice> { return std::make_unique<engine::SdlSoundDevice>(); };
+        }
+        session = GameSession::start(options, error);
         if (!session) return false;
         window = engine::GameWindow::open({.vsync = false}, error);
         if (!window) return false;
