@@ -3,9 +3,11 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
+#include "app/ScreenOpener.h"
 #include "app/WindowedLoop.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/OutputFile.h"
+#include "engine/time/FrameClock.h"
 
 #include <SDL_messagebox.h>
 #include <fmt/format.h>
@@ -63,7 +65,9 @@ int main(int argc, char** argv) {
     options.seed = cmd.seed;
     // A player hears the game; a screenshot run is a machine's and stays silent.
     options.sound = !cmd.headless && !cmd.screenshot;
-    options.simulatedClock = cmd.headless;
+    // A screen opened directly is played on to the moment worth looking at in ticks, not in
+    // seconds of waiting: its clock follows the ticks, in the window too.
+    options.simulatedClock = cmd.headless || cmd.screen.has_value();
     options.configFile = cmd.config;
     options.consoleLogLevel = cmd.consoleLogLevel;
     auto session = GameSession::start(options, error);
@@ -76,6 +80,14 @@ int main(int argc, char** argv) {
                                      nullptr);
         }
         return 1;
+    }
+    if (cmd.screen) {
+        engine::Runtime& rt = session->runtime();
+        rt.tick();
+        ScreenOpener::open(*cmd.screen, [&session, &rt] {
+            session->advanceClock(engine::FrameClock::kTickSeconds);
+            rt.tick();
+        });
     }
     if (!cmd.headless) {
         std::optional<std::uint64_t> frames = cmd.frames;

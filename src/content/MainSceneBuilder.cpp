@@ -5,6 +5,8 @@
 #include "content/Palette.h"
 #include "content/PlayerBuilder.h"
 #include "content/ProjectLayers.h"
+#include "content/RewardScreens.h"
+#include "content/SkinPieces.h"
 #include "content/SoundBank.h"
 #include "content/TrackPrefabs.h"
 #include "content/UiFactory.h"
@@ -187,20 +189,6 @@ void buildLose(GameObject& canvas, UIController& ui) {
     ui.backToMenuWithCheck.emplace_back(UiFactory::continueButton(card, "TRY AGAIN"));
 }
 
-// The gift and chest screens close themselves before the controller leads on, so a run that
-// earned both shows the gift, then the chest, then the menu.
-template <class PanelT>
-void buildRewardScreen(GameObject& canvas, UIController& ui, const std::string& name, const std::string& title,
-                       engine::Handle<PanelT>& slot) {
-    GameObject& root = UiFactory::screen(canvas, name);
-    PanelT& panel = root.addComponent<PanelT>();
-    slot = Handle<PanelT>(panel);
-    GameObject& card = UiFactory::popup(root, title, palette::kKey);
-    engine::Button& cont = UiFactory::continueButton(card);
-    cont.addListener(panel, [&root] { root.setActive(false); });
-    ui.backToMenuWithCheck.emplace_back(cont);
-}
-
 // Drawn over everything: the simulated ad networks' full-screen ads, banner strips and native placeholder.
 void buildAdScreen(GameObject& canvas) {
     auto& ads = canvas.addComponent<zentro::sdk::SimulatedAdScreen>();
@@ -241,8 +229,7 @@ GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
     buildCounters(canvas, ui);
     buildPrize(canvas, ui);
     buildLose(canvas, ui);
-    buildRewardScreen(canvas, ui, "SurpriseGiftPanel", "SURPRISE!", ui.surpriseGift);
-    buildRewardScreen(canvas, ui, "ChestRewardPanel", "TREASURE!", ui.chestRewardPanel);
+    RewardScreens::build(canvas, ui);
     MenuScreens::build(canvas, openers);
     buildAdScreen(canvas);
     for (const char* hidden : {"IngamePanel", "BattlePanel", "PrizePanel", "LosePanel", "SurpriseGiftPanel", "ChestRewardPanel"}) {
@@ -257,6 +244,7 @@ GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
 void MainSceneBuilder::build(engine::Scene& scene, const Options& options) {
     project::defineLayers();
     project::definePhysicsPairs(engine::Runtime::current().physics());
+    SkinPieces::registerModels();
 
     // The ad facade and the object the platform side calls by name outlive scene loads: on a later
     // load these copies find them in place and destroy themselves.
