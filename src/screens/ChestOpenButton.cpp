@@ -24,8 +24,13 @@ engine::GameObject* ChestOpenButton::coinContainer() const {
     return text != nullptr ? text->gameObject().parent() : nullptr;
 }
 
+void ChestOpenButton::OnDisable() {
+    if (opening_) OpenReward();
+}
+
 void ChestOpenButton::OnEnable() {
     canOpen = false;
+    opening_ = false;
     PlayAnim();
     countCheck = 0;
     if (engine::GameObject* old = item.get()) scene().destroy(*old);
@@ -70,6 +75,7 @@ void ChestOpenButton::OnClick() {
     ChestRewardPanel* panel = chestRewardPanel.get();
     if (!canOpen || panel == nullptr || panel->currentkey <= 0) return;
     canOpen = false;
+    opening_ = true;
     panel->currentkey -= 1;
     panel->currentChest -= 1;
     panel->UpdateDisplayPanelChest();
@@ -80,6 +86,8 @@ void ChestOpenButton::OnClick() {
 }
 
 void ChestOpenButton::OpenReward() {
+    if (!opening_) return;
+    opening_ = false;
     ChestRewardPanel* panel = chestRewardPanel.get();
     const int level = GameRes::Level;
     engine::Random& random = engine::Runtime::current().random();

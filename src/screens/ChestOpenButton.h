@@ -40,6 +40,9 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // A chest left while its "Open" clip plays reveals its reward at once: leaving the screen
+    // quickly must not lose the last chest's coins or skin.
+    void OnDisable() override;
 
     // A tap on the chest: opens it when it may be opened and the screen has a key left.
     void OnClick();
@@ -47,6 +50,8 @@ public:
     // A skin the player does not own yet, or "" after kMaxSkinDraws draws since the chest showed.
     std::string RandomItem();
     void PlayAnim();
+    // Tapped, its reward not revealed yet.
+    bool opening() const { return opening_; }
 
     // The coins a chest holds on stored level L: from (10 L + 100) / 2 up to, not including, 20 L + 200.
     static int MinCoins(int level) { return (10 * level + 100) / 2; }
@@ -56,4 +61,5 @@ private:
     engine::GameObject* coinContainer() const;
 
     float restY_ = 0.0F;
+    bool opening_ = false;
 };

@@ -218,3 +218,30 @@ TEST_F(ChestScreen, AtMostOneSkinAVisitShownOnItsChestAndOwned) {
 }
 
 }  // namespace
+
+namespace {
+
+// The continue button shows the moment the last key is spent, before that chest's clip reveals
+// what it holds: a player quick to leave must still get it.
+TEST_F(ChestScreen, LeavingWhileTheLastChestOpensStillPaysIt) {
+    open();
+    openChest(0);
+    openChest(1);
+    const int before = GameRes::Gold;
+    chest(2).OnClick();
+    tick();
+    ASSERT_TRUE(shown(panel().continueButton));
+    ASSERT_TRUE(chest(2).opening());
+    panel().continueButton->getComponent<engine::Button>()->click();
+    tick(60);
+    EXPECT_FALSE(chest(2).opening());
+    const int paid = GameRes::Gold - before;
+    if (chest(2).itemName.empty()) {
+        EXPECT_EQ(paid, chest(2).coinReward);
+        EXPECT_GT(paid, 0);
+    } else {
+        EXPECT_FALSE(PlayerStats::Instance()->CheckItem(chest(2).itemName));
+    }
+}
+
+}  // namespace
