@@ -52,6 +52,7 @@ constexpr float kLaneReach = 5.0F;        // lanes the bot considers, either sid
 constexpr float kLaneStep = 0.5F;
 constexpr float kStallDistance = 0.5F;    // forward travel that counts as getting on
 constexpr int kStallTicks = 45;           // ticks without it before the bot tries the other side
+constexpr float kPickupWorth = 8.0F;      // foods a key or gift box is worth to the bot
 
 bool shown(const engine::GameObject* o) { return o != nullptr && o->activeInHierarchy(); }
 
@@ -564,10 +565,26 @@ void AutoplayBot::gatherFood(glm::vec3 p) const {
     }
 }
 
+void AutoplayBot::gatherPickups(glm::vec3 p) const {
+    pickupsAhead_.clear();
+    for (const auto& h : pickups_) {
+        const engine::GameObject* o = h.get();
+        const PickUpItem* item = o != nullptr ? o->getComponent<PickUpItem>() : nullptr;
+        if (item == nullptr || item->mesh.get() == nullptr || !item->mesh->activeSelf()) continue;
+        const glm::vec3 at = o->transform().position();
+        const float dz = at.z - p.z;
+        if (dz >= 1.0F && dz <= kFoodAhead) pickupsAhead_.push_back(at);
+    }
+}
+
 float AutoplayBot::laneScore(float lane, glm::vec3 p) const {
     float score = -0.05F * std::abs(lane - p.x);
     for (const glm::vec3& at : foodAhead_) {
         if (std::abs(at.x - lane) <= 1.0F) score += 1.0F / (1.0F + (at.z - p.z) / 10.0F);
+    }
+    // A key or a gift box is worth a detour of several foods, never a risk.
+    for (const glm::vec3& at : pickupsAhead_) {
+        if (std::abs(at.x - lane) <= 1.0F) score += kPickupWorth / (1.0F + (at.z - p.z) / 10.0F);
     }
     for (const Hazard& h : hazards_) {
         const float ahead = std::max(0.0F, h.centre.z - p.z);
@@ -587,6 +604,7 @@ float AutoplayBot::laneScore(float lane, glm::vec3 p) const {
 float AutoplayBot::chooseLane(glm::vec3 p) const {
     gatherHazards(p);
     gatherFood(p);
+    gatherPickups(p);
     float best = p.x;
     float bestScore = -1e30F;
     for (float lane = -kLaneReach; lane <= kLaneReach; lane += kLaneStep) {

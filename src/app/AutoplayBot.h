@@ -91,6 +91,7 @@ private:
     // What lies ahead, gathered once a tick; the lanes are then scored against these short lists.
     void gatherHazards(glm::vec3 player) const;
     void gatherFood(glm::vec3 player) const;
+    void gatherPickups(glm::vec3 player) const;
     float laneScore(float lane, glm::vec3 player) const;
     // The lane to make for when the runner has been held in place too long; NaN otherwise.
     float escapeLane(glm::vec3 player);
@@ -166,6 +167,7 @@ private:
     std::unordered_set<std::uint32_t> counted_;
     mutable std::vector<Hazard> hazards_;
     mutable std::vector<glm::vec3> foodAhead_;
+    mutable std::vector<glm::vec3> pickupsAhead_;
     mutable std::vector<engine::Collider*> colliders_;
     mutable std::unordered_map<std::uint32_t, glm::vec3> lastCentre_;
 };

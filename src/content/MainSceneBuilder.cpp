@@ -196,14 +196,7 @@ void buildAdScreen(GameObject& canvas) {
     UiFactory::text(native.gameObject(), "Label", {.size = {0, 0}, .stretch = UiStretch::Both}, "Sponsored", 44, palette::kInk);
     native.gameObject().setActive(false);
     ads.nativeAd = Handle<GameObject>(native.gameObject());
-    GameObject& root = UiFactory::screen(canvas, "AdScreen");
-    engine::Panel& back = UiFactory::panel(root, "Backdrop", {.size = {0, 0}, .stretch = UiStretch::Both}, {0.05F, 0.05F, 0.08F, 1.0F});
-    back.gameObject().getComponent<engine::UiRect>()->blocksPointer = true;
-    ads.title = UiFactory::text(root, "Title", {.size = {1000, 160}, .offset = {0, 120}}, "ADVERTISEMENT", 96, palette::kWhite);
-    ads.countdown = UiFactory::text(root, "Countdown", {.size = {1000, 120}, .offset = {0, -60}}, "", 64, palette::kGold);
-    ads.closeButton = UiFactory::button(root, "Close", {.size = {220, 110}, .anchor = {0.5F, 0.5F}, .offset = {-kMargin - 110, -kMargin - 55}},
-                                        palette::kGreyOut, "CLOSE", 44);
-    ads.fullScreen = Handle<GameObject>(root);
+    // A full-screen ad covers the banner strips, its close button included.
     for (bool top : {true, false}) {
         engine::Panel& strip = UiFactory::panel(canvas, top ? "BannerTop" : "BannerBottom",
                                                 {.size = {0, kBannerHeight}, .anchor = top ? kTop : kBottom, .stretch = UiStretch::Horizontal,
@@ -214,6 +207,14 @@ void buildAdScreen(GameObject& canvas) {
         strip.gameObject().setActive(false);
         (top ? ads.bannerTop : ads.bannerBottom) = Handle<GameObject>(strip.gameObject());
     }
+    GameObject& root = UiFactory::screen(canvas, "AdScreen");
+    engine::Panel& back = UiFactory::panel(root, "Backdrop", {.size = {0, 0}, .stretch = UiStretch::Both}, {0.05F, 0.05F, 0.08F, 1.0F});
+    back.gameObject().getComponent<engine::UiRect>()->blocksPointer = true;
+    ads.title = UiFactory::text(root, "Title", {.size = {1000, 160}, .offset = {0, 120}}, "ADVERTISEMENT", 96, palette::kWhite);
+    ads.countdown = UiFactory::text(root, "Countdown", {.size = {1000, 120}, .offset = {0, -60}}, "", 64, palette::kGold);
+    ads.closeButton = UiFactory::button(root, "Close", {.size = {220, 110}, .anchor = {0.5F, 0.5F}, .offset = {-kMargin - 110, -kMargin - 55}},
+                                        palette::kGreyOut, "CLOSE", 44);
+    ads.fullScreen = Handle<GameObject>(root);
 }
 
 GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
