@@ -52,7 +52,7 @@ constexpr float kLaneReach = 5.0F;        // lanes the bot considers, either sid
 constexpr float kLaneStep = 0.5F;
 constexpr float kStallDistance = 0.5F;    // forward travel that counts as getting on
 constexpr int kStallTicks = 45;           // ticks without it before the bot tries the other side
-constexpr float kPickupWorth = 8.0F;      // foods a key or gift box is worth to the bot
+constexpr float kPickupWorth = 4.0F;      // foods a key or gift box is worth to the bot
 
 bool shown(const engine::GameObject* o) { return o != nullptr && o->activeInHierarchy(); }
 
@@ -249,9 +249,10 @@ void AutoplayBot::playSurprise(SurpriseGiftPanel& gift) {
         tap(*next);
         return;
     }
+    // The video once one is ready, at most one try a showing; skip when none came by the time skip shows.
     if (!surpriseDecided_) {
-        surpriseDecided_ = true;
         if (engine::Button* open = shownButton(gift.getGiftBtn); open != nullptr && videoReady()) {
+            surpriseDecided_ = true;
             tap(*open);
             return;
         }
@@ -439,12 +440,15 @@ void AutoplayBot::leavePrize(PrizePanel& prize) {
         tap(*next);
         return;
     }
-    // Half the time the bot takes the video offer, when there is a video to watch.
+    // Half the time the bot takes the video offer, when there is a video to watch; never with a gift
+    // box to open next, whose video would then be held back by the spacing between videos.
     if (!offerDecided_) {
         offerDecided_ = true;
         engine::Button* offer = buttonOf(prize.adBtn);
         zentro::sdk::AdsHelper* ads = zentro::sdk::AdsHelper::Instance();
-        if (offer != nullptr && ads != nullptr && ads->isGift4Show(true) && random_.range(0, 2) == 0) {
+        const PlayerStats* stats = PlayerStats::Instance();
+        const bool giftNext = stats != nullptr && stats->currentSurpriseGift > 0;
+        if (offer != nullptr && ads != nullptr && !giftNext && ads->isGift4Show(true) && random_.range(0, 2) == 0) {
             tap(*offer);
             return;
         }
