@@ -80,7 +80,9 @@ TEST_F(GiftScreens, SurpriseOffersSkipAfterTwoSecondsEveryShowing) {
         EXPECT_FALSE(shown(surprise().skipBtn));
         tick(4);
         EXPECT_TRUE(shown(surprise().skipBtn));
-        if (openFirst) ASSERT_TRUE(watchVideo(*surprise().getGiftBtn->getComponent<engine::Button>()));
+        if (openFirst) {
+            ASSERT_TRUE(watchVideo(*surprise().getGiftBtn->getComponent<engine::Button>()));
+        }
         surprise().gameObject().setActive(false);
     }
 }
