@@ -64,14 +64,15 @@ engine::Text& counter(GameObject& parent, const std::string& name, glm::vec2 off
 }
 
 UpgradeButton& upgradeButton(GameObject& parent, const std::string& name, const std::string& title, float x) {
-    engine::Button& b = UiFactory::button(parent, name, {.size = {300, 360}, .anchor = kBottom, .offset = {x, 620}},
+    // Low and short enough that the character, and the skin on its head, stands in view above.
+    engine::Button& b = UiFactory::button(parent, name, {.size = {300, 270}, .anchor = kBottom, .offset = {x, 545}},
                                           palette::kAccent, "");
     GameObject& root = b.gameObject();
     auto& up = root.addComponent<UpgradeButton>();
     up.button = Handle<engine::Button>(b);
-    UiFactory::text(root, "Title", {.size = {280, 80}, .anchor = kTop, .offset = {0, -60}}, title, 56, palette::kWhite);
-    up.level = UiFactory::text(root, "Level", {.size = {280, 70}, .offset = {0, 10}}, "Level 1", 48, palette::kInk);
-    up.price = UiFactory::text(root, "Price", {.size = {280, 90}, .anchor = kBottom, .offset = {0, 70}}, "200", 64,
+    UiFactory::text(root, "Title", {.size = {280, 70}, .anchor = kTop, .offset = {0, -45}}, title, 52, palette::kWhite);
+    up.level = UiFactory::text(root, "Level", {.size = {280, 60}, .offset = {0, 5}}, "Level 1", 44, palette::kInk);
+    up.price = UiFactory::text(root, "Price", {.size = {280, 80}, .anchor = kBottom, .offset = {0, 50}}, "200", 60,
                                palette::kWhite);
     engine::Panel& disabled = UiFactory::panel(root, "Disabled", {.size = {0, 0}, .stretch = UiStretch::Both},
                                                palette::kGreyOut);

@@ -129,6 +129,8 @@ void drawIcon(engine::GameObject& icon, int skin, float pixel) {
 
 engine::GameObject& SkinPieces::head(engine::GameObject& holder, int skin) {
     engine::GameObject& piece = holder.scene().createObject(name(skin), &holder);
+    // A little larger than life, so the piece reads at the size the runner is seen at.
+    piece.transform().setLocalScale(glm::vec3(1.25F));
     for (const Shape& s : look(skin)) {
         engine::GameObject& part = MeshParts::part(piece, "Part", s.mesh, s.at, s.size, MeshParts::colour(s.color));
         part.transform().setLocalEulerAngles({0.0F, 0.0F, s.tilt});
