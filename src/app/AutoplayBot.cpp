@@ -16,10 +16,15 @@
 #include "player/PlayerManager.h"
 #include "save/GameRes.h"
 #include "save/PrefsUtil.h"
+#include "screens/BonusGiftPanel.h"
+#include "screens/ChestOpenButton.h"
 #include "screens/ChestRewardPanel.h"
 #include "screens/LosePanel.h"
 #include "screens/PlayerStats.h"
 #include "screens/PrizePanel.h"
+#include "screens/SettingsController.h"
+#include "screens/SkinItemButton.h"
+#include "screens/SkinPanel.h"
 #include "screens/SurpriseGiftPanel.h"
 #include "screens/UpgradeButton.h"
 #include "track/FoodItem.h"
@@ -47,6 +52,7 @@ constexpr float kLaneReach = 5.0F;        // lanes the bot considers, either sid
 constexpr float kLaneStep = 0.5F;
 constexpr float kStallDistance = 0.5F;    // forward travel that counts as getting on
 constexpr int kStallTicks = 45;           // ticks without it before the bot tries the other side
+constexpr float kPickupWorth = 4.0F;      // foods a key or gift box is worth to the bot
 
 bool shown(const engine::GameObject* o) { return o != nullptr && o->activeInHierarchy(); }
 
@@ -89,6 +95,7 @@ void AutoplayBot::tap(engine::Button& button) {
 }
 
 void AutoplayBot::beforeTick() {
+    if (skinsOwned_ < 0) noteSkins("other");
     if (releasePending_) {
         rt_.input().release(tapAt_);
         releasePending_ = false;
@@ -106,17 +113,22 @@ void AutoplayBot::beforeTick() {
     // Leaving the run for the battle (or the bonus jump) is reaching the arena; anything else is a death.
     if (running_) endRun(game->gameStates == GameStates::Battle);
     notePrize();
-    // End screens open over the battle's HUD: they come first.
+    // The gift and chest screens open over the end screen, which stays up beneath them until the
+    // menu; the end screens open over the battle's HUD.
+    if (SurpriseGiftPanel* gift = ui->surpriseGift.get(); gift != nullptr && shown(&gift->gameObject())) {
+        playSurprise(*gift);
+        return;
+    }
+    if (ChestRewardPanel* chests = ui->chestRewardPanel.get(); chests != nullptr && shown(&chests->gameObject())) {
+        playChests(*chests);
+        return;
+    }
     if (PrizePanel* prize = ui->prizePanel.get(); prize != nullptr && shown(&prize->gameObject())) {
         leavePrize(*prize);
         return;
     }
-    for (const engine::GameObject* screen :
-         {ui->surpriseGift.get() != nullptr ? &ui->surpriseGift->gameObject() : nullptr,
-          ui->chestRewardPanel.get() != nullptr ? &ui->chestRewardPanel->gameObject() : nullptr,
-          ui->losePanel.get() != nullptr ? &ui->losePanel->gameObject() : nullptr}) {
-        if (!shown(screen)) continue;
-        if (engine::Button* next = continueOf(*screen)) tap(*next);
+    if (const LosePanel* lose = ui->losePanel.get(); lose != nullptr && shown(&lose->gameObject())) {
+        if (engine::Button* next = continueOf(lose->gameObject())) tap(*next);
         return;
     }
     if (shown(ui->battlePanel)) {
@@ -127,7 +139,14 @@ void AutoplayBot::beforeTick() {
         if (levelInProgress_) {
             levelInProgress_ = false;
             ++completed_;
+            // A person looks in on the gift now and then, shops when rich, fiddles with settings rarely.
+            wantBonusGift_ = completed_ % 3 == 0;
+            wantShop_ = true;
+            wantSettings_ = random_.range(0, 8) == 0;
+            shopDone_ = false;
+            settingsDone_ = false;
         }
+        if (runErrand(*ui)) return;
         if (engine::Button* upgrade = affordableUpgrade(*ui)) {
             ++stats_.upgradesBought;
             tap(*upgrade);
@@ -135,6 +154,229 @@ void AutoplayBot::beforeTick() {
         }
         if (engine::Button* start = ui->clickToStartBtn.get()) tap(*start);
     }
+}
+
+namespace {
+
+engine::GameObject* onCanvas(const UIController& ui, const char* name) {
+    const engine::GameObject* menu = ui.menuPanel.get();
+    const engine::GameObject* canvas = menu != nullptr ? menu->parent() : nullptr;
+    engine::Transform* found = canvas != nullptr ? canvas->transform().find(name) : nullptr;
+    return found != nullptr ? &found->gameObject() : nullptr;
+}
+
+template <class T>
+T* panelOn(const UIController& ui, const char* name) {
+    engine::GameObject* screen = onCanvas(ui, name);
+    return screen != nullptr ? screen->getComponent<T>() : nullptr;
+}
+
+engine::Button* shownButton(const engine::Handle<engine::GameObject>& h) {
+    engine::GameObject* o = h.get();
+    if (!shown(o)) return nullptr;
+    engine::Button* b = o->getComponent<engine::Button>();
+    return b != nullptr && b->clickable() ? b : nullptr;
+}
+
+engine::Button* closeOf(const engine::GameObject& screen) {
+    engine::Transform* t = screen.transform().find("Card/Continue");
+    engine::Button* b = t != nullptr ? t->gameObject().getComponent<engine::Button>() : nullptr;
+    return b != nullptr && b->clickable() ? b : nullptr;
+}
+
+}  // namespace
+
+bool AutoplayBot::videoReady() const {
+    zentro::sdk::AdsHelper* ads = zentro::sdk::AdsHelper::Instance();
+    return ads != nullptr && ads->isGift4Show(true);
+}
+
+void AutoplayBot::noteSkins(const char* source) {
+    const PlayerStats* stats = PlayerStats::Instance();
+    if (stats == nullptr) return;
+    const auto owned = static_cast<long>(stats->listSkinOwned.size());
+    if (skinsOwned_ >= 0 && owned > skinsOwned_) stats_.skinsUnlocked[source] += static_cast<int>(owned - skinsOwned_);
+    skinsOwned_ = owned;
+}
+
+void AutoplayBot::playChests(ChestRewardPanel& chests) {
+    noteSkins("chest");
+    if (chestsClosedSeen_ < 0 || chests.currentChest > chestsClosedSeen_) chestsClosedSeen_ = chests.currentChest;
+    if (chests.currentChest < chestsClosedSeen_) {
+        const int opened = chestsClosedSeen_ - chests.currentChest;
+        stats_.chestsOpened += opened;
+        stats_.keysSpent += opened;
+        chestsClosedSeen_ = chests.currentChest;
+    }
+    engine::GameObject* holder = chests.chestHolder.get();
+    if (holder == nullptr) return;
+    std::vector<ChestOpenButton*> all;
+    holder->getComponentsInChildren(all);
+    if (chests.currentkey > 0) {
+        chestOfferDecided_ = false;
+        for (ChestOpenButton* chest : all) {
+            if (!chest->canOpen || !shown(&chest->gameObject())) continue;
+            if (engine::Button* b = chest->gameObject().getComponent<engine::Button>()) tap(*b);
+            return;
+        }
+        return;
+    }
+    // A person watches the last chests open before moving on.
+    for (const ChestOpenButton* chest : all) {
+        if (chest->opening()) return;
+    }
+    if (!chestOfferDecided_) {
+        chestOfferDecided_ = true;
+        if (engine::Button* more = shownButton(chests.getMoreKeysButton); more != nullptr && videoReady() && random_.range(0, 3) == 0) {
+            ++stats_.chestVideos;
+            tap(*more);
+            return;
+        }
+    }
+    if (engine::Button* next = shownButton(chests.continueButton)) {
+        chestsClosedSeen_ = -1;
+        tap(*next);
+    }
+}
+
+void AutoplayBot::playSurprise(SurpriseGiftPanel& gift) {
+    noteSkins("surprise");
+    if (gift.isOpenGift && !surpriseOpenSeen_) ++stats_.surpriseGiftsOpened;
+    surpriseOpenSeen_ = gift.isOpenGift;
+    if (engine::Button* next = shownButton(gift.continueBtn)) {
+        surpriseDecided_ = false;
+        surpriseOpenSeen_ = false;
+        tap(*next);
+        return;
+    }
+    // The video once one is ready, at most one try a showing; skip when none came by the time skip shows.
+    if (!surpriseDecided_) {
+        if (engine::Button* open = shownButton(gift.getGiftBtn); open != nullptr && videoReady()) {
+            surpriseDecided_ = true;
+            tap(*open);
+            return;
+        }
+    }
+    if (engine::Button* skip = shownButton(gift.skipBtn)) {
+        surpriseDecided_ = false;
+        tap(*skip);
+    }
+}
+
+void AutoplayBot::playBonusGift(BonusGiftPanel& gift) {
+    noteSkins("bonus_gift");
+    if (engine::Button* next = shownButton(gift.continueButton)) {
+        bonusTried_ = false;
+        tap(*next);
+        return;
+    }
+    // One try at the video a showing: one closed early or not shown leaves the gift.
+    engine::Button* watch = shownButton(gift.watchAdsButton);
+    if (watch != nullptr && !bonusTried_ && videoReady()) {
+        bonusTried_ = true;
+        ++stats_.bonusGiftsTaken;
+        tap(*watch);
+        return;
+    }
+    if (engine::Button* skip = shownButton(gift.skipButton)) {
+        bonusTried_ = false;
+        tap(*skip);
+    }
+}
+
+void AutoplayBot::playShop(SkinPanel& shop) {
+    noteSkins("shop");
+    if (shop.buying()) return;
+    const PlayerStats* stats = PlayerStats::Instance();
+    if (!shopDone_) {
+        shopDone_ = true;
+        // The cheapest page that still sells a skin the coins pay for.
+        for (int page = 0; page < static_cast<int>(shop.pages.size()); ++page) {
+            if (GameRes::Gold < SkinPanel::PagePrice(page)) break;
+            shop.SelectPage(page);
+            engine::Button* buy = shop.btnUnlock.get();
+            if (buy == nullptr || !buy->clickable()) continue;
+            ++stats_.skinsBought;
+            lastShopLevel_ = completed_;
+            tap(*buy);
+            return;
+        }
+        shop.SelectPage(0);
+        // Otherwise now and then a different owned skin is put on.
+        if (stats != nullptr && stats->listSkinOwned.size() >= 2 && random_.range(0, 3) == 0) {
+            const std::string& pick = stats->listSkinOwned[static_cast<std::size_t>(random_.range(0, static_cast<int>(stats->listSkinOwned.size())))];
+            std::vector<SkinItemButton*> slots;
+            shop.gameObject().getComponentsInChildren(slots);
+            for (SkinItemButton* slot : slots) {
+                if (slot->skinName() != pick || !slot->isUnlocked) continue;
+                engine::Button* b = slot->gameObject().getComponent<engine::Button>();
+                if (b == nullptr || !b->clickable()) break;
+                ++stats_.skinsWorn;
+                tap(*b);
+                return;
+            }
+        }
+    }
+    if (engine::Button* close = closeOf(shop.gameObject())) tap(*close);
+}
+
+void AutoplayBot::playSettings(SettingsController& settings) {
+    if (!settingsDone_) {
+        settingsDone_ = true;
+        if (engine::Button* vibration = settings.vibrationButton.get(); vibration != nullptr && vibration->clickable()) {
+            ++stats_.settingsToggled;
+            tap(*vibration);
+            return;
+        }
+    }
+    if (engine::Button* close = closeOf(settings.gameObject())) tap(*close);
+}
+
+bool AutoplayBot::runErrand(UIController& ui) {
+    if (auto* gift = panelOn<BonusGiftPanel>(ui, "BonusGiftPanel"); gift != nullptr && shown(&gift->gameObject())) {
+        playBonusGift(*gift);
+        return true;
+    }
+    if (auto* shop = panelOn<SkinPanel>(ui, "ShopPanel"); shop != nullptr && shown(&shop->gameObject())) {
+        playShop(*shop);
+        return true;
+    }
+    if (auto* settings = panelOn<SettingsController>(ui, "SettingPanel"); settings != nullptr && shown(&settings->gameObject())) {
+        playSettings(*settings);
+        return true;
+    }
+    noteSkins("other");
+    const auto opener = [&ui](const char* name) -> engine::Button* {
+        engine::Transform* t = ui.menuPanel.get() != nullptr ? ui.menuPanel->transform().find(name) : nullptr;
+        engine::Button* b = t != nullptr ? t->gameObject().getComponent<engine::Button>() : nullptr;
+        return b != nullptr && b->clickable() ? b : nullptr;
+    };
+    if (wantBonusGift_) {
+        wantBonusGift_ = false;
+        if (engine::Button* b = opener("BonusGiftButton")) {
+            ++stats_.bonusGiftShowings;
+            tap(*b);
+            return true;
+        }
+    }
+    // A skin when the coins pay for one, but not every level: upgrades win battles.
+    if (wantShop_) {
+        wantShop_ = false;
+        if (GameRes::Gold >= SkinPanel::PagePrice(0) && completed_ - lastShopLevel_ >= 3) {
+            if (engine::Button* b = opener("ShopButton")) {
+                tap(*b);
+                return true;
+            }
+        }
+    }
+    if (wantSettings_) {
+        wantSettings_ = false;
+        if (engine::Button* b = opener("SettingsButton")) {
+            tap(*b);
+            return true;
+        }
+    }
+    return false;
 }
 
 engine::Button* AutoplayBot::affordableUpgrade(UIController& ui) const {
@@ -208,12 +450,15 @@ void AutoplayBot::leavePrize(PrizePanel& prize) {
         tap(*next);
         return;
     }
-    // Half the time the bot takes the video offer, when there is a video to watch.
+    // Half the time the bot takes the video offer, when there is a video to watch; never with a gift
+    // box to open next, whose video would then be held back by the spacing between videos.
     if (!offerDecided_) {
         offerDecided_ = true;
         engine::Button* offer = buttonOf(prize.adBtn);
         zentro::sdk::AdsHelper* ads = zentro::sdk::AdsHelper::Instance();
-        if (offer != nullptr && ads != nullptr && ads->isGift4Show(true) && random_.range(0, 2) == 0) {
+        const PlayerStats* stats = PlayerStats::Instance();
+        const bool giftNext = stats != nullptr && stats->currentSurpriseGift > 0;
+        if (offer != nullptr && ads != nullptr && !giftNext && ads->isGift4Show(true) && random_.range(0, 2) == 0) {
             tap(*offer);
             return;
         }
@@ -340,10 +585,26 @@ void AutoplayBot::gatherFood(glm::vec3 p) const {
     }
 }
 
+void AutoplayBot::gatherPickups(glm::vec3 p) const {
+    pickupsAhead_.clear();
+    for (const auto& h : pickups_) {
+        const engine::GameObject* o = h.get();
+        const PickUpItem* item = o != nullptr ? o->getComponent<PickUpItem>() : nullptr;
+        if (item == nullptr || item->mesh.get() == nullptr || !item->mesh->activeSelf()) continue;
+        const glm::vec3 at = o->transform().position();
+        const float dz = at.z - p.z;
+        if (dz >= 1.0F && dz <= kFoodAhead) pickupsAhead_.push_back(at);
+    }
+}
+
 float AutoplayBot::laneScore(float lane, glm::vec3 p) const {
     float score = -0.05F * std::abs(lane - p.x);
     for (const glm::vec3& at : foodAhead_) {
         if (std::abs(at.x - lane) <= 1.0F) score += 1.0F / (1.0F + (at.z - p.z) / 10.0F);
+    }
+    // A key or a gift box is worth a detour of several foods, never a risk.
+    for (const glm::vec3& at : pickupsAhead_) {
+        if (std::abs(at.x - lane) <= 1.0F) score += kPickupWorth / (1.0F + (at.z - p.z) / 10.0F);
     }
     for (const Hazard& h : hazards_) {
         const float ahead = std::max(0.0F, h.centre.z - p.z);
@@ -363,6 +624,7 @@ float AutoplayBot::laneScore(float lane, glm::vec3 p) const {
 float AutoplayBot::chooseLane(glm::vec3 p) const {
     gatherHazards(p);
     gatherFood(p);
+    gatherPickups(p);
     float best = p.x;
     float bestScore = -1e30F;
     for (float lane = -kLaneReach; lane <= kLaneReach; lane += kLaneStep) {

@@ -8,6 +8,8 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -16,7 +18,12 @@ class Button;
 class Collider;
 class Runtime;
 }  // namespace engine
+class BonusGiftPanel;
+class ChestRewardPanel;
 class FoodItem;
+class SettingsController;
+class SkinPanel;
+class SurpriseGiftPanel;
 class UIController;
 class PowerBar;
 class PrizePanel;
@@ -44,6 +51,19 @@ public:
         int earlyBattlesLost = 0;
         int bonusLevels = 0;
         int upgradesBought = 0;
+        // The reward screens and the menu's panels.
+        int keysSpent = 0;
+        int chestsOpened = 0;
+        int chestVideos = 0;
+        int surpriseGiftsOpened = 0;
+        int bonusGiftShowings = 0;
+        int bonusGiftsTaken = 0;
+        int skinsBought = 0;
+        int skinsWorn = 0;
+        int settingsToggled = 0;
+        // Skins that joined the owned list, by the screen that gave them: "chest", "surprise",
+        // "bonus_gift", "shop".
+        std::map<std::string, int> skinsUnlocked;
     };
     static constexpr int kEarlyLevels = 10;
 
@@ -71,6 +91,7 @@ private:
     // What lies ahead, gathered once a tick; the lanes are then scored against these short lists.
     void gatherHazards(glm::vec3 player) const;
     void gatherFood(glm::vec3 player) const;
+    void gatherPickups(glm::vec3 player) const;
     float laneScore(float lane, glm::vec3 player) const;
     // The lane to make for when the runner has been held in place too long; NaN otherwise.
     float escapeLane(glm::vec3 player);
@@ -89,6 +110,22 @@ private:
     void notePrize();
     // Takes the video offer or not, then leaves through skip or continue.
     void leavePrize(PrizePanel& prize);
+    // Spends the keys on chests, sometimes takes the video for two more, then continues.
+    void playChests(ChestRewardPanel& chests);
+    // Opens the box with a video when there is one, else skips once skip is offered.
+    void playSurprise(SurpriseGiftPanel& gift);
+    // Takes the gift by video when the meter is full and a video is there; else leaves.
+    void playBonusGift(BonusGiftPanel& gift);
+    // Buys a skin of the cheapest affordable page with one locked, wears an owned one now and then,
+    // and closes the shop.
+    void playShop(SkinPanel& shop);
+    void playSettings(SettingsController& settings);
+    // The menu's errands after a level: the bonus gift, the shop, the settings. True when one
+    // took this tick.
+    bool runErrand(UIController& ui);
+    // Counts skins that joined the owned list since the last tick, for the screen that gave them.
+    void noteSkins(const char* source);
+    bool videoReady() const;
 
     engine::Runtime& rt_;
     Stats stats_;
@@ -104,6 +141,21 @@ private:
     bool levelInProgress_ = false;
     int runLevel_ = 0;  // the stored level when the run began
     int completed_ = 0;
+    // What the menu still has to do after the level just played.
+    bool wantBonusGift_ = false;
+    bool wantShop_ = false;
+    bool wantSettings_ = false;
+    bool chestOfferDecided_ = false;
+    bool surpriseDecided_ = false;
+    bool bonusTried_ = false;
+    bool shopDone_ = false;
+    bool settingsDone_ = false;
+    int chestsClosedSeen_ = -1;
+    bool surpriseOpenSeen_ = false;
+    // Skins owned when last looked at; -1 before the first look, so skins owned before the run
+    // are not counted as unlocked in it.
+    long skinsOwned_ = -1;
+    int lastShopLevel_ = -100;
     float aim_ = 10.0F;  // degrees off centre the next tap accepts
     engine::Random random_;
     float runStartZ_ = 0.0F;
@@ -118,6 +170,7 @@ private:
     std::unordered_set<std::uint32_t> counted_;
     mutable std::vector<Hazard> hazards_;
     mutable std::vector<glm::vec3> foodAhead_;
+    mutable std::vector<glm::vec3> pickupsAhead_;
     mutable std::vector<engine::Collider*> colliders_;
     mutable std::vector<glm::vec3> lastCentre_;  // by collider slot; zero where none was seen
 };

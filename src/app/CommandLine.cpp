@@ -1,7 +1,10 @@
 #include "app/CommandLine.h"
 
+#include "app/ScreenOpener.h"
+
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <charconv>
@@ -52,6 +55,11 @@ void define(CLI::App& app, CommandLine& out) {
         ->type_name("FILE")
         ->check(kNonEmptyPath)
         ->excludes("--headless");
+    app.add_option("--screen", out.screen,
+                   fmt::format("open one screen directly, with a player's plausible progress seeded where the store has none: {}",
+                               fmt::join(ScreenOpener::names(), ", ")))
+        ->type_name("NAME")
+        ->check(CLI::IsMember(ScreenOpener::names()).description(""));
     app.add_option("--config", out.config, "app settings (JSON) read after the data folder's munchdash.json")
         ->type_name("FILE")
         ->check(kNonEmptyPath);

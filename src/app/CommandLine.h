@@ -29,6 +29,8 @@ struct CommandLine {
     std::optional<std::filesystem::path> config;
     // Windowed runs only: the frame drawn after the last tick, written as a PNG.
     std::optional<std::filesystem::path> screenshot;
+    // Opens this screen directly (one of ScreenOpener::names()).
+    std::optional<std::string> screen;
     bool reportJson = false;
     engine::LogLevel consoleLogLevel = engine::LogLevel::Warning;
 

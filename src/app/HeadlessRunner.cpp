@@ -4,6 +4,8 @@
 #include "core/GameManager.h"
 #include "engine/time/TickHistogram.h"
 #include "save/GameRes.h"
+#include "screens/PlayerStats.h"
+#include "save/PrefsUtil.h"
 
 #include <chrono>
 
@@ -68,6 +70,9 @@ nlohmann::ordered_json HeadlessRunner::report(const Result& r, const AutoplayBot
     j["state"] = stateName(game != nullptr ? game->gameStates : GameStates::Menu);
     j["level"] = static_cast<int>(GameRes::Level);
     j["gold"] = static_cast<int>(GameRes::Gold);
+    j["keys"] = static_cast<int>(PrefsUtil::CurrentKey);
+    j["skins_owned"] = PlayerStats::parseSkinSlots(PrefsUtil::SkinOwned);
+    j["skin_worn"] = static_cast<std::string>(PrefsUtil::CurrentSkinUse);
     if (bot != nullptr) {
         const AutoplayBot::Stats& s = bot->stats();
         j["runs"] = s.runs;
@@ -82,6 +87,18 @@ nlohmann::ordered_json HeadlessRunner::report(const Result& r, const AutoplayBot
         j["battles_levels_1_10"] = {{"won", s.earlyBattlesWon}, {"lost", s.earlyBattlesLost}};
         j["bonus_levels"] = s.bonusLevels;
         j["upgrades_bought"] = s.upgradesBought;
+        j["keys_spent"] = s.keysSpent;
+        j["chests_opened"] = s.chestsOpened;
+        j["chest_videos"] = s.chestVideos;
+        j["surprise_gifts_opened"] = s.surpriseGiftsOpened;
+        j["bonus_gift_showings"] = s.bonusGiftShowings;
+        j["bonus_gifts_taken"] = s.bonusGiftsTaken;
+        j["skins_bought"] = s.skinsBought;
+        j["skins_worn"] = s.skinsWorn;
+        j["settings_toggled"] = s.settingsToggled;
+        nlohmann::ordered_json unlocked = nlohmann::ordered_json::object();
+        for (const auto& [source, count] : s.skinsUnlocked) unlocked[source] = count;
+        j["skins_unlocked"] = unlocked;
         j["ads_shown"] = s.adsSeen;
         j["rewarded_closed_early"] = s.rewardedClosedEarly;
     }

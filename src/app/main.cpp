@@ -3,8 +3,10 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
+#include "app/ScreenOpener.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/OutputFile.h"
+#include "engine/time/FrameClock.h"
 
 #include <fmt/format.h>
 
@@ -80,7 +82,9 @@ int main(int argc, char** argv) {
         options.soundDevice = []() -> std::unique_ptr<engine::SoundDevice> { return std::make_unique<engine::SdlSoundDevice>(); };
     }
 #endif
-    options.simulatedClock = cmd.headless;
+    // A screen opened directly is played on to the moment worth looking at in ticks, not in
+    // seconds of waiting: its clock follows the ticks, in the window too.
+    options.simulatedClock = cmd.headless || cmd.screen.has_value();
     options.configFile = cmd.config;
     options.consoleLogLevel = cmd.consoleLogLevel;
     auto session = GameSession::start(options, error);
@@ -95,6 +99,14 @@ int main(int argc, char** argv) {
         }
 #endif
         return 1;
+    }
+    if (cmd.screen) {
+        engine::Runtime& rt = session->runtime();
+        rt.tick();
+        ScreenOpener::open(*cmd.screen, [&session, &rt] {
+            session->advanceClock(engine::FrameClock::kTickSeconds);
+            rt.tick();
+        });
     }
 #if MUNCHDASH_WINDOW
     if (!cmd.headless) {

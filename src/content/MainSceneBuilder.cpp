@@ -5,6 +5,8 @@
 #include "content/Palette.h"
 #include "content/PlayerBuilder.h"
 #include "content/ProjectLayers.h"
+#include "content/RewardScreens.h"
+#include "content/SkinPieces.h"
 #include "content/SoundBank.h"
 #include "content/TrackPrefabs.h"
 #include "content/UiFactory.h"
@@ -62,14 +64,15 @@ engine::Text& counter(GameObject& parent, const std::string& name, glm::vec2 off
 }
 
 UpgradeButton& upgradeButton(GameObject& parent, const std::string& name, const std::string& title, float x) {
-    engine::Button& b = UiFactory::button(parent, name, {.size = {300, 360}, .anchor = kBottom, .offset = {x, 620}},
+    // Low and short enough that the character, and the skin on its head, stands in view above.
+    engine::Button& b = UiFactory::button(parent, name, {.size = {300, 270}, .anchor = kBottom, .offset = {x, 545}},
                                           palette::kAccent, "");
     GameObject& root = b.gameObject();
     auto& up = root.addComponent<UpgradeButton>();
     up.button = Handle<engine::Button>(b);
-    UiFactory::text(root, "Title", {.size = {280, 80}, .anchor = kTop, .offset = {0, -60}}, title, 56, palette::kWhite);
-    up.level = UiFactory::text(root, "Level", {.size = {280, 70}, .offset = {0, 10}}, "Level 1", 48, palette::kInk);
-    up.price = UiFactory::text(root, "Price", {.size = {280, 90}, .anchor = kBottom, .offset = {0, 70}}, "200", 64,
+    UiFactory::text(root, "Title", {.size = {280, 70}, .anchor = kTop, .offset = {0, -45}}, title, 52, palette::kWhite);
+    up.level = UiFactory::text(root, "Level", {.size = {280, 60}, .offset = {0, 5}}, "Level 1", 44, palette::kInk);
+    up.price = UiFactory::text(root, "Price", {.size = {280, 80}, .anchor = kBottom, .offset = {0, 50}}, "200", 60,
                                palette::kWhite);
     engine::Panel& disabled = UiFactory::panel(root, "Disabled", {.size = {0, 0}, .stretch = UiStretch::Both},
                                                palette::kGreyOut);
@@ -187,20 +190,6 @@ void buildLose(GameObject& canvas, UIController& ui) {
     ui.backToMenuWithCheck.emplace_back(UiFactory::continueButton(card, "TRY AGAIN"));
 }
 
-// The gift and chest screens close themselves before the controller leads on, so a run that
-// earned both shows the gift, then the chest, then the menu.
-template <class PanelT>
-void buildRewardScreen(GameObject& canvas, UIController& ui, const std::string& name, const std::string& title,
-                       engine::Handle<PanelT>& slot) {
-    GameObject& root = UiFactory::screen(canvas, name);
-    PanelT& panel = root.addComponent<PanelT>();
-    slot = Handle<PanelT>(panel);
-    GameObject& card = UiFactory::popup(root, title, palette::kKey);
-    engine::Button& cont = UiFactory::continueButton(card);
-    cont.addListener(panel, [&root] { root.setActive(false); });
-    ui.backToMenuWithCheck.emplace_back(cont);
-}
-
 // Drawn over everything: the simulated ad networks' full-screen ads, banner strips and native placeholder.
 void buildAdScreen(GameObject& canvas) {
     auto& ads = canvas.addComponent<zentro::sdk::SimulatedAdScreen>();
@@ -208,14 +197,7 @@ void buildAdScreen(GameObject& canvas) {
     UiFactory::text(native.gameObject(), "Label", {.size = {0, 0}, .stretch = UiStretch::Both}, "Sponsored", 44, palette::kInk);
     native.gameObject().setActive(false);
     ads.nativeAd = Handle<GameObject>(native.gameObject());
-    GameObject& root = UiFactory::screen(canvas, "AdScreen");
-    engine::Panel& back = UiFactory::panel(root, "Backdrop", {.size = {0, 0}, .stretch = UiStretch::Both}, {0.05F, 0.05F, 0.08F, 1.0F});
-    back.gameObject().getComponent<engine::UiRect>()->blocksPointer = true;
-    ads.title = UiFactory::text(root, "Title", {.size = {1000, 160}, .offset = {0, 120}}, "ADVERTISEMENT", 96, palette::kWhite);
-    ads.countdown = UiFactory::text(root, "Countdown", {.size = {1000, 120}, .offset = {0, -60}}, "", 64, palette::kGold);
-    ads.closeButton = UiFactory::button(root, "Close", {.size = {220, 110}, .anchor = {0.5F, 0.5F}, .offset = {-kMargin - 110, -kMargin - 55}},
-                                        palette::kGreyOut, "CLOSE", 44);
-    ads.fullScreen = Handle<GameObject>(root);
+    // A full-screen ad covers the banner strips, its close button included.
     for (bool top : {true, false}) {
         engine::Panel& strip = UiFactory::panel(canvas, top ? "BannerTop" : "BannerBottom",
                                                 {.size = {0, kBannerHeight}, .anchor = top ? kTop : kBottom, .stretch = UiStretch::Horizontal,
@@ -226,6 +208,14 @@ void buildAdScreen(GameObject& canvas) {
         strip.gameObject().setActive(false);
         (top ? ads.bannerTop : ads.bannerBottom) = Handle<GameObject>(strip.gameObject());
     }
+    GameObject& root = UiFactory::screen(canvas, "AdScreen");
+    engine::Panel& back = UiFactory::panel(root, "Backdrop", {.size = {0, 0}, .stretch = UiStretch::Both}, {0.05F, 0.05F, 0.08F, 1.0F});
+    back.gameObject().getComponent<engine::UiRect>()->blocksPointer = true;
+    ads.title = UiFactory::text(root, "Title", {.size = {1000, 160}, .offset = {0, 120}}, "ADVERTISEMENT", 96, palette::kWhite);
+    ads.countdown = UiFactory::text(root, "Countdown", {.size = {1000, 120}, .offset = {0, -60}}, "", 64, palette::kGold);
+    ads.closeButton = UiFactory::button(root, "Close", {.size = {220, 110}, .anchor = {0.5F, 0.5F}, .offset = {-kMargin - 110, -kMargin - 55}},
+                                        palette::kGreyOut, "CLOSE", 44);
+    ads.fullScreen = Handle<GameObject>(root);
 }
 
 GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
@@ -241,8 +231,7 @@ GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
     buildCounters(canvas, ui);
     buildPrize(canvas, ui);
     buildLose(canvas, ui);
-    buildRewardScreen(canvas, ui, "SurpriseGiftPanel", "SURPRISE!", ui.surpriseGift);
-    buildRewardScreen(canvas, ui, "ChestRewardPanel", "TREASURE!", ui.chestRewardPanel);
+    RewardScreens::build(canvas, ui);
     MenuScreens::build(canvas, openers);
     buildAdScreen(canvas);
     for (const char* hidden : {"IngamePanel", "BattlePanel", "PrizePanel", "LosePanel", "SurpriseGiftPanel", "ChestRewardPanel"}) {
@@ -257,6 +246,7 @@ GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
 void MainSceneBuilder::build(engine::Scene& scene, const Options& options) {
     project::defineLayers();
     project::definePhysicsPairs(engine::Runtime::current().physics());
+    SkinPieces::registerModels();
 
     // The ad facade and the object the platform side calls by name outlive scene loads: on a later
     // load these copies find them in place and destroy themselves.

@@ -5,6 +5,7 @@
 #include "content/MeshParts.h"
 #include "content/Palette.h"
 #include "content/ProjectLayers.h"
+#include "content/SkinPieces.h"
 #include "core/RainbowShaderGraph.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/CharacterMover.h"
@@ -21,38 +22,6 @@
 
 #include <memory>
 #include <string>
-
-namespace {
-
-
-// Eleven head pieces, one per skin, each distinct at a glance.
-void headPieces(engine::GameObject& holder) {
-    struct Piece {
-        const char* mesh;
-        glm::vec3 size;
-        glm::vec4 color;
-    };
-    const Piece pieces[] = {
-        {"cone", {0.5F, 0.6F, 0.5F}, {0.95F, 0.30F, 0.40F, 1}},   // party hat
-        {"torus", {0.6F, 0.25F, 0.6F}, {1.0F, 0.82F, 0.16F, 1}},  // crown ring
-        {"cylinder", {0.6F, 0.5F, 0.6F}, {0.15F, 0.15F, 0.2F, 1}},  // top hat
-        {"sphere", {0.75F, 0.35F, 0.75F}, {0.25F, 0.55F, 0.98F, 1}},  // cap
-        {"cone", {0.2F, 0.5F, 0.2F}, {0.96F, 0.96F, 0.9F, 1}},    // unicorn horn
-        {"box", {0.7F, 0.2F, 0.7F}, {0.2F, 0.7F, 0.3F, 1}},        // flat cap
-        {"torus", {0.8F, 0.15F, 0.8F}, {0.9F, 0.9F, 1.0F, 1}},     // halo
-        {"sphere", {0.3F, 0.3F, 0.3F}, {1.0F, 0.5F, 0.1F, 1}},     // pompom
-        {"cylinder", {0.75F, 0.12F, 0.75F}, {0.55F, 0.3F, 0.15F, 1}},  // beret
-        {"cone", {0.55F, 0.9F, 0.55F}, {0.45F, 0.25F, 0.75F, 1}},  // wizard hat
-        {"box", {0.25F, 0.5F, 0.25F}, {0.95F, 0.75F, 0.2F, 1}},    // antenna block
-    };
-    for (std::size_t i = 0; i < std::size(pieces); ++i) {
-        engine::GameObject& item = MeshParts::part(holder, "head" + std::to_string(i + 1), pieces[i].mesh, {0.0F, 0.3F, 0.0F},
-                                        pieces[i].size, MeshParts::colour(pieces[i].color));
-        item.setActive(false);
-    }
-}
-
-}  // namespace
 
 PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     engine::Scene& scene = root.scene();
@@ -100,7 +69,7 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     manager.playerAnimation = engine::Handle<PlayerAnimationHandle>(handle);
     engine::GameObject& holder = scene.createObject("HeadEquip", &head);
     holder.transform().setLocalPosition({0.0F, 0.45F, 0.0F});
-    headPieces(holder);
+    for (int skin = 1; skin <= SkinPieces::kCount; ++skin) SkinPieces::head(holder, skin);
     manager.headEquip.emplace_back(holder.addComponent<HeadEquip>());
 
     // The rag-doll: the same figure in loose simulated pieces, hidden while the player lives.
@@ -123,7 +92,7 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     engine::GameObject& dollHead = loosePiece("Head", "sphere", {0.0F, 1.55F, 0.0F}, glm::vec3(0.8F), {1.0F, 0.85F, 0.7F, 1});
     engine::GameObject& dollHolder = scene.createObject("HeadEquip", &dollHead);
     dollHolder.transform().setLocalPosition({0.0F, 0.45F, 0.0F});
-    headPieces(dollHolder);
+    for (int skin = 1; skin <= SkinPieces::kCount; ++skin) SkinPieces::head(dollHolder, skin);
     auto& dollEquip = dollHolder.addComponent<HeadEquip>();
     dollEquip.isRagdoll = true;
     manager.headEquip.emplace_back(dollEquip);

@@ -4,6 +4,7 @@
 #include "core/AudioManager.h"
 #include "core/UIController.h"
 #include "player/PlayerManager.h"
+#include "engine/Runtime.h"
 #include "engine/scene/ParticleEffect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -227,4 +228,14 @@ bool PlayerStats::CheckItem(const std::string& name) const {
         if (owned == name) return false;
     }
     return true;
+}
+
+std::string PlayerStats::DrawSkinNotOwned(int& draws, int maxDraws) const {
+    engine::Random& random = engine::Runtime::current().random();
+    while (draws < maxDraws) {
+        ++draws;
+        std::string name = "head" + std::to_string(random.range(1, kSkinCount + 1));
+        if (CheckItem(name)) return name;
+    }
+    return "";
 }

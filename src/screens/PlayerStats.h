@@ -40,6 +40,11 @@ public:
     std::vector<std::string> LoadskinOwned();
     // True when the skin is not owned yet and may still be given.
     bool CheckItem(const std::string& name) const;
+    // Draws skin names "head1" to "head11" until one is not owned, counting each draw in `draws`;
+    // "" once `draws` reaches `maxDraws`.
+    std::string DrawSkinNotOwned(int& draws, int maxDraws) const;
+
+    static constexpr int kSkinCount = 11;
 
     // The stat formulas over a stored upgrade level (1 and up).
     static Stats attackStats(int level);

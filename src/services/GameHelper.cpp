@@ -6,6 +6,7 @@
 #include "engine/platform/Log.h"
 #include "save/GameRes.h"
 #include "save/PrefsUtil.h"
+#include "services/AppConfig.h"
 #include "services/GameUtil.h"
 
 namespace zentro::sdk {
@@ -30,6 +31,11 @@ bool GameHelper::gotoLink(const std::string& url) {
     }
     engine::Log::sdk("gotoLink {}", url);
     return linkHandler_ ? linkHandler_(url) : engine::LinkOpener::open(url);
+}
+
+void GameHelper::appReview() {
+    engine::Log::sdk("appReview");
+    gotoLink("market://details?id=" + AppConfig::current().packageId);
 }
 
 GameHelper& GameHelper::Instance() {

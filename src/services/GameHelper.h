@@ -18,6 +18,9 @@ public:
     // (a file, a command, a made-up scheme) is refused: the link comes from remote data.
     bool gotoLink(const std::string& url);
     void setLinkOpener(LinkHandler handler) { linkHandler_ = std::move(handler); }
+    // The store's review prompt for the app. The desktop has no in-app prompt: the app's store
+    // page goes to the link opener instead. A failure is the store's business, never the game's.
+    void appReview();
 
     void configAppOpenAd(int typeShow, int showat, int isShowFirstOpen, int deltime);
     void loadAppOpenAdFull();

@@ -72,3 +72,14 @@ TEST_F(SimulatedAdScreenTest, TheNativePlaceholderSitsWhereTheNativeWasAskedFor)
 }
 
 }  // namespace
+
+namespace {
+
+// Drawn later is drawn over: a full-screen ad under the top banner would hide its close button.
+TEST_F(SimulatedAdScreenTest, AFullScreenAdCoversTheBannerStrips) {
+    const int ad = screen().fullScreen->transform().siblingIndex();
+    EXPECT_GT(ad, screen().bannerTop->transform().siblingIndex());
+    EXPECT_GT(ad, screen().bannerBottom->transform().siblingIndex());
+}
+
+}  // namespace

@@ -7,6 +7,8 @@
 #include "level/LevelController.h"
 #include "player/PlayerManager.h"
 #include "save/GameRes.h"
+#include "save/PrefsUtil.h"
+#include "screens/PlayerStats.h"
 #include "support/ProgramPath.h"
 #include "support/TempDir.h"
 
@@ -46,6 +48,41 @@ TEST(Autoplay, PlaysLevelsThroughToTheNextMenuAndReportsWhatWasStored) {
     for (const auto& [reason, amount] : coins.earned()) earned += amount;
     EXPECT_GE(earned, static_cast<long>(GameRes::Gold));
     EXPECT_GT(s.foodEaten, 0);
+}
+
+// Keys and a gift box from an earlier run, coins for a skin: the bot spends the keys on chests,
+// opens or skips the gift, buys and wears a skin, and the report says what the store holds.
+TEST(Autoplay, PlaysTheRewardScreensAndReportsTheSkinsTheStoreHolds) {
+    TempDir dir;
+    std::string error;
+    auto session = GameSession::start({.dataDir = dir.path(), .seed = 5, .simulatedClock = true}, error);
+    ASSERT_NE(session, nullptr) << error;
+    PrefsUtil::CurrentKey = 3;
+    GameRes::Gold = 2500;
+    session->runtime().tick();
+    PlayerStats::Instance()->currentSurpriseGift = 1;
+    const CoinLedger coins;
+    AutoplayBot bot(session->runtime(), 5);
+    constexpr std::uint64_t kLevels = 3;
+    const auto result = HeadlessRunner::run(*session, {.frames = kLevels * 7200, .levels = kLevels}, &bot);
+    ASSERT_EQ(static_cast<std::uint64_t>(bot.levelsPlayed()), kLevels) << "a level was left hanging";
+    const AutoplayBot::Stats& s = bot.stats();
+    EXPECT_GE(s.chestsOpened, 3);
+    EXPECT_EQ(s.keysSpent, s.chestsOpened);
+    EXPECT_GE(s.skinsBought, 1);
+    const auto report = HeadlessRunner::report(result, &bot, &coins);
+    const std::vector<std::string> owned = PlayerStats::parseSkinSlots(PrefsUtil::SkinOwned);
+    EXPECT_EQ(report["skins_owned"], nlohmann::json(owned));
+    EXPECT_EQ(report["skin_worn"], static_cast<std::string>(PrefsUtil::CurrentSkinUse));
+    EXPECT_EQ(report["keys"], static_cast<int>(PrefsUtil::CurrentKey));
+    EXPECT_EQ(report["gold"], static_cast<int>(GameRes::Gold));
+    int unlocked = 0;
+    for (const auto& [source, count] : report["skins_unlocked"].items()) {
+        EXPECT_NE(source, "other");
+        unlocked += count.get<int>();
+    }
+    EXPECT_EQ(unlocked, static_cast<int>(owned.size()));
+    EXPECT_GE(report["coins_earned"].value("OpenChest", 0L), 1L);
 }
 
 // What the program reports for a run of `levels` levels from a fresh install with a seed.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
@@ -104,6 +106,37 @@ TEST(WindowScreenshot, TheRunShowsTheTrackGaugeAtTheTopInsteadOfTheMenu) {
     }
     EXPECT_GT(greenTop, 50);       // the filled part of the track gauge
     EXPECT_LT(greenBottom, 2000);  // no start button any more
+}
+
+// Each reward screen opened directly shows its card and what is on it: the chests' wood, the
+// gift box's red, the seeded bonus gift (the purple wizard hat), the shop's slots, the switches.
+TEST(WindowScreenshot, EachRewardScreenOpensDirectlyWithItsCard) {
+    struct Case {
+        const char* screen;
+        std::array<int, 3> colour;
+        int atLeast;
+    };
+    const Case cases[] = {{"chest", {158, 92, 41}, 20000},   {"surprise", {237, 61, 77}, 6000},
+                          {"bonus-gift", {122, 66, 209}, 2500}, {"shop", {235, 230, 255}, 10000},
+                          {"settings", {46, 204, 112}, 40000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        Shot shot;
+        if (!shoot({"--screen", c.screen, "--frames", "1"}, shot)) return;
+        int card = 0;
+        int mark = 0;
+        const auto near = [](const stbi_uc* p, std::array<int, 3> rgb) {
+            return std::abs(p[0] - rgb[0]) <= 4 && std::abs(p[1] - rgb[1]) <= 4 && std::abs(p[2] - rgb[2]) <= 4;
+        };
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                card += near(shot.at(x, y), {255, 247, 230}) ? 1 : 0;
+                mark += near(shot.at(x, y), c.colour) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(card, 40000);
+        EXPECT_GT(mark, c.atLeast);
+    }
 }
 
 }  // namespace

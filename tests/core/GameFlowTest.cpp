@@ -153,13 +153,18 @@ TEST_F(GameFlow, LeavingAnEndScreenGoesThroughGiftThenChestThenMenu) {
     EXPECT_EQ(PlayerStats::Instance()->currentSurpriseGift, 0);
     EXPECT_EQ(PrefsUtil::CurrentKey, 3);
 
-    engine::Button& giftContinue = *ui().surpriseGift->gameObject().getComponentInChildren<engine::Button>();
-    tap(giftContinue);
+    // The gift screen is left unopened through skip, offered after two seconds.
+    tick(125);
+    tap(*ui().surpriseGift->skipBtn->getComponent<engine::Button>());
     EXPECT_FALSE(shown(ui().surpriseGift));
     EXPECT_TRUE(shown(ui().chestRewardPanel));
     EXPECT_EQ(PrefsUtil::CurrentKey, 0);  // cleared before the chest is opened
 
-    tap(*ui().chestRewardPanel->gameObject().getComponentInChildren<engine::Button>());
+    // The chest screen is left through continue once its three keys are spent.
+    tick(90);
+    engine::GameObject& chests = *ui().chestRewardPanel->chestHolder;
+    for (std::size_t i = 0; i < 3; ++i) tap(*chests.child(i).getComponent<engine::Button>());
+    tap(*ui().chestRewardPanel->continueButton->getComponent<engine::Button>());
     EXPECT_FALSE(shown(ui().chestRewardPanel));
     EXPECT_TRUE(shown(ui().menuPanel));
     EXPECT_FALSE(shown(ui().prizePanel));

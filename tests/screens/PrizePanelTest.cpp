@@ -10,6 +10,7 @@
 #include "screens/MoneyFx.h"
 #include "screens/PrizePanel.h"
 #include "support/GameFixture.h"
+#include "support/RewardedVideo.h"
 #include "support/LogCapture.h"
 
 #include <fmt/format.h>
@@ -55,13 +56,13 @@ TEST(PrizeRules, MultiplierTextKeepsFifteenSignificantDigits) {
     EXPECT_EQ(PrizePanel::MultiplierText(100, 2.0), "100 X2");
 }
 
-class PrizeScreen : public GameFixture {
+class PrizeScreen : public RewardedVideoFixture {
 protected:
     void SetUp() override {
         boot();
         // Built here when the main scene does not carry the screen's extra controls.
         if (!panel().adBtn) EndScreens::build(ui(), panel());
-        tick(120);  // the simulated networks have their first videos
+        loadVideos();
     }
     UIController& ui() { return *UIController::Instance(); }
     PrizePanel& panel() { return *ui().prizePanel; }
@@ -77,17 +78,7 @@ protected:
     }
 
     // Taps the offer and lets the simulated video play to its end.
-    void watchVideo() {
-        clock->advance(31 * 1000);  // past the spacing between rewarded videos
-        tick();
-        engine::GameObject& offer = *panel().adBtn;
-        ASSERT_TRUE(offer.getComponent<engine::Button>()->click());
-        auto* screen = rt.scene().findObjectOfType<zentro::sdk::SimulatedAdScreen>();
-        tick(2);
-        ASSERT_TRUE(screen->adUp());
-        for (int i = 0; i < 900 && screen->adUp(); ++i) tick();
-        tick(3);
-    }
+    void watchVideo() { ASSERT_TRUE(RewardedVideoFixture::watchVideo(*panel().adBtn->getComponent<engine::Button>())); }
 };
 
 // Deliberately pays the bonus coins as well as the base (280, not 150): the count-up shows them
