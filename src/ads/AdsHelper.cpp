@@ -181,7 +181,7 @@ void AdsHelper::Start() {
     reinit();
     const engine::Handle<AdsHelper> self(this);
     engine::Runtime::current().routines().invoke(*this, 1.0F, [self] {
-        GameHelper::Instance().loadAppOpenAdFull();
+        GameHelper::loadAppOpenAdFull();
         AdsHelper* helper = self.get();
         if (helper == nullptr) return;
         if (helper->settings_.isFullLoadStart) helper->loadFull4ThisTurn(false, GameRes::Level + 2, false, nullptr);
@@ -359,7 +359,7 @@ void AdsHelper::showMyBanner(engine::Button* mybanner) {
     const engine::Handle<engine::Button> button(mybanner);
     mybanner->removeAllListeners();
     mybanner->addListener(*this, [self] {
-        if (AdsHelper* ads = self.get()) GameHelper::Instance().gotoLink(ads->actionBanner);
+        if (AdsHelper* ads = self.get()) GameHelper::gotoLink(ads->actionBanner);
     });
     mybanner->setInteractable(false);
     if (imgBanner.size() <= 2) readHouseBanner();

@@ -32,6 +32,7 @@
 #include "screens/PrizePanel.h"
 #include "screens/SurpriseGiftPanel.h"
 #include "screens/UpgradeButton.h"
+#include "services/GameHelper.h"
 #include "services/SDKManager.h"
 #include "track/ThemesController.h"
 
@@ -262,6 +263,7 @@ void MainSceneBuilder::build(engine::Scene& scene, const Options& options) {
     // load these copies find them in place and destroy themselves.
     scene.createObject("AdsHelper").addComponent<zentro::sdk::AdsHelper>();
     scene.createObject(zentro::sdk::MyAdsHelperBridge::kObjectName).addComponent<zentro::sdk::MyAdsHelperBridge>();
+    scene.createObject("GameHelper").addComponent<zentro::sdk::GameHelper>();
 
     // Everything is built switched off and woken up in a fixed order, so every component sees its
     // references set before its Awake and the screens exist before the controllers reach for them.
