@@ -8,6 +8,7 @@
 #include "content/SoundBank.h"
 #include "content/TrackPrefabs.h"
 #include "content/UiFactory.h"
+#include "content/UpdatePromptScreen.h"
 #include "ads/AdsHelper.h"
 #include "ads/MyAdsHelperBridge.h"
 #include "ads/SimulatedAdScreen.h"
@@ -33,6 +34,8 @@
 #include "screens/SurpriseGiftPanel.h"
 #include "screens/UpgradeButton.h"
 #include "services/GameHelper.h"
+#include "telemetry/FIRhelper.h"
+#include "telemetry/UpdateGameController.h"
 #include "services/SDKManager.h"
 #include "track/ThemesController.h"
 
@@ -245,6 +248,7 @@ GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
     buildRewardScreen(canvas, ui, "SurpriseGiftPanel", "SURPRISE!", ui.surpriseGift);
     buildRewardScreen(canvas, ui, "ChestRewardPanel", "TREASURE!", ui.chestRewardPanel);
     MenuScreens::build(canvas, openers);
+    UpdatePromptScreen::build(canvas);
     buildAdScreen(canvas);
     for (const char* hidden : {"IngamePanel", "BattlePanel", "PrizePanel", "LosePanel", "SurpriseGiftPanel", "ChestRewardPanel"}) {
         canvas.transform().find(hidden)->gameObject().setActive(false);
@@ -263,12 +267,14 @@ void MainSceneBuilder::build(engine::Scene& scene, const Options& options) {
     // load these copies find them in place and destroy themselves.
     scene.createObject("AdsHelper").addComponent<zentro::sdk::AdsHelper>();
     scene.createObject(zentro::sdk::MyAdsHelperBridge::kObjectName).addComponent<zentro::sdk::MyAdsHelperBridge>();
-    scene.createObject("GameHelper").addComponent<zentro::sdk::GameHelper>();
+    auto& helper = scene.createObject("GameHelper").addComponent<zentro::sdk::GameHelper>();
+    scene.createObject("FIRhelper").addComponent<zentro::sdk::FIRhelper>();
 
     // Everything is built switched off and woken up in a fixed order, so every component sees its
     // references set before its Awake and the screens exist before the controllers reach for them.
     UIController* ui = nullptr;
     GameObject& canvas = buildCanvas(scene, ui);
+    helper.updateGameController = Handle<zentro::sdk::UpdateGameController>(canvas.transform().find("UpdatePanel/UpdateGame")->gameObject().getComponent<zentro::sdk::UpdateGameController>());
 
     GameObject& camera = scene.createObject("Main Camera");
     camera.setActive(false);

@@ -55,9 +55,9 @@ TEST(HeadlessBoot, AFreshDataFolderGetsTheStoreAndLogButNoKeys) {
               "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), "
               "value NOT NULL)\n");
     // Only the service layer writes at a boot: the ad facade's daily quotas and the configuration
-    // it persists on switching region, the launch count, and what the device services found.
+    // it persists on switching region, the launch count, the push token, and what the device services found.
     EXPECT_EQ(query(db, "SELECT count(*) FROM prefs WHERE key NOT LIKE 'mem_ads_%' AND key NOT LIKE 'cf_%' AND key NOT IN "
-                        "('mem_countryCode', 'mem_languageCode', 'key_ads_identify', 'count_open_show_ads_open')"),
+                        "('mem_countryCode', 'mem_languageCode', 'key_ads_identify', 'count_open_show_ads_open', 'get_gcm_id')"),
               "0\n");
     EXPECT_TRUE(std::filesystem::exists(data / "ads_identifier"));
     EXPECT_TRUE(std::filesystem::exists(data / "munchdash.log"));

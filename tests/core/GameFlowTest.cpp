@@ -72,9 +72,9 @@ TEST_F(GameFlow, OpensOnTheMenuShowingTheStoredLevelWithoutWritingAnything) {
     EXPECT_EQ(ui().coinDisplay->text, "0");
     EXPECT_EQ(ui().keyDisplay->text, "0");
     // Only the service layer writes at start (the ad facade's quotas and the configuration it
-    // persists on switching region, the launch count, what the device services found); nothing
+    // persists on switching region, the launch count, the push token, what the device services found); nothing
     // the spine reads is written.
-    const std::set<std::string> service = {"mem_countryCode", "mem_languageCode", "key_ads_identify", "count_open_show_ads_open"};
+    const std::set<std::string> service = {"mem_countryCode", "mem_languageCode", "key_ads_identify", "count_open_show_ads_open", "get_gcm_id"};
     std::vector<std::string> written;
     for (const std::string& key : store().keys()) {
         if (key.rfind("mem_ads_", 0) != 0 && key.rfind("cf_", 0) != 0 && !service.contains(key)) written.push_back(key);

@@ -33,8 +33,8 @@ TEST_F(OpenAppAds, AFreshInstallNeverPreloadsOrShows) {
     GameRes::Level = 50;
     zentro::sdk::GameHelper::loadAppOpenAdFull();
     zentro::sdk::GameHelper::showAppOpenAd();
-    EXPECT_TRUE(log.contains("mysdk: loadAppOpenAdFull cfcountopenshow=-1, countopenshow=0, cflv=3, lv=50"));
-    EXPECT_TRUE(log.contains("mysdk: cfcountopenshow=-1, countopenshow=0, cflv=3, lv=50"));
+    EXPECT_TRUE(log.contains("mysdk: loadAppOpenAdFull cfcountopenshow=-1, countopenshow=1, cflv=3, lv=50"));
+    EXPECT_TRUE(log.contains("mysdk: cfcountopenshow=-1, countopenshow=1, cflv=3, lv=50"));
     EXPECT_FALSE(log.contains("OpenAds"));
 }
 
