@@ -1,7 +1,9 @@
 #include "ads/AdsHelper.h"
 #include "ads/ObjectAdsCf.h"
 #include "save/PrefsUtil.h"
+#include "services/GameHelper.h"
 #include "services/GameUtil.h"
+#include "telemetry/UpdateGameController.h"
 #include "support/LogCapture.h"
 #include "telemetry/FIRhelper.h"
 #include "telemetry/RemoteConfigFixture.h"
@@ -119,6 +121,31 @@ TEST_F(RemoteConfig, AFailedFetchAppliesNothing) {
     EXPECT_TRUE(log.contains("mysdk: fir fetch failed"));
     EXPECT_FALSE(log.contains("parserConfig0"));
     EXPECT_EQ(PrefsUtil::CountOpenShowAdsOpen, 1);
+}
+
+TEST_F(RemoteConfig, TheShippedExampleAppliesEveryMember) {
+    zentro::sdk::AppConfig config = zentro::sdk::AppConfig::current();
+    config.remoteConfigUrl = (ModuleLoader::assetsFolder() / "remote-config.example.json").string();
+    zentro::sdk::AppConfig::setCurrent(config);
+    PrefsUtil::MemCountryCode = "fr";
+    LogCapture log;
+    bootAndFetch();
+    EXPECT_TRUE(log.contains("mysdk: parserConfig1"));
+    const auto& c = ads().currConfig;
+    EXPECT_EQ(c.fullTotalOfday, 40);
+    EXPECT_EQ(c.fullLevelStart, 3);
+    EXPECT_EQ(c.fullDefaultNumover, 2);
+    EXPECT_EQ(c.fullDeltatime, 60000);
+    EXPECT_EQ(c.giftTotalOfday, 30);
+    EXPECT_EQ(c.giftDeltatime, 30000);
+    EXPECT_EQ(c.listIntervalShow.size(), 2U);
+    EXPECT_EQ(c.bnStepShowRe, std::vector<int>{0});
+    EXPECT_EQ(c.fullStepShowRe, std::vector<int>{10});
+    EXPECT_EQ(PrefsUtil::AndroidBuildVerShowBanner, 24);
+    EXPECT_EQ(PrefsUtil::CfCountOpenShowAdsOpen, 3) << "the last entry carrying it decides; vn does not";
+    EXPECT_EQ(ads().adsConfigAllRegion.at("vn").fullLevelStart, 1);
+    EXPECT_EQ(zentro::sdk::FIRhelper::Instance()->getGamePromo()->pkg, "com.zentro.slapkings");
+    EXPECT_TRUE(zentro::sdk::GameHelper::Instance()->updateGameController->gameObject().activeInHierarchy());
 }
 
 struct BadDocument {
