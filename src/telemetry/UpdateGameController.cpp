@@ -26,14 +26,42 @@ void UpdateGameController::showUpdate(int verup, int status, const std::string& 
     if (engine::GameObject* parent = parentOf(gameObject())) parent->setActive(true);
     gameObject().setActive(true);
     if (title.size() >= kMinShownText) {
-        if (engine::Text* t = txtTitle.get()) t->text = title;
+        if (engine::Text* t = txtTitle.get()) t->text = wrapWords(title, kTitleLineChars);
     }
     if (des.size() >= kMinShownText) {
-        if (engine::Text* t = txtDes.get()) t->text = des;
+        if (engine::Text* t = txtDes.get()) t->text = wrapWords(des, kTextLineChars);
     }
     statusUpdate = status;
     gameidUpdate = gameid;
     linkUpdate = link;
+}
+
+std::string UpdateGameController::wrapWords(const std::string& text, std::size_t maxChars) {
+    std::string out;
+    std::size_t lineLength = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text.size();
+        const std::size_t word = end - start;
+        if (word > 0) {
+            if (lineLength > 0 && lineLength + 1 + word > maxChars) {
+                out += '\n';
+                lineLength = 0;
+            } else if (lineLength > 0) {
+                out += ' ';
+                ++lineLength;
+            }
+            out.append(text, start, word);
+            lineLength += word;
+        }
+        if (end < text.size() && text[end] == '\n') {
+            out += '\n';
+            lineLength = 0;
+        }
+        start = end + 1;
+    }
+    return out;
 }
 
 void UpdateGameController::onclickClose() {

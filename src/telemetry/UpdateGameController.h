@@ -3,6 +3,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -31,6 +32,12 @@ public:
                     const std::string& des);
     void onclickClose();
     void onClickUpdate();
+
+    // Labels draw one line per line break and remote texts have none: the text is broken between
+    // words into lines of at most `maxChars` bytes (a longer word keeps a line of its own).
+    static std::string wrapWords(const std::string& text, std::size_t maxChars);
+    static constexpr std::size_t kTitleLineChars = 22;
+    static constexpr std::size_t kTextLineChars = 30;
 };
 
 }  // namespace zentro::sdk

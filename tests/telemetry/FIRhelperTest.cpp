@@ -131,7 +131,7 @@ TEST_F(UpdateScreen, AFetchedMandatoryPromptCannotBeClosedAndStaysAfterUpdate) {
     EXPECT_TRUE(p.gameObject().activeInHierarchy());
     EXPECT_FALSE(p.btClose->activeSelf());
     EXPECT_EQ(p.txtTitle->text, "Update now");
-    EXPECT_EQ(p.txtDes->text, "Version 1.05 is out");
+    EXPECT_EQ(p.txtDes->text, "Version 1.05 is out");  // under a line's width
     EXPECT_EQ(PrefsUtil::UpdateStatus, 2);
     p.onClickUpdate();
     EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=com.zentro.munchdash"});

@@ -1,5 +1,6 @@
 #include "save/PrefsUtil.h"
 #include "support/GameFixture.h"
+#include "telemetry/UpdateGameController.h"
 #include "telemetry/UpdatePrompt.h"
 
 #include <nlohmann/json.hpp>
@@ -83,6 +84,21 @@ TEST_F(UpdateRules, AMissingRequiredMemberThrowsBeforeStoring) {
     EXPECT_ANY_THROW(UpdatePrompt::afterFetch(R"({"status":2,"version":101,"gameid":5})", kNow, show()));
     EXPECT_EQ(PrefsUtil::UpdateStatus, 0);
     EXPECT_TRUE(shown.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UpdateGameController, BreaksTextsBetweenWords) {
+    const std::tuple<const char*, std::size_t, const char*> cases[] = {
+        {"New tracks and a bigger boss. Update now!", 30, "New tracks and a bigger boss.\nUpdate now!"},
+        {"short", 30, "short"},
+        {"averyveryverylongword and", 10, "averyveryverylongword\nand"},
+        {"two  spaces\nkept line", 40, "two spaces\nkept line"},
+        {"", 10, ""},
+    };
+    for (auto [in, width, out] : cases) EXPECT_EQ(zentro::sdk::UpdateGameController::wrapWords(in, width), out) << in;
 }
 
 }  // namespace
