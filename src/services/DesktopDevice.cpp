@@ -1,5 +1,6 @@
 #include "services/DesktopDevice.h"
 
+#include "engine/platform/Fnv1a.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/RegularFile.h"
 #include "services/AppConfig.h"
@@ -103,17 +104,7 @@ std::string DesktopDevice::adsIdentify() {
 }
 
 std::string DesktopDevice::hashedDeviceId(std::string_view packageId, std::string_view machineId) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    const auto mix = [&h](std::string_view s) {
-        for (unsigned char c : s) {
-            h ^= c;
-            h *= 0x100000001b3ULL;
-        }
-    };
-    mix(packageId);
-    mix(":");
-    mix(machineId);
-    return fmt::format("{:016x}", h);
+    return fmt::format("{:016x}", engine::fnv1a64(machineId, engine::fnv1a64(":", engine::fnv1a64(packageId))));
 }
 
 std::string DesktopDevice::deviceIdentifier() {
