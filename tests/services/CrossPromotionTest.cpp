@@ -158,11 +158,14 @@ TEST_F(Pictures, DownloadsOneAtATimeAndServesARepeatFromTheCache) {
     request("https://cdn.example/b.png");
     request("https://cdn.example/a.png");
     ASSERT_EQ(source->pending.size(), 1U) << "the others wait";
+    EXPECT_TRUE(loader().isloading());
+    EXPECT_EQ(loader().waiting(), 2U);
     answer(0, true, pngOf(8, 8));
     ASSERT_EQ(source->pending.size(), 2U);
     EXPECT_EQ(source->pending[1].address, "https://cdn.example/b.png");
     answer(1, true, pngOf(4, 4));
     EXPECT_EQ(source->pending.size(), 2U) << "the repeat came from the cache";
+    EXPECT_FALSE(loader().isloading());
     const std::string cached = zentro::sdk::ImageLoader::cacheFile("https://cdn.example/a.png").string();
     EXPECT_EQ(got, (std::vector<std::string>{"https://cdn.example/a.png -> " + cached,
                                              "https://cdn.example/b.png -> " + zentro::sdk::ImageLoader::cacheFile("https://cdn.example/b.png").string(),

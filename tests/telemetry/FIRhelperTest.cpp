@@ -40,7 +40,10 @@ TEST_F(Front, CallbacksWaitForTheCheckInTheirOrderAndLaterOnesRunAtOnce) {
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(FIRhelper::Instance()->statusInitFir, 0);
     ASSERT_TRUE(answer);
+    EXPECT_FALSE(ServicesDependency::instance().initialized());
     answer(DependencyStatus::Available);
+    EXPECT_TRUE(ServicesDependency::instance().initialized());
+    EXPECT_EQ(ServicesDependency::instance().dependencyStatus(), DependencyStatus::Available);
     EXPECT_EQ(heard, (std::vector<int>{1, 2}));
     EXPECT_EQ(FIRhelper::Instance()->statusInitFir, 1) << "the front's own callback ran first";
     FIRhelper::Initialize([&](DependencyStatus s) { heard.push_back(s == DependencyStatus::Available ? 3 : -3); });

@@ -176,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadDocument{"not an object", "[1,2]"},
                       BadDocument{"entry not an object", R"({"ads_region_android":"{\"vn\":3}"})"},
                       BadDocument{"table not JSON", R"({"ads_region_android":"{vn"})"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
+    [](const auto& param) {
+        std::string name = param.param.what;
         for (char& c : name) c = c == ' ' || c == '-' ? '_' : c;
         return name;
     });
