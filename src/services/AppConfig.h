@@ -41,7 +41,8 @@ struct AppConfig {
     // By the adapters' short names ("adsmob", "iron").
     std::map<std::string, AdNetwork> adNetworks;
 
-    // The settings of this run; the defaults until a run sets its own.
+    // The settings of this run; the defaults until a run sets its own. The platform side's threads
+    // read them too, so a run sets them before its scene is built and leaves them alone after.
     static const AppConfig& current();
     static void setCurrent(AppConfig config);
 

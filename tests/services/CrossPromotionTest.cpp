@@ -135,6 +135,7 @@ protected:
         loader().setSource(source);
     }
     ~Pictures() override {
+        rt.scene().clear();
         loader().setSource(nullptr);
         zentro::sdk::AppConfig::setCurrent(saved);
     }

@@ -19,7 +19,11 @@ protected:
         config.deviceCountry = "zz";
         zentro::sdk::AppConfig::setCurrent(config);
     }
-    ~RemoteConfigFixture() override { zentro::sdk::AppConfig::setCurrent(saved_); }
+    // The device services' threads read the settings: they are joined with the scene first.
+    ~RemoteConfigFixture() override {
+        rt.scene().clear();
+        zentro::sdk::AppConfig::setCurrent(saved_);
+    }
 
     std::filesystem::path documentPath() const { return dir.path() / "remote.json"; }
     void writeDocument(const std::string& text) const { std::ofstream(documentPath(), std::ios::binary | std::ios::trunc) << text; }
