@@ -2,11 +2,11 @@
 
 #include "app/AutoplayBot.h"
 #include "app/GameSession.h"
+#include "app/SdlHaptics.h"
 #include "services/GameUtil.h"
 #include "engine/platform/Log.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/FrameStats.h"
-#include "app/SdlHaptics.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/FixedStepLoop.h"
