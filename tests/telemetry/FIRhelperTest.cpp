@@ -69,6 +69,15 @@ TEST_F(Front, CountsTheLaunchAndLogsItsStart) {
     EXPECT_TRUE(log.contains("mysdk: fir initInfo4Log 0"));
 }
 
+TEST_F(Front, ASecondCopyDestroysItselfWithoutCountingALaunch) {
+    bootAndFetch();
+    FIRhelper* first = FIRhelper::Instance();
+    rt.scene().createObject("FIRhelper2").addComponent<FIRhelper>();
+    tick(2);
+    EXPECT_EQ(FIRhelper::Instance(), first);
+    EXPECT_EQ(PrefsUtil::CountOpenShowAdsOpen, 1);
+}
+
 TEST_F(Front, APushTokenIsKeptOnceAndAnEmptyOneNever) {
     bootAndFetch();
     const std::string token = PrefsUtil::GcmId.get();
