@@ -13,6 +13,8 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# stb built as a library (libstb-dev): code that defines no implementation of its own links it.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 # tweeny ships headers only, without a package file.
 find_path(TWEENY_INCLUDE_DIR tweeny/easing.h REQUIRED)

@@ -181,7 +181,7 @@ void AdsHelper::Start() {
     reinit();
     const engine::Handle<AdsHelper> self(this);
     engine::Runtime::current().routines().invoke(*this, 1.0F, [self] {
-        GameHelper::Instance().loadAppOpenAdFull();
+        GameHelper::loadAppOpenAdFull();
         AdsHelper* helper = self.get();
         if (helper == nullptr) return;
         if (helper->settings_.isFullLoadStart) helper->loadFull4ThisTurn(false, GameRes::Level + 2, false, nullptr);
@@ -327,7 +327,7 @@ void AdsHelper::checkLogVipAds() {
     const int milestone = milestoneFor(points);
     if (milestone == 0 || milestone == PrefsUtil::PointLastLogVipAds.get()) return;
     PrefsUtil::PointLastLogVipAds = milestone;
-    FIRhelper::Instance().logEvent(milestoneEventName(milestone));
+    FIRhelper::logEvent(milestoneEventName(milestone));
 }
 
 void AdsHelper::fillList(AdapterList& out, const std::vector<int>& keys,
@@ -359,7 +359,7 @@ void AdsHelper::showMyBanner(engine::Button* mybanner) {
     const engine::Handle<engine::Button> button(mybanner);
     mybanner->removeAllListeners();
     mybanner->addListener(*this, [self] {
-        if (AdsHelper* ads = self.get()) GameHelper::Instance().gotoLink(ads->actionBanner);
+        if (AdsHelper* ads = self.get()) GameHelper::gotoLink(ads->actionBanner);
     });
     mybanner->setInteractable(false);
     if (imgBanner.size() <= 2) readHouseBanner();
@@ -424,9 +424,8 @@ bool AdsHelper::showFull(bool isSplash, int level, const std::string& showWhere,
         loadFull4ThisTurn(isSplash, level, ischecknumover, nullptr);
         return false;
     }
-    FIRhelper& fir = FIRhelper::Instance();
-    fir.logEvent("show_ads_full_call");
-    if (isSplash) fir.logEvent("show_ads_full_open_call");
+    FIRhelper::logEvent("show_ads_full_call");
+    if (isSplash) FIRhelper::logEvent("show_ads_full_open_call");
 
     fullIsloadWhenErr = true;
     AdsBase* adapter = findReady(
@@ -447,9 +446,9 @@ bool AdsHelper::showFull(bool isSplash, int level, const std::string& showWhere,
         return false;
     }
     tFullShow = engine::nowMs();
-    fir.logEvent("show_ads_full");
-    if (isSplash) fir.logEvent("show_ads_full_open");
-    fir.logEvent(fmt::format("show_ads_full_{}", adapter->adsType));
+    FIRhelper::logEvent("show_ads_full");
+    if (isSplash) FIRhelper::logEvent("show_ads_full_open");
+    FIRhelper::logEvent(fmt::format("show_ads_full_{}", adapter->adsType));
     deltaloverCountFull = 0;
     const int shown = PrefsUtil::CountFull4Point.get() + 1;
     PrefsUtil::CountFull4Point = shown;
@@ -491,8 +490,7 @@ int AdsHelper::showGift(const std::string& showWhere, AdCallBack cb) {
         loadGift4ThisTurn(nullptr);
         return -1;
     }
-    FIRhelper& fir = FIRhelper::Instance();
-    fir.logEvent("show_ads_reward_call");
+    FIRhelper::logEvent("show_ads_reward_call");
     giftIsloadWhenErr = true;
     AdsBase* adapter = findReady(
         listStepShowGiftCircle, listStepShowGiftRe, idxGiftShowCircle, giftIsloadWhenErr,
@@ -508,8 +506,8 @@ int AdsHelper::showGift(const std::string& showWhere, AdCallBack cb) {
         return -2;
     }
     tGiftShow = engine::nowMs();
-    fir.logEvent("show_ads_reward");
-    fir.logEvent(fmt::format("show_ads_reward_{}", adapter->adsType));
+    FIRhelper::logEvent("show_ads_reward");
+    FIRhelper::logEvent(fmt::format("show_ads_reward_{}", adapter->adsType));
     const int shown = PrefsUtil::CountGift4Point.get() + 1;
     PrefsUtil::CountGift4Point = shown;
     PrefsUtil::countShowAdsGift = shown;

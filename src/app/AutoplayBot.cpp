@@ -27,6 +27,8 @@
 #include "screens/SkinPanel.h"
 #include "screens/SurpriseGiftPanel.h"
 #include "screens/UpgradeButton.h"
+#include "services/GameHelper.h"
+#include "telemetry/UpdateGameController.h"
 #include "track/FoodItem.h"
 #include "track/Obstacle.h"
 #include "track/PickUpItem.h"
@@ -102,6 +104,7 @@ void AutoplayBot::beforeTick() {
         return;
     }
     if (watchAd()) return;
+    if (closeUpdatePrompt()) return;
     const GameManager* game = GameManager::Instance();
     UIController* ui = UIController::Instance();
     if (game == nullptr || ui == nullptr) return;
@@ -393,6 +396,18 @@ engine::Button* AutoplayBot::affordableUpgrade(UIController& ui) const {
         if (button != nullptr && button->clickable()) return button;
     }
     return nullptr;
+}
+
+// A player who does not want the update closes an optional prompt; a mandatory one ends the play.
+bool AutoplayBot::closeUpdatePrompt() {
+    const zentro::sdk::GameHelper* helper = zentro::sdk::GameHelper::Instance();
+    const zentro::sdk::UpdateGameController* prompt = helper != nullptr ? helper->updateGameController.get() : nullptr;
+    if (prompt == nullptr || !shown(&prompt->gameObject())) return false;
+    engine::GameObject* close = prompt->btClose.get();
+    if (shown(close)) {
+        if (engine::Button* button = close->getComponent<engine::Button>()) tap(*button);
+    }
+    return true;
 }
 
 bool AutoplayBot::watchAd() {

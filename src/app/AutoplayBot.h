@@ -102,6 +102,7 @@ private:
     engine::Button* affordableUpgrade(UIController& ui) const;
     // While a full-screen ad is up; false when there is none.
     bool watchAd();
+    bool closeUpdatePrompt();
     // In the battle and the bonus jump: taps the slap button when the power arrow is near the
     // centre, aiming with a person's spread.
     void fight();

@@ -28,6 +28,7 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     std::error_code ec;
     if (std::filesystem::exists(local, ec) && !zentro::sdk::AppConfig::overlayFile(local, config, error)) return nullptr;
     if (options.configFile && !zentro::sdk::AppConfig::overlayFile(*options.configFile, config, error)) return nullptr;
+    config.dataFolder = options.dataDir;
     zentro::sdk::AppConfig::setCurrent(config);
 
     std::unique_ptr<GameSession> session(new GameSession());

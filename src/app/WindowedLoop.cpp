@@ -2,6 +2,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/GameSession.h"
+#include "app/SdlHaptics.h"
 #include "services/GameUtil.h"
 #include "engine/platform/Log.h"
 #include "engine/render/FrameCapture.h"
@@ -61,6 +62,11 @@ int WindowedLoop::run(GameSession& session, const Options& options) {
         return 1;
     }
     engine::Log::info("window open, OpenGL {}", window->rendererName());
+    engine::Haptics::setCurrent(std::make_unique<SdlHaptics>());
+    // The device goes with the window's SDL, before it; the game keeps the silent default after.
+    struct HapticsBack {
+        ~HapticsBack() { engine::Haptics::setCurrent(nullptr); }
+    } hapticsBack;
 
     std::optional<AutoplayBot> bot;
     if (options.autoplay) bot.emplace(rt, session.seed());

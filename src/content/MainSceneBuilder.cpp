@@ -10,6 +10,7 @@
 #include "content/SoundBank.h"
 #include "content/TrackPrefabs.h"
 #include "content/UiFactory.h"
+#include "content/UpdatePromptScreen.h"
 #include "ads/AdsHelper.h"
 #include "ads/MyAdsHelperBridge.h"
 #include "ads/SimulatedAdScreen.h"
@@ -34,6 +35,9 @@
 #include "screens/PrizePanel.h"
 #include "screens/SurpriseGiftPanel.h"
 #include "screens/UpgradeButton.h"
+#include "services/GameHelper.h"
+#include "telemetry/FIRhelper.h"
+#include "telemetry/UpdateGameController.h"
 #include "services/SDKManager.h"
 #include "track/ThemesController.h"
 
@@ -233,6 +237,7 @@ GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
     buildLose(canvas, ui);
     RewardScreens::build(canvas, ui);
     MenuScreens::build(canvas, openers);
+    UpdatePromptScreen::build(canvas);
     buildAdScreen(canvas);
     for (const char* hidden : {"IngamePanel", "BattlePanel", "PrizePanel", "LosePanel", "SurpriseGiftPanel", "ChestRewardPanel"}) {
         canvas.transform().find(hidden)->gameObject().setActive(false);
@@ -253,11 +258,14 @@ void MainSceneBuilder::build(engine::Scene& scene, const Options& options) {
     scene.createObject("AdsHelper").addComponent<zentro::sdk::AdsHelper>();
     scene.createObject("SDKManager").addComponent<zentro::sdk::SDKManager>();
     scene.createObject(zentro::sdk::MyAdsHelperBridge::kObjectName).addComponent<zentro::sdk::MyAdsHelperBridge>();
+    auto& helper = scene.createObject("GameHelper").addComponent<zentro::sdk::GameHelper>();
+    scene.createObject("FIRhelper").addComponent<zentro::sdk::FIRhelper>();
 
     // Everything is built switched off and woken up in a fixed order, so every component sees its
     // references set before its Awake and the screens exist before the controllers reach for them.
     UIController* ui = nullptr;
     GameObject& canvas = buildCanvas(scene, ui);
+    helper.updateGameController = Handle<zentro::sdk::UpdateGameController>(canvas.transform().find("UpdatePanel/UpdateGame")->gameObject().getComponent<zentro::sdk::UpdateGameController>());
 
     GameObject& camera = scene.createObject("Main Camera");
     camera.setActive(false);

@@ -126,15 +126,16 @@ void UIController::OnOpenBonusGiftPanel() {
 
 void UIController::GetPromoGame() {
     engine::setShown(otherGameBtn, false);
-    zentro::sdk::FIRhelper& fir = zentro::sdk::FIRhelper::Instance();
-    std::optional<zentro::sdk::PromoGame> game;
+    zentro::sdk::FIRhelper* fir = zentro::sdk::FIRhelper::Instance();
+    if (fir == nullptr) return;
+    std::optional<zentro::sdk::PromoGameOb> game;
     if (timeShoPromogame <= 0) {
-        game = fir.getGamePromo();
+        game = fir->getGamePromo();
         if (!game) return;
         timeShoPromogame = engine::nowMs();
     } else {
         if (engine::nowMs() - timeShoPromogame <= kPromoRotationMs) return;
-        game = fir.nextGamePromo();
+        game = fir->nextGamePromo();
         if (!game) return;
         timeShoPromogame = engine::nowMs();
     }
@@ -157,8 +158,8 @@ void UIController::GetPromoGame() {
 }
 
 void UIController::OnClickOtherGame() {
-    zentro::sdk::FIRhelper& fir = zentro::sdk::FIRhelper::Instance();
-    if (!fir.getGamePromo()) return;
-    fir.onClickPromoGame();
+    zentro::sdk::FIRhelper* fir = zentro::sdk::FIRhelper::Instance();
+    if (fir == nullptr || !fir->getGamePromo()) return;
+    fir->onClickPromoGame();
     engine::setShown(otherGameBtn, false);
 }

@@ -95,4 +95,13 @@ public:
     static inline const TextPref MemLanguageCode{"mem_languageCode", "default"};
     static inline const TextPref KeyAdsIdentify{"key_ads_identify", ""};
     static inline const TextPref MemSetLang{"mem_set_lang", ""};
+    // The update prompt of the remote configuration; "update_memtime_show" in minutes since 1970 UTC.
+    static inline const IntPref UpdateVer{"update_ver", 100};
+    static inline const IntPref UpdateStatus{"update_status", 0};
+    static inline const TextPref UpdateGameId{"update_gameid", ""};
+    static inline const TextPref UpdateLink{"update_link", ""};
+    static inline const TextPref UpdateTitle{"update_title", ""};
+    static inline const TextPref UpdateDes{"update_des", ""};
+    static inline const IntPref UpdateVerShow{"update_ver_show", 0};
+    static inline const IntPref UpdateMemTimeShow{"update_memtime_show", 0};
 };

@@ -88,7 +88,7 @@ engine::Routine BonusGiftPanel::ActiveContinueButton() {
 }
 
 void BonusGiftPanel::WatchAdToGetItem() {
-    zentro::sdk::FIRhelper::Instance().logEvent("watch_ad_to_get_item");
+    zentro::sdk::FIRhelper::logEvent("watch_ad_to_get_item");
     zentro::sdk::AdsHelper* ads = zentro::sdk::AdsHelper::Instance();
     if (ads == nullptr || !ads->isGift4Show(true)) return;
     engine::Handle<BonusGiftPanel> self(*this);

@@ -62,7 +62,7 @@ void ChestRewardPanel::UpdateDisplayPanelChest() {
 }
 
 void ChestRewardPanel::WatchAdToGetMoreKeys() {
-    zentro::sdk::FIRhelper::Instance().logEvent("watch_ad_to_get_key");
+    zentro::sdk::FIRhelper::logEvent("watch_ad_to_get_key");
     zentro::sdk::AdsHelper* ads = zentro::sdk::AdsHelper::Instance();
     if (ads == nullptr || !ads->isGift4Show(true)) return;
     engine::Handle<ChestRewardPanel> self(*this);

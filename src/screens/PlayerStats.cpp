@@ -157,7 +157,7 @@ void PlayerStats::Buy(const Upgrade& upgrade) {
     ads->showGift(upgrade.placement, [self, target, &level](zentro::sdk::AD_State state) {
         PlayerStats* stats = self.get();
         if (stats == nullptr || state != zentro::sdk::AD_State::AD_REWARD_OK) return;
-        zentro::sdk::FIRhelper::Instance().logEvent("button_upgrade_coin_click");
+        zentro::sdk::FIRhelper::logEvent("button_upgrade_coin_click");
         if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayOneShot("Upgrade", 1.0F);
         playUpgradeFx(target.get());
         level = level + 1;

@@ -35,7 +35,7 @@ void SettingsController::SettingVibration() {
     show(vibrationButton.get(), isTurnVibrationOn ? onSprite : offSprite);
 }
 
-void SettingsController::Ratting() { zentro::sdk::GameHelper::Instance().appReview(); }
+void SettingsController::Ratting() { zentro::sdk::GameHelper::appReview(); }
 
 void SettingsController::show(engine::Button* button, const Sprite& sprite) {
     if (button == nullptr) return;

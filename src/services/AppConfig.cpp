@@ -65,6 +65,9 @@ bool parseObject(const std::string& text, const std::string& name, Json& doc, st
     return true;
 }
 
+// A year: a cached remote configuration older than that is not worth keeping.
+constexpr long long kMaxAgeHoursLimit = 24LL * 366;
+
 bool readText(const Json& j, const std::string& field, std::string& out, std::string& error) {
     if (!j.is_string()) {
         error = fmt::format("field '{}': must be text", field);
@@ -146,6 +149,15 @@ bool AppConfig::overlayText(const std::string& text, const std::string& name, Ap
             ok = readText(value, key, next.adjustAppToken, fault);
         } else if (key == "remoteConfigUrl") {
             ok = readText(value, key, next.remoteConfigUrl, fault);
+        } else if (key == "deviceCountry" || key == "deviceLanguage") {
+            ok = readText(value, key, key == "deviceCountry" ? next.deviceCountry : next.deviceLanguage, fault);
+        } else if (key == "remoteConfigMaxAgeHours") {
+            ok = value.is_number_integer() && value.get<long long>() >= 0 && value.get<long long>() <= kMaxAgeHoursLimit;
+            if (ok) {
+                next.remoteConfigMaxAgeHours = value.get<int>();
+            } else {
+                fault = fmt::format("field 'remoteConfigMaxAgeHours': must be a whole number from 0 to {}", kMaxAgeHoursLimit);
+            }
         } else if (key == "admobTestDevice") {
             ok = readText(value, key, next.admobTestDevice, fault);
             if (ok && !isTestDeviceId(next.admobTestDevice)) {

@@ -26,7 +26,16 @@ struct AppConfig {
     std::string eventLogBaseUrl = "http://127.0.0.1:8731";
     int gameID = 17;
     std::string adjustAppToken;
+    // Where the remote configuration is fetched from: a file path, or an http(s) address.
     std::string remoteConfigUrl;
+    // A fetched remote configuration younger than this is used again instead of fetching anew.
+    int remoteConfigMaxAgeHours = 12;
+    // The device's country and language as the desktop's locale gives them, unless set here.
+    std::string deviceCountry;
+    std::string deviceLanguage;
+    // The run's data folder, set by the session (never read from a file); empty when a run keeps
+    // nothing on disk, as most tests do.
+    std::filesystem::path dataFolder;
     // The device every AdMob request registers as a test device: 32 upper-case hexadecimal characters.
     std::string admobTestDevice = "5A1E7C0D93B24F68A0C1D2E3F4051627";
     // By the adapters' short names ("adsmob", "iron").
@@ -44,7 +53,8 @@ struct AppConfig {
     bool engineAnalyticsLog = true;
     bool attributionLog = true;
 
-    // The settings of this run; the defaults until a run sets its own.
+    // The settings of this run; the defaults until a run sets its own. The platform side's threads
+    // read them too, so a run sets them before its scene is built and leaves them alone after.
     static const AppConfig& current();
     static void setCurrent(AppConfig config);
 

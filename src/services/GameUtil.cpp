@@ -1,7 +1,10 @@
 #include "services/GameUtil.h"
 
 #include "ads/MyAdsHelperBridge.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Log.h"
+#include "services/AppConfig.h"
+#include "services/GameHelper.h"
 
 namespace zentro::plugin::Android {
 namespace {
@@ -23,6 +26,10 @@ const GameUtil::OpenAdConfig& GameUtil::openAdConfig() { return config(); }
 void GameUtil::showAppOpenAd() {
     if (auto* bridge = zentro::sdk::MyAdsHelperBridge::Instance()) bridge->showOpenAds("platform open-app ad");
 }
+
+void GameUtil::appReview() { zentro::sdk::GameHelper::gotoStore(zentro::sdk::AppConfig::current().packageId); }
+
+void GameUtil::vibrate(int amplitude, int lengthMs) { engine::Haptics::current().vibrate(amplitude, lengthMs); }
 
 void GameUtil::onForeground(double secondsAway) {
     if (secondsAway < static_cast<double>(config().deltime)) return;

@@ -1,17 +1,172 @@
 #include "services/ImageLoader.h"
 
+#include "engine/Runtime.h"
+#include "engine/platform/Fnv1a.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/RegularFile.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "services/AppConfig.h"
+
+#include <fmt/format.h>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <fstream>
 
 namespace zentro::sdk {
+namespace {
+
+std::string base64(std::string_view bytes) {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16U) | (static_cast<unsigned char>(bytes[i + 1]) << 8U) |
+                           static_cast<unsigned char>(bytes[i + 2]);
+        for (int s = 18; s >= 0; s -= 6) out += kAlphabet[(v >> static_cast<unsigned>(s)) & 63U];
+    }
+    const std::size_t rest = bytes.size() - i;
+    if (rest > 0) {
+        unsigned v = static_cast<unsigned char>(bytes[i]) << 16U;
+        if (rest == 2) v |= static_cast<unsigned char>(bytes[i + 1]) << 8U;
+        out += kAlphabet[(v >> 18U) & 63U];
+        out += kAlphabet[(v >> 12U) & 63U];
+        out += rest == 2 ? kAlphabet[(v >> 6U) & 63U] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+void appendBytes(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+}  // namespace
 
 ImageLoader& ImageLoader::Instance() {
     static ImageLoader instance;
     return instance;
 }
 
-void ImageLoader::loadImage(const std::string& url, int width, int height, engine::Component& /*owner*/,
-                            std::function<void(const std::string& picture)> /*done*/) {
-    engine::Log::sdk("loadImage {} {}x{}: no picture cache yet", url, width, height);
+std::string ImageLoader::cacheFileName(std::string_view url) {
+    std::string name = base64(url);
+    for (char& c : name) c = c == '/' ? '_' : c;
+    if (name.size() + 4 > kMaxFileName) name = fmt::format("h{:016x}", engine::fnv1a64(url));
+    return name + ".dat";
+}
+
+std::filesystem::path ImageLoader::cacheFile(std::string_view url) {
+    const auto& folder = AppConfig::current().dataFolder;
+    return folder.empty() ? std::filesystem::path() : folder / "caches" / cacheFileName(url);
+}
+
+std::string ImageLoader::checkedPng(const std::string& bytes, std::string& error) {
+    if (bytes.size() > kMaxBytes || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        error = fmt::format("{} bytes, more than {}", bytes.size(), kMaxBytes);
+        return {};
+    }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    if (stbi_info_from_memory(data, length, &w, &h, &channels) == 0) {
+        error = "not a picture";
+        return {};
+    }
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxPixels) {
+        error = fmt::format("{}x{} pixels, more than {}", w, h, kMaxPixels);
+        return {};
+    }
+    stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+    if (pixels == nullptr) {
+        error = fmt::format("cannot be decoded: {}", stbi_failure_reason());
+        return {};
+    }
+    std::string png;
+    const int ok = stbi_write_png_to_func(appendBytes, &png, w, h, 4, pixels, w * 4);
+    stbi_image_free(pixels);
+    if (ok == 0) {
+        error = "cannot be written as PNG";
+        return {};
+    }
+    return png;
+}
+
+void ImageLoader::deliver(const Request& request, const std::string& picture) {
+    if (request.done) request.done(picture);
+}
+
+void ImageLoader::loadImage(const std::string& url, int width, int height, engine::Component& owner, Done done) {
+    engine::Log::write(engine::LogLevel::Debug, fmt::format("imageLoader:={}", url));
+    // The callback belongs to its owner: once that is gone, a late picture goes nowhere.
+    Done tied = [owner = engine::Handle<engine::Component>(owner), done = std::move(done)](const std::string& picture) {
+        if (owner.get() != nullptr && done) done(picture);
+    };
+    Request request{url, width, height, engine::Handle<engine::Component>(owner), std::move(tied)};
+    const auto file = cacheFile(url);
+    std::error_code ec;
+    if (!file.empty() && std::filesystem::is_regular_file(file, ec)) {
+        std::string bytes;
+        std::string error;
+        if (engine::readRegularFile(file, bytes, error, kMaxBytes) && !checkedPng(bytes, error).empty()) {
+            deliver(request, file.string());
+            return;
+        }
+        engine::Log::warning("imageLoader: cached {} unusable ({}); downloading again", file.string(), error);
+    }
+    if (isloading_) {
+        engine::Log::write(engine::LogLevel::Debug, "imageLoader: pending");
+        listLoad_.push_back(std::move(request));
+        return;
+    }
+    download(std::move(request));
+}
+
+void ImageLoader::download(Request request) {
+    isloading_ = true;
+    engine::Log::sdk("imageLoader:l={}", request.url);
+    if (!source_) {
+        onDownloaded(request, {false, {}, "no client for picture addresses in this build"});
+        return;
+    }
+    engine::MainThreadQueue& queue = engine::Runtime::current().mainThread();
+    const std::string url = request.url;
+    source_->fetch(url, kMaxBytes, [this, &queue, request = std::move(request)](RemoteDocumentSource::Result result) mutable {
+        queue.post([this, request = std::move(request), result = std::move(result)]() mutable { onDownloaded(request, std::move(result)); });
+    });
+}
+
+void ImageLoader::onDownloaded(const Request& request, RemoteDocumentSource::Result result) {
+    isloading_ = false;
+    std::string error = result.error;
+    const std::string png = result.ok ? checkedPng(result.document, error) : std::string();
+    if (png.empty()) {
+        engine::Log::sdk("imageLoader: err {} ({})", request.url, error);
+    } else {
+        engine::Log::sdk("imageLoader: Success");
+        const auto file = cacheFile(request.url);
+        bool kept = false;
+        if (!file.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(file.parent_path(), ec);
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out.write(png.data(), static_cast<std::streamsize>(png.size()));
+            kept = static_cast<bool>(out.flush());
+            if (!kept) engine::Log::warning("imageLoader: cannot keep {}", file.string());
+        }
+        deliver(request, kept ? file.string() : request.url);
+    }
+    // A waiting request whose owner has gone is dropped; the next one is served instead.
+    while (!listLoad_.empty()) {
+        Request next = std::move(listLoad_.front());
+        listLoad_.pop_front();
+        if (engine::Component* owner = next.owner.get()) {
+            loadImage(next.url, next.width, next.height, *owner, next.done);
+            return;
+        }
+    }
 }
 
 }  // namespace zentro::sdk

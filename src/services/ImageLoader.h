@@ -1,23 +1,67 @@
 #pragma once
 
-#include <functional>
-#include <string>
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "telemetry/RemoteDocumentSource.h"
 
-namespace engine {
-class Component;
-}
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace zentro::sdk {
 
-// Loads pictures by address for the promotion button. Pictures are fetched and cached with the
-// cross-promotion; until then no picture ever arrives, which callers treat as "not loaded".
+// Loads pictures by address for the promotion button and the house banner: one download at a
+// time, later requests waiting in order, every downloaded picture kept as PNG under "caches/" in
+// the data folder and served from there afterwards. A picture is checked before it is decoded: more
+// than kMaxBytes or kMaxPixels, or bytes no decoder reads, is a failed download, and a failed
+// download calls nothing. Downloads go through the installed source (the HTTP client); until one
+// is installed every download fails. Main thread only; the source may answer on any thread.
 class ImageLoader {
 public:
+    using Done = std::function<void(const std::string& picture)>;
+
+    static constexpr std::size_t kMaxBytes = std::size_t{4} << 20;
+    static constexpr long long kMaxPixels = 2048LL * 2048;
+    // Most file systems take names of at most 255 bytes.
+    static constexpr std::size_t kMaxFileName = 255;
+
     static ImageLoader& Instance();
 
-    // `done` receives the loaded picture's name, only while `owner` lives.
-    void loadImage(const std::string& url, int width, int height, engine::Component& owner,
-                   std::function<void(const std::string& picture)> done);
+    // `done` receives the picture's name (its cache file, or its address when no data folder is
+    // kept), only while `owner` lives.
+    void loadImage(const std::string& url, int width, int height, engine::Component& owner, Done done);
+
+    void setSource(std::shared_ptr<RemoteDocumentSource> source) { source_ = std::move(source); }
+    bool isloading() const { return isloading_; }
+    std::size_t waiting() const { return listLoad_.size(); }
+
+    // Base64 of the address with "/" as "_", plus ".dat"; a hash of the address where that name
+    // would be longer than a file name may be.
+    static std::string cacheFileName(std::string_view url);
+    static std::filesystem::path cacheFile(std::string_view url);
+    // PNG bytes of a picture that passes the checks; "" otherwise, with the reason in `error`.
+    static std::string checkedPng(const std::string& bytes, std::string& error);
+
+private:
+    struct Request {
+        std::string url;
+        int width = 0;
+        int height = 0;
+        engine::Handle<engine::Component> owner;
+        Done done;
+    };
+
+    void download(Request request);
+    void onDownloaded(const Request& request, RemoteDocumentSource::Result result);
+    static void deliver(const Request& request, const std::string& picture);
+
+    bool isloading_ = false;
+    std::deque<Request> listLoad_;
+    std::shared_ptr<RemoteDocumentSource> source_;
 };
 
 }  // namespace zentro::sdk

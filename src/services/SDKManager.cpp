@@ -4,7 +4,6 @@
 #include "engine/scene/Scene.h"
 #include "save/GameRes.h"
 #include "save/PrefsUtil.h"
-#include "telemetry/FIRhelper.h"
 #include "telemetry/LogEventApi.h"
 
 namespace zentro::sdk {
@@ -18,8 +17,6 @@ void SDKManager::Awake() {
 }
 
 void SDKManager::Start() {
-    // The desktop's analytics service needs no dependency check: it is ready on the first frame.
-    FIRhelper::Instance().initializeServices();
     engine::Runtime::current().routines().start(*this, startTraffic());
 }
 

@@ -1,67 +1,74 @@
 #pragma once
 
-#include "telemetry/EventSink.h"
-#include "telemetry/QueueLogFir.h"
+#include "engine/scene/Component.h"
+#include "services/CrossPromotion.h"
+#include "telemetry/DependencyStatus.h"
+#include "telemetry/ServicesDependency.h"
 
-#include <nlohmann/json.hpp>
-
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace zentro::sdk {
 
-// One of the maker's other games offered by the menu's promotion button.
-struct PromoGame {
-    std::string name;
-    std::string icon;  // picture address
-    std::string package;
-};
+class RemoteConfigService;
 
-// Front of the analytics and remote-configuration services. Events logged before the analytics
-// service is ready wait in listWaitLog and are sent, after its login event, once it is; the
-// engine's analytics service hears of each event at once. On the desktop both services are files
-// of the data folder, analytics.jsonl and engine-analytics.jsonl. One per run.
-//
-// Until the remote list of promoted games is fetched there is nothing to promote, and the
-// promotion button stays hidden.
-class FIRhelper {
+// The front of the outside services: remote configuration, analytics and push messaging. At its
+// first frame it waits for the services' check, then fetches the remote configuration and applies
+// it (the ad table per region, the open-app settings, the promoted games, the update prompt).
+// Until a fetch succeeds the game runs on what earlier launches stored. One per run; a later copy
+// destroys itself. Main thread only.
+class FIRhelper final : public engine::Component {
 public:
-    static constexpr const char* kAnalyticsFile = "analytics.jsonl";
-    static constexpr const char* kEngineAnalyticsFile = "engine-analytics.jsonl";
-    // The analytics service's own login event.
-    static constexpr const char* kLoginEvent = "login";
+    FIRhelper();
+    ~FIRhelper() override;
 
-    static FIRhelper& Instance();
-    FIRhelper(std::filesystem::path analyticsFile, std::filesystem::path engineAnalyticsFile);
+    // Null until the scene made one.
+    static FIRhelper* Instance();
 
-    std::optional<PromoGame> getGamePromo() const { return std::nullopt; }
-    std::optional<PromoGame> nextGamePromo() { return std::nullopt; }
-    void onClickPromoGame() {}
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
 
-    void logEvent(const std::string& name);
-    void logEvent(const std::string& name, const std::string& paramName, int value);
-    void logEvent(const std::string& name, const std::string& paramName, const std::string& value);
-    // Sets a user property once the service is ready; before that it is not kept.
-    void setUserProperty(const std::string& name, const std::string& value);
-
-    // The analytics service became available: its login event, then what waited, in order.
+    // Runs `initializedMethod` with the services' status once their check has completed, at once
+    // if it has.
+    static void Initialize(ServicesDependency::Callback initializedMethod);
     void initializeServices();
+    void parserConfig();
 
-    // 1 once the analytics service is ready.
+    std::optional<PromoGameOb> getGamePromo() { return promo_.getGamePromo(); }
+    std::optional<PromoGameOb> nextGamePromo() { return promo_.nextGamePromo(); }
+    void onClickPromoGame();
+    void checkOvertimePromoClick();
+    void parserPromo(const std::string& text) { promo_.parserPromo(text); }
+    const std::optional<PromoGameOb>& gamePromoCurr() const { return promo_.gamePromoCurr(); }
+
+    // The push service's events; an empty token is not kept.
+    void OnTokenReceived(const std::string& token);
+    void OnMessageReceived(const std::string& message);
+
+    // Analytics events, in the three forms; they wait until the analytics service is ready.
+    static void logEvent(const std::string& name);
+    static void logEvent(const std::string& name, const std::string& paramName, int value);
+    static void logEvent(const std::string& name, const std::string& paramName, const std::string& value);
+    static void setUserProperty(const std::string& name, const std::string& value);
+
+    int verapp = 100;
+    int isPostData = 0;
+    std::string gcm_id;
     int statusInitFir = 0;
-    // Belongs to the run's front, so a new run starts with it empty.
-    std::vector<QueueLogFir> listWaitLog;
 
-    // Waits until both services' files hold every event sent so far.
-    void flush();
+    // The remote configuration this front fetched; null before its first frame.
+    RemoteConfigService* remoteConfig() { return remote_.get(); }
 
 private:
-    void sendAnalytics(const std::string& name, const nlohmann::ordered_json& parameters);
-    void sendEngine(const std::string& name, const nlohmann::ordered_json& parameters);
+    void showUpdatePrompt(int version, int status, const std::string& gameid, const std::string& link,
+                          const std::string& title, const std::string& des);
+    void onFetched();
 
-    EventSink analytics_;
-    EventSink engineAnalytics_;
+    CrossPromotion promo_;
+    std::shared_ptr<RemoteConfigService> remote_;
+    bool pushSubscribed_ = false;
 };
 
 }  // namespace zentro::sdk

@@ -511,8 +511,8 @@ TEST_F(AdsLookupTest, AskingForTheFacadeOrTheBridgeNeverMakesOne) {
     rt.scene().createObject("screen").addComponent<zentro::sdk::SimulatedAdScreen>();
     tick(2);
     EXPECT_EQ(zentro::sdk::GameHelper::openAdType(), 1);
-    zentro::sdk::GameHelper::Instance().loadAppOpenAdFull();
-    zentro::sdk::GameHelper::Instance().showAppOpenAd();
+    zentro::sdk::GameHelper::loadAppOpenAdFull();
+    zentro::sdk::GameHelper::showAppOpenAd();
     zentro::plugin::Android::GameUtil::showAppOpenAd();
     EXPECT_EQ(AdsHelper::Instance(), nullptr);
     EXPECT_EQ(MyAdsHelperBridge::Instance(), nullptr);

@@ -54,9 +54,12 @@ TEST(HeadlessBoot, AFreshDataFolderGetsTheStoreAndLogButNoKeys) {
     EXPECT_EQ(query(db, "SELECT sql FROM sqlite_master WHERE name = 'prefs'"),
               "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), "
               "value NOT NULL)\n");
-    // The ad facade sets up its daily quotas at start and the launch is counted; nothing else is
-    // written by a boot.
-    EXPECT_EQ(query(db, "SELECT key, value FROM prefs WHERE key NOT LIKE 'mem_ads_%'"), "mem_gl_count_play|1\n");
+    // Only the service layer writes at a boot: the ad facade's daily quotas and the configuration
+    // it persists on switching region, the launch counts, the push token, and what the device services found.
+    EXPECT_EQ(query(db, "SELECT count(*) FROM prefs WHERE key NOT LIKE 'mem_ads_%' AND key NOT LIKE 'cf_%' AND key NOT IN "
+                        "('mem_countryCode', 'mem_languageCode', 'key_ads_identify', 'count_open_show_ads_open', 'get_gcm_id', 'mem_gl_count_play')"),
+              "0\n");
+    EXPECT_TRUE(std::filesystem::exists(data / "ads_identifier"));
     EXPECT_TRUE(std::filesystem::exists(data / "munchdash.log"));
 }
 

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 class GameFlow : public GameFixture {
@@ -69,11 +71,13 @@ TEST_F(GameFlow, OpensOnTheMenuShowingTheStoredLevelWithoutWritingAnything) {
     for (auto& label : ui().levelDisplay) EXPECT_EQ(label->text, "Level 7");
     EXPECT_EQ(ui().coinDisplay->text, "0");
     EXPECT_EQ(ui().keyDisplay->text, "0");
-    // Only the ad facade's daily quotas and the launch count are set up at start; nothing the spine
-    // reads is written.
+    // Only the service layer writes at start (the ad facade's quotas and the configuration it
+    // persists on switching region, the launch counts, the push token, what the device services found); nothing
+    // the spine reads is written.
+    const std::set<std::string> service = {"mem_countryCode", "mem_languageCode", "key_ads_identify", "count_open_show_ads_open", "get_gcm_id", "mem_gl_count_play"};
     std::vector<std::string> written;
     for (const std::string& key : store().keys()) {
-        if (key.rfind("mem_ads_", 0) != 0 && key != "mem_gl_count_play") written.push_back(key);
+        if (key.rfind("mem_ads_", 0) != 0 && key.rfind("cf_", 0) != 0 && !service.contains(key)) written.push_back(key);
     }
     EXPECT_EQ(written, keysBefore);
     EXPECT_GE(LevelController::Instance()->mapLength, 20);

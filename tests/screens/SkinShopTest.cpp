@@ -200,12 +200,12 @@ TEST_F(MenuPanels, VibrationTwiceIsOnAgainAndReviewAsksTheStore) {
     settings().vibrationButton->click();
     EXPECT_EQ(PrefsUtil::ConfigVibrate, 1);
     std::vector<std::string> opened;
-    zentro::sdk::GameHelper::Instance().setLinkOpener([&opened](const std::string& url) {
+    zentro::sdk::GameHelper::setLinkOpener([&opened](const std::string& url) {
         opened.push_back(url);
         return true;
     });
     settings().rattingButton->click();
-    zentro::sdk::GameHelper::Instance().setLinkOpener(nullptr);
+    zentro::sdk::GameHelper::setLinkOpener(nullptr);
     ASSERT_EQ(opened.size(), 1U);
     EXPECT_EQ(opened[0].rfind("market://details?id=", 0), 0U);
 }

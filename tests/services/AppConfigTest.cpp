@@ -54,6 +54,9 @@ TEST(AppConfig, AFaultNamesTheFileAndFieldAndChangesNothing) {
         {R"({"adNetworks": {"iron": {"banner": {"loadLatency": -0.5}}}})", "field 'adNetworks.iron.banner.loadLatency': -0.5 is out of range"},
         {R"({"adNetworks": {"iron": {"rewarded": {"showSeconds": 601}}}})", "field 'adNetworks.iron.rewarded.showSeconds': 601 is out of range"},
         {R"({"gameID": 4294967313})", "field 'gameID': must be a whole number from 0 to 2147483647"},
+        {R"({"remoteConfigMaxAgeHours": 8785})", "field 'remoteConfigMaxAgeHours': must be a whole number from 0 to 8784"},
+        {R"({"remoteConfigMaxAgeHours": 1.5})", "field 'remoteConfigMaxAgeHours': must be a whole number"},
+        {R"({"deviceCountry": 84})", "field 'deviceCountry': must be text"},
         {R"({"gameID": 1e999})", "c.json: number overflow parsing '1e999'"},
         {R"({"netTimeoutSeconds": 0})", "field 'netTimeoutSeconds': must be a number of seconds from 0.1 to 600"},
         {R"({"netConnectTimeoutSeconds": "10"})", "field 'netConnectTimeoutSeconds': must be a number of seconds"},
@@ -97,6 +100,24 @@ TEST(AppConfig, ReadsOnlySmallRegularFiles) {
     std::string error;
     EXPECT_TRUE(AppConfig::overlayFile(dir.path() / "good.json", config, error)) << error;
     EXPECT_EQ(config.gameID, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppConfig, TheRemoteConfigurationAndDeviceSettingsOverlay) {
+    zentro::sdk::AppConfig config;
+    std::string error;
+    ASSERT_TRUE(zentro::sdk::AppConfig::overlayText(
+        R"({"remoteConfigUrl": "/srv/rc.json", "remoteConfigMaxAgeHours": 0, "deviceCountry": "VN", "deviceLanguage": "vi"})", "d.json",
+        config, error))
+        << error;
+    EXPECT_EQ(config.remoteConfigUrl, "/srv/rc.json");
+    EXPECT_EQ(config.remoteConfigMaxAgeHours, 0);
+    EXPECT_EQ(config.deviceCountry, "VN");
+    EXPECT_EQ(config.deviceLanguage, "vi");
+    EXPECT_TRUE(config.dataFolder.empty()) << "never read from a file";
 }
 
 }  // namespace

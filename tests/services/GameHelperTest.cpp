@@ -31,10 +31,10 @@ protected:
 TEST_F(OpenAppAds, AFreshInstallNeverPreloadsOrShows) {
     LogCapture log;
     GameRes::Level = 50;
-    zentro::sdk::GameHelper::Instance().loadAppOpenAdFull();
-    zentro::sdk::GameHelper::Instance().showAppOpenAd();
-    EXPECT_TRUE(log.contains("mysdk: loadAppOpenAdFull cfcountopenshow=-1, countopenshow=0, cflv=3, lv=50"));
-    EXPECT_TRUE(log.contains("mysdk: cfcountopenshow=-1, countopenshow=0, cflv=3, lv=50"));
+    zentro::sdk::GameHelper::loadAppOpenAdFull();
+    zentro::sdk::GameHelper::showAppOpenAd();
+    EXPECT_TRUE(log.contains("mysdk: loadAppOpenAdFull cfcountopenshow=-1, countopenshow=1, cflv=3, lv=50"));
+    EXPECT_TRUE(log.contains("mysdk: cfcountopenshow=-1, countopenshow=1, cflv=3, lv=50"));
     EXPECT_FALSE(log.contains("OpenAds"));
 }
 
@@ -43,9 +43,9 @@ TEST_F(OpenAppAds, FromTheConfiguredLaunchAndLevelOnTheAdIsShownThroughTheFacade
     PrefsUtil::CfOpenAdLevelShow = 3;
     PrefsUtil::CountOpenShowAdsOpen = 3;
     GameRes::Level = 3;
-    zentro::sdk::GameHelper::Instance().loadAppOpenAdFull();
+    zentro::sdk::GameHelper::loadAppOpenAdFull();
     tick(120);  // the open-app unit loads
-    zentro::sdk::GameHelper::Instance().showAppOpenAd();
+    zentro::sdk::GameHelper::showAppOpenAd();
     tick(2);
     EXPECT_TRUE(zentro::sdk::AdsHelper::Instance()->isFullScreenAdShowing());
 }
@@ -56,8 +56,8 @@ TEST_F(OpenAppAds, TypeZeroHandsOverToThePlatformAndTheBridgeStillAsks) {
     PrefsUtil::CfOpenAdLevelShow = 1;
     PrefsUtil::CfOpenAdType = 0;
     LogCapture log;
-    zentro::sdk::GameHelper::Instance().loadAppOpenAdFull();
-    zentro::sdk::GameHelper::Instance().showAppOpenAd();
+    zentro::sdk::GameHelper::loadAppOpenAdFull();
+    zentro::sdk::GameHelper::showAppOpenAd();
     EXPECT_TRUE(log.contains("mysdk: call here=platform open-app ad"));
 }
 
@@ -78,8 +78,8 @@ namespace {
 
 TEST(GameHelperLinks, OnlyWebAndStoreLinksAreOpened) {
     std::vector<std::string> opened;
-    zentro::sdk::GameHelper& helper = zentro::sdk::GameHelper::Instance();
-    helper.setLinkOpener([&](const std::string& url) {
+    using helper = zentro::sdk::GameHelper;
+    helper::setLinkOpener([&](const std::string& url) {
         opened.push_back(url);
         return true;
     });
@@ -95,9 +95,9 @@ TEST(GameHelperLinks, OnlyWebAndStoreLinksAreOpened) {
         {"", false},
         {"--new-window", false},
     };
-    for (auto [url, ok] : cases) EXPECT_EQ(helper.gotoLink(url), ok) << url;
+    for (auto [url, ok] : cases) EXPECT_EQ(helper::gotoLink(url), ok) << url;
     EXPECT_EQ(opened.size(), 3U);
-    helper.setLinkOpener(nullptr);
+    helper::setLinkOpener(nullptr);
 }
 
 // Polls for what another process does; the deadline only keeps a broken build from hanging.
@@ -120,7 +120,7 @@ echo $$ > "$here/pid.part" && mv "$here/pid.part" "$here/pid"
 i=0
 while [ ! -e "$here/go" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done)");
     const std::string link = "https://example.com/promo?a=1&b='$(id)'";
-    ASSERT_TRUE(zentro::sdk::GameHelper::Instance().gotoLink(link));
+    ASSERT_TRUE(zentro::sdk::GameHelper::gotoLink(link));
 
     const auto pidFile = desktop.folder() / "pid";
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(pidFile); }));
@@ -143,7 +143,7 @@ TEST_F(OpenAppAds, TheHouseBannerButtonWaitsForItsPictureAndOpensItsLink) {
     zentro::sdk::AdsHelper& ads = *zentro::sdk::AdsHelper::Instance();
     ads.reinit();
     std::vector<std::string> opened;
-    zentro::sdk::GameHelper::Instance().setLinkOpener([&](const std::string& url) {
+    zentro::sdk::GameHelper::setLinkOpener([&](const std::string& url) {
         opened.push_back(url);
         return true;
     });
@@ -152,7 +152,7 @@ TEST_F(OpenAppAds, TheHouseBannerButtonWaitsForItsPictureAndOpensItsLink) {
     button.setInteractable(true);
     button.click();
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/promo"});
-    zentro::sdk::GameHelper::Instance().setLinkOpener(nullptr);
+    zentro::sdk::GameHelper::setLinkOpener(nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "telemetry/AdjustHelper.h"
-#include "telemetry/FIRhelper.h"
+#include "telemetry/FirAnalytics.h"
 
 #include "engine/Runtime.h"
 #include "engine/store/SettingsStore.h"
@@ -18,7 +18,7 @@ namespace {
 using zentro::sdk::AdjustEventName;
 using zentro::sdk::AdjustHelper;
 using zentro::sdk::AppConfig;
-using zentro::sdk::FIRhelper;
+using zentro::sdk::FirAnalytics;
 using Json = nlohmann::json;
 
 class Analytics : public ::testing::Test {
@@ -48,22 +48,22 @@ protected:
 
 TEST_F(Analytics, EventsWaitForTheServiceAndFollowItsLoginInOrder) {
     LogCapture log;
-    FIRhelper& fir = FIRhelper::Instance();
+    FirAnalytics& fir = FirAnalytics::Instance();
     fir.logEvent("watch_ad_to_get_item");
     fir.logEvent("with_int", "count", 3);
     fir.logEvent("with_text", "where", "Shop");
     fir.logEvent("empty_text", "where", "");
     fir.flush();
-    EXPECT_TRUE(events(FIRhelper::kAnalyticsFile).empty());
+    EXPECT_TRUE(events(FirAnalytics::kAnalyticsFile).empty());
     // The engine's service hears of each event at once, after the front's own "Login".
-    EXPECT_EQ(events(FIRhelper::kEngineAnalyticsFile),
+    EXPECT_EQ(events(FirAnalytics::kEngineAnalyticsFile),
               (std::vector<std::string>{R"(Login {"Login":1})", "watch_ad_to_get_item {}", R"(with_int {"count":3})",
                                         R"(with_text {"where":"Shop"})", R"(empty_text {"where":""})"}));
     fir.initializeServices();
     fir.logEvent("after");
     fir.flush();
     // A waiting text event with an empty text goes out without its parameter.
-    EXPECT_EQ(events(FIRhelper::kAnalyticsFile),
+    EXPECT_EQ(events(FirAnalytics::kAnalyticsFile),
               (std::vector<std::string>{"login {}", "watch_ad_to_get_item {}", R"(with_int {"count":3})",
                                         R"(with_text {"where":"Shop"})", "empty_text {}", "after {}"}));
     EXPECT_TRUE(fir.listWaitLog.empty());
@@ -101,12 +101,12 @@ TEST_F(Analytics, EachLocalServiceCanBeSwitchedOff) {
     config.engineAnalyticsLog = false;
     config.attributionLog = false;
     AppConfig::setCurrent(config);
-    FIRhelper::Instance().initializeServices();
-    FIRhelper::Instance().logEvent("x");
-    FIRhelper::Instance().flush();
+    FirAnalytics::Instance().initializeServices();
+    FirAnalytics::Instance().logEvent("x");
+    FirAnalytics::Instance().flush();
     AdjustHelper::Instance().LogEvent(AdjustEventName::Show_ads);
     AdjustHelper::Instance().flush();
-    for (const char* file : {FIRhelper::kAnalyticsFile, FIRhelper::kEngineAnalyticsFile, AdjustHelper::kAttributionFile}) {
+    for (const char* file : {FirAnalytics::kAnalyticsFile, FirAnalytics::kEngineAnalyticsFile, AdjustHelper::kAttributionFile}) {
         EXPECT_FALSE(std::filesystem::exists(dir.path() / file)) << file;
     }
 }

@@ -1,0 +1,199 @@
+#include "engine/scene/GameObject.h"
+#include "save/PrefsUtil.h"
+#include "services/AppConfig.h"
+#include "services/CrossPromotion.h"
+#include "services/GameHelper.h"
+#include "services/ImageLoader.h"
+#include "support/GameFixture.h"
+#include "support/LogCapture.h"
+
+#include <nlohmann/json.hpp>
+#include <stb/stb_image_write.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using zentro::sdk::CrossPromotion;
+using zentro::sdk::PromoGameOb;
+
+PromoGameOb game(const std::string& pkg) { return {"Game " + pkg, pkg, "1", "https://cdn.example/" + pkg + ".png", "", "About " + pkg}; }
+
+// The store without a scene: the promotion reads and writes only its keys.
+class Promotion : public GameFixture {
+protected:
+    static constexpr std::int64_t kNow = 1'800'000'000'000;
+    std::vector<std::string> opened;
+    void SetUp() override {
+        zentro::sdk::GameHelper::setLinkOpener([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    void TearDown() override { zentro::sdk::GameHelper::setLinkOpener(nullptr); }
+    static void cache(const std::vector<PromoGameOb>& games) { PrefsUtil::CfMyGamePromo = CrossPromotion::formatCachedList(games); }
+    CrossPromotion promo;
+};
+
+TEST_F(Promotion, TheCachedListKeepsItsFormatAndEscapesItsTexts) {
+    EXPECT_EQ(CrossPromotion::formatCachedList({}), R"({"games":[]})");
+    EXPECT_EQ(CrossPromotion::formatCachedList({game("a"), game("b")}),
+              R"({"games":[{"name":"Game a","pkg":"a","appid":"1","icon":"https://cdn.example/a.png","link":"","des":"About a"},)"
+              R"({"name":"Game b","pkg":"b","appid":"1","icon":"https://cdn.example/b.png","link":"","des":"About b"}]})");
+    // The mended fault: a quote or a backslash in a text made the cache unreadable.
+    PromoGameOb odd = game("c");
+    odd.name = R"(Say "hi")";
+    odd.des = R"(C:\games\ and a line
+break)";
+    EXPECT_EQ(CrossPromotion::parseGames(CrossPromotion::formatCachedList({odd})), std::vector<PromoGameOb>{odd});
+}
+
+TEST_F(Promotion, OffersTheGamesInTurnSkippingThoseClickedWithinADay) {
+    cache({game("com.a"), game("com.b"), game("com.c")});
+    EXPECT_EQ(promo.getGamePromo()->pkg, "com.a");
+    EXPECT_EQ(PrefsUtil::MemGameWillPromo.get(), "com.b");
+    EXPECT_EQ(promo.getGamePromo()->pkg, "com.a") << "kept until a click or the next rotation";
+    EXPECT_EQ(promo.nextGamePromo()->pkg, "com.b");
+    EXPECT_EQ(promo.nextGamePromo()->pkg, "com.c");
+    EXPECT_EQ(PrefsUtil::MemGameWillPromo.get(), "com.a") << "wraps around";
+    promo.onClickPromoGame(kNow);
+    EXPECT_EQ(PrefsUtil::MemGamePromoClick.get(), ";com.c," + std::to_string(kNow));
+    EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=com.c"});
+    EXPECT_EQ(promo.gamePromoCurr()->pkg, "com.a");
+    EXPECT_EQ(promo.nextGamePromo()->pkg, "com.b");
+    EXPECT_EQ(promo.nextGamePromo()->pkg, "com.a") << "the clicked game is skipped";
+}
+
+TEST_F(Promotion, AClickOpensTheGamesLinkWhenItHasOne) {
+    PromoGameOb linked = game("com.l");
+    linked.link = "https://example.com/l";
+    cache({linked});
+    promo.getGamePromo();
+    promo.onClickPromoGame(kNow);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/l"});
+    EXPECT_FALSE(promo.getGamePromo()) << "the only game was clicked";
+}
+
+TEST_F(Promotion, ClicksAreForgottenAfterOneDayAndMalformedEntriesWithThem) {
+    const std::string day = std::to_string(kNow - CrossPromotion::kClickMemoryMs);
+    const std::string older = std::to_string(kNow - CrossPromotion::kClickMemoryMs - 1);
+    PrefsUtil::MemGamePromoClick = ";com.a," + day + ";com.b," + older + ";bad;com.c,x";
+    promo.checkOvertimePromoClick(kNow);
+    EXPECT_EQ(PrefsUtil::MemGamePromoClick.get(), "com.a," + day);
+    PrefsUtil::MemGamePromoClick = ";com.a," + day + ";bad";
+    promo.checkOvertimePromoClick(kNow);
+    EXPECT_EQ(PrefsUtil::MemGamePromoClick.get(), ";com.a," + day + ";bad") << "nothing old: nothing stored";
+}
+
+TEST_F(Promotion, ARemoteListReplacesTheCacheOnlyWithANewGame) {
+    cache({game("com.a"), game("com.b")});
+    const auto remote = [](const std::vector<std::string>& pkgs, int clear = 0) {
+        nlohmann::json games = nlohmann::json::array();
+        for (const auto& p : pkgs) games.push_back({{"name", p}, {"pkg", p}, {"appid", "1"}, {"icon", ""}, {"link", ""}, {"des", ""}});
+        return nlohmann::json{{"clear", clear}, {"games", games}}.dump();
+    };
+    const std::string before = PrefsUtil::CfMyGamePromo.get();
+    promo.parserPromo(remote({"com.a"}));
+    EXPECT_EQ(PrefsUtil::CfMyGamePromo.get(), before) << "a subset leaves the cache";
+    promo.parserPromo(remote({"com.a", "com.z"}));
+    EXPECT_EQ(CrossPromotion::parseGames(PrefsUtil::CfMyGamePromo.get()).size(), 2U);
+    EXPECT_EQ(promo.gamePromoCurr()->pkg, "com.a");
+    promo.parserPromo(R"({"clear":1})");
+    EXPECT_EQ(PrefsUtil::CfMyGamePromo.get(), "");
+    EXPECT_FALSE(promo.getGamePromo());
+    EXPECT_ANY_THROW(promo.parserPromo(R"({"games":[{"pkg":5}]})"));
+}
+
+// Answers downloads when the test says so, as a network would.
+class ScriptedSource final : public zentro::sdk::RemoteDocumentSource {
+public:
+    struct Pending {
+        std::string address;
+        Done done;
+    };
+    std::vector<Pending> pending;
+    void fetch(const std::string& address, std::size_t /*maxBytes*/, Done done) override { pending.push_back({address, std::move(done)}); }
+};
+
+std::string pngOf(int w, int h) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w * h * 4), 200);
+    std::string out;
+    stbi_write_png_to_func([](void* c, void* d, int n) { static_cast<std::string*>(c)->append(static_cast<char*>(d), static_cast<std::size_t>(n)); },
+                           &out, w, h, 4, pixels.data(), w * 4);
+    return out;
+}
+
+class Pictures : public GameFixture {
+protected:
+    Pictures() : saved(zentro::sdk::AppConfig::current()) {
+        zentro::sdk::AppConfig c = saved;
+        c.dataFolder = dir.path();
+        zentro::sdk::AppConfig::setCurrent(c);
+        loader().setSource(source);
+    }
+    ~Pictures() override {
+        rt.scene().clear();
+        loader().setSource(nullptr);
+        zentro::sdk::AppConfig::setCurrent(saved);
+    }
+    static zentro::sdk::ImageLoader& loader() { return zentro::sdk::ImageLoader::Instance(); }
+    void request(const std::string& url) {
+        loader().loadImage(url, 100, 100, owner, [this, url](const std::string& picture) { got.push_back(url + " -> " + picture); });
+    }
+    void answer(std::size_t i, bool ok, std::string bytes) {
+        source->pending.at(i).done({ok, std::move(bytes), ok ? "" : "timed out"});
+        tick();
+    }
+
+    zentro::sdk::AppConfig saved;
+    std::shared_ptr<ScriptedSource> source = std::make_shared<ScriptedSource>();
+    engine::Component& owner = rt.scene().createObject("Owner").addComponent<engine::Component>();
+    std::vector<std::string> got;
+};
+
+TEST_F(Pictures, DownloadsOneAtATimeAndServesARepeatFromTheCache) {
+    request("https://cdn.example/a.png");
+    request("https://cdn.example/b.png");
+    request("https://cdn.example/a.png");
+    ASSERT_EQ(source->pending.size(), 1U) << "the others wait";
+    EXPECT_TRUE(loader().isloading());
+    EXPECT_EQ(loader().waiting(), 2U);
+    answer(0, true, pngOf(8, 8));
+    ASSERT_EQ(source->pending.size(), 2U);
+    EXPECT_EQ(source->pending[1].address, "https://cdn.example/b.png");
+    answer(1, true, pngOf(4, 4));
+    EXPECT_EQ(source->pending.size(), 2U) << "the repeat came from the cache";
+    EXPECT_FALSE(loader().isloading());
+    const std::string cached = zentro::sdk::ImageLoader::cacheFile("https://cdn.example/a.png").string();
+    EXPECT_EQ(got, (std::vector<std::string>{"https://cdn.example/a.png -> " + cached,
+                                             "https://cdn.example/b.png -> " + zentro::sdk::ImageLoader::cacheFile("https://cdn.example/b.png").string(),
+                                             "https://cdn.example/a.png -> " + cached}));
+}
+
+TEST_F(Pictures, AFailedOrOversizedDownloadCallsNothing) {
+    LogCapture log;
+    request("https://cdn.example/x.png");
+    answer(0, false, "");
+    request("https://cdn.example/y.png");
+    answer(1, true, "<html>not a picture</html>");
+    request("https://cdn.example/z.png");
+    answer(2, true, pngOf(4097, 1025));
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(log.matching("mysdk: imageLoader: err").size(), 3U);
+    EXPECT_FALSE(std::filesystem::exists(zentro::sdk::ImageLoader::cacheFile("https://cdn.example/z.png")));
+}
+
+TEST(ImageLoaderNames, Base64WithSlashesReplacedUnlessTooLongForAFileName) {
+    EXPECT_EQ(zentro::sdk::ImageLoader::cacheFileName("https://a.b/c?"), "aHR0cHM6Ly9hLmIvYz8=.dat");
+    EXPECT_EQ(zentro::sdk::ImageLoader::cacheFileName("???"), "Pz8_.dat");
+    // The mended fault: a long address made a name longer than a file system takes.
+    const std::string longUrl = "https://cdn.example/" + std::string(300, 'x') + ".png";
+    const std::string name = zentro::sdk::ImageLoader::cacheFileName(longUrl);
+    EXPECT_LE(name.size(), zentro::sdk::ImageLoader::kMaxFileName);
+    EXPECT_NE(name, zentro::sdk::ImageLoader::cacheFileName(longUrl + "?2"));
+}
+
+}  // namespace
