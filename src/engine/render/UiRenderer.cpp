@@ -91,6 +91,7 @@ std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error) {
     }
     r->text_ = TextCache::open(font, error);
     if (!r->text_) return nullptr;
+    r->pictures_ = std::make_unique<PictureCache>();
     r->program_ = GlProgram::build(kVertex, kFragment, error);
     if (!r->program_) return nullptr;
     const GlProgram& p = *r->program_;
@@ -162,6 +163,18 @@ void UiRenderer::drawText(const std::string& text, int pixelSize, glm::vec4 colo
     const TextCache::Entry* e = text_->get(text, pixelSize, h);
     if (e == nullptr) return;
     drawTextBlock(*e, glm::vec2(e->size), color, rect, h, v);
+}
+
+void UiRenderer::drawPicture(const PictureCache::Entry& entry, const ScreenRect& rect, glm::vec4 color) {
+    const glm::vec2 size = rect.size();
+    if (size.x <= 0.0F || size.y <= 0.0F || color.a <= 0.0F) return;
+    program_->set(rectLoc_, glm::vec4(rect.min, size));
+    program_->set(colorLoc_, color);
+    program_->set(shapeLoc_, 0);
+    program_->set(fillMethodLoc_, 0);
+    program_->set(texturedLoc_, 1);
+    glBindTexture(GL_TEXTURE_2D, entry.texture);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 void UiRenderer::drawTextBlock(const TextCache::Entry& entry, glm::vec2 size, glm::vec4 color, const ScreenRect& rect,
@@ -258,7 +271,21 @@ void UiRenderer::drawObject(const GameObject& object, Squash& squash) {
         const Shape shape = shapeOf(panel->picture);
         fillRect(box, faceColor(panel->color), shape, Image::FillMethod::None, 1.0F, cornerRadius(box.size(), scale));
     }
-    if (const Image* image = object.getComponent<Image>(); image != nullptr && image->enabled()) {
+    if (const Image* image = object.getComponent<Image>(); image != nullptr && image->enabled() &&
+                                                           PictureCache::namesFile(image->picture)) {
+        // A picture that cannot be read leaves its place empty rather than a coloured block.
+        if (const PictureCache::Entry* picture = pictures_->get(image->picture)) {
+            ScreenRect r = box;
+            if (image->preserveAspect) {
+                const glm::vec2 fit = glm::vec2(picture->size) *
+                                      std::min(box.size().x / static_cast<float>(picture->size.x),
+                                               box.size().y / static_cast<float>(picture->size.y));
+                const glm::vec2 c = box.center();
+                r = {c - fit * 0.5F, c + fit * 0.5F};
+            }
+            drawPicture(*picture, r, faceColor(image->color));
+        }
+    } else if (image != nullptr && image->enabled()) {
         const Shape shape = shapeOf(image->picture);
         ScreenRect r = box;
         if (image->preserveAspect && shape != Shape::Rect) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/GlProgram.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenRect.h"
@@ -49,6 +50,7 @@ public:
     void end();
 
     TextCache& text() { return *text_; }
+    PictureCache& pictures() { return *pictures_; }
 
     // Large enough that the labels, shrunk through their mipmaps, read sharply at every size they
     // usually show at; only a label right in front of the camera is drawn larger than rendered.
@@ -73,12 +75,15 @@ private:
     void walk(const GameObject& object, Squash squash);
     void drawObject(const GameObject& object, Squash& squash);
     Shape shapeOf(const std::string& picture);
+    // A picture file's texture drawn over `rect`, tinted by `color`.
+    void drawPicture(const PictureCache::Entry& entry, const ScreenRect& rect, glm::vec4 color);
     // A rendered text block drawn `size` pixels large, placed in `rect` by the alignment.
     void drawTextBlock(const TextCache::Entry& entry, glm::vec2 size, glm::vec4 color, const ScreenRect& rect,
                        Text::Horizontal h, Text::Vertical v);
 
     std::unique_ptr<GlProgram> program_;
     std::unique_ptr<TextCache> text_;
+    std::unique_ptr<PictureCache> pictures_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLint rectLoc_ = -1;

@@ -1,3 +1,4 @@
+#include "support/TempDir.h"
 #include "support/XvfbDisplay.h"
 
 #include "engine/input/Input.h"
@@ -21,6 +22,9 @@
 #include "engine/ui/UiRect.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -235,6 +239,28 @@ TEST_F(RendererTest, RoundedAndCirclePicturesLeaveTheirCornersEmpty) {
         EXPECT_EQ(near(f.at(36, 141), {1, 1, 0}, 2), std::string(picture).empty());
         EXPECT_EQ(near(f.at(50, 155), {1, 1, 0}, 2), std::string(picture) != "circle");
     }
+}
+
+// A downloaded picture is a PNG file the screen image names; a file that is no picture leaves the
+// place empty.
+TEST_F(RendererTest, AnImageNamingAPngFileShowsItsPixelsAndABadFileNothing) {
+    const TempDir dir;
+    const std::string good = (dir.path() / "icon.png").string();
+    const unsigned char pixels[] = {255, 0, 0, 255, 0, 0, 255, 255};  // red, then blue
+    ASSERT_NE(stbi_write_png(good.c_str(), 2, 1, 4, pixels, 8), 0);
+    const std::string bad = (dir.path() / "broken.png").string();
+    std::ofstream(bad) << "not a picture";
+
+    auto& image = rect(*canvas_, {0, 0}, {0, 0}, engine::UiStretch::Both).addComponent<engine::Image>();
+    image.picture = good;
+    engine::CapturedFrame f = draw();
+    EXPECT_TRUE(near(f.at(20, 240), {1, 0, 0}, 2));
+    EXPECT_TRUE(near(f.at(250, 240), {0, 0, 1}, 2));
+
+    image.picture = bad;
+    image.color = {0, 1, 0, 1};
+    f = draw();
+    EXPECT_FALSE(near(f.at(135, 240), {0, 1, 0}, 60));
 }
 
 TEST_F(RendererTest, ButtonsLookPressedAndGreyedAndTheirLabelsShrinkWithThem) {
