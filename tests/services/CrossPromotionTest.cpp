@@ -192,6 +192,19 @@ TEST_F(Pictures, AFailedOrOversizedDownloadCallsNothing) {
     EXPECT_FALSE(std::filesystem::exists(zentro::sdk::ImageLoader::cacheFile("https://cdn.example/z.png")));
 }
 
+TEST_F(Pictures, ADownloadAnEarlierRunLeftOpenHoldsNothingUp) {
+    {
+        engine::Runtime earlier;
+        auto& earlierOwner = earlier.scene().createObject("Owner").addComponent<engine::Component>();
+        loader().loadImage("https://cdn.example/a.png", 100, 100, earlierOwner, [](const std::string&) {});
+    }
+    // That run's client went with it and never answers; this run's picture must not wait for it.
+    request("https://cdn.example/b.png");
+    ASSERT_EQ(source->pending.size(), 2U);
+    EXPECT_EQ(source->pending[1].address, "https://cdn.example/b.png");
+    EXPECT_EQ(loader().waiting(), 0U);
+}
+
 // The loader on the HTTP client, against a loopback server that counts what it is asked.
 class PicturesOverHttp : public Pictures {
 protected:
