@@ -256,13 +256,14 @@ void MainSceneBuilder::build(engine::Scene& scene, const Options& options) {
     project::definePhysicsPairs(engine::Runtime::current().physics());
     SkinPieces::registerModels();
 
-    // The ad facade and the object the platform side calls by name outlive scene loads: on a later
-    // load these copies find them in place and destroy themselves.
     // The remote configuration's web addresses and the pictures of the promotion and the house
     // banner come over the run's HTTP client.
     const auto web = std::make_shared<zentro::sdk::HttpDocumentSource>();
     zentro::sdk::RemoteConfigService::setHttpSource(web);
     zentro::sdk::ImageLoader::Instance().setSource(web);
+
+    // The ad facade and the object the platform side calls by name outlive scene loads: on a later
+    // load these copies find them in place and destroy themselves.
     scene.createObject("AdsHelper").addComponent<zentro::sdk::AdsHelper>();
     scene.createObject("SDKManager").addComponent<zentro::sdk::SDKManager>();
     scene.createObject(zentro::sdk::MyAdsHelperBridge::kObjectName).addComponent<zentro::sdk::MyAdsHelperBridge>();
