@@ -239,6 +239,10 @@ protected:
         });
         s.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
         s.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/a.png"); });
+        s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            res.set_content(pngOf(6, 6), "image/png");
+        });
         s.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(zentro::sdk::ImageLoader::kMaxBytes + 1, 'x'), "image/png");
         });
@@ -259,16 +263,20 @@ TEST_F(PicturesOverHttp, TwoIconsAtOnceAreDownloadedInTurnAndARepeatComesFromThe
 }
 
 TEST_F(PicturesOverHttp, AFailedDownloadCallsNothing) {
+    zentro::sdk::AppConfig config = zentro::sdk::AppConfig::current();
+    config.netTimeoutSeconds = 0.1;
+    zentro::sdk::AppConfig::setCurrent(config);
     LogCapture log;
-    for (const char* path : {"/missing", "/moved", "/huge"}) {
+    for (const char* path : {"/missing", "/moved", "/huge", "/slow"}) {
         request(server.url(path));
         settle();
     }
     EXPECT_TRUE(got.empty());
-    EXPECT_EQ(log.matching("mysdk: imageLoader: err").size(), 3U);
+    EXPECT_EQ(log.matching("mysdk: imageLoader: err").size(), 4U);
     EXPECT_TRUE(log.contains("HTTP/1.1 404"));
     EXPECT_TRUE(log.contains("HTTP/1.1 302")) << "a redirect's page is not the picture";
     EXPECT_TRUE(log.contains("answer larger than"));
+    EXPECT_TRUE(log.contains("timed out")) << "the settings' timeout holds";
 }
 
 TEST(ImageLoaderNames, Base64WithSlashesReplacedUnlessTooLongForAFileName) {
