@@ -36,7 +36,10 @@
 #include "screens/SurpriseGiftPanel.h"
 #include "screens/UpgradeButton.h"
 #include "services/GameHelper.h"
+#include "services/ImageLoader.h"
 #include "telemetry/FIRhelper.h"
+#include "telemetry/HttpDocumentSource.h"
+#include "telemetry/RemoteConfigService.h"
 #include "telemetry/UpdateGameController.h"
 #include "services/SDKManager.h"
 #include "track/ThemesController.h"
@@ -252,6 +255,12 @@ void MainSceneBuilder::build(engine::Scene& scene, const Options& options) {
     project::defineLayers();
     project::definePhysicsPairs(engine::Runtime::current().physics());
     SkinPieces::registerModels();
+
+    // The remote configuration's web addresses and the pictures of the promotion and the house
+    // banner come over the run's HTTP client.
+    const auto web = std::make_shared<zentro::sdk::HttpDocumentSource>();
+    zentro::sdk::RemoteConfigService::setHttpSource(web);
+    zentro::sdk::ImageLoader::Instance().setSource(web);
 
     // The ad facade and the object the platform side calls by name outlive scene loads: on a later
     // load these copies find them in place and destroy themselves.

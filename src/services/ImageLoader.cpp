@@ -100,6 +100,11 @@ void ImageLoader::deliver(const Request& request, const std::string& picture) {
 
 void ImageLoader::loadImage(const std::string& url, int width, int height, engine::Component& owner, Done done) {
     engine::Log::write(engine::LogLevel::Debug, fmt::format("imageLoader:={}", url));
+    if (const std::uint64_t epoch = engine::Runtime::current().epoch(); epoch != epoch_) {
+        epoch_ = epoch;
+        isloading_ = false;
+        listLoad_.clear();
+    }
     // The callback belongs to its owner: once that is gone, a late picture goes nowhere.
     Done tied = [owner = engine::Handle<engine::Component>(owner), done = std::move(done)](const std::string& picture) {
         if (owner.get() != nullptr && done) done(picture);

@@ -5,6 +5,7 @@
 #include "telemetry/RemoteDocumentSource.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -61,6 +62,8 @@ private:
 
     bool isloading_ = false;
     std::deque<Request> listLoad_;
+    // The run the download and the queue belong to: a run's client takes its answers with it.
+    std::uint64_t epoch_ = 0;
     std::shared_ptr<RemoteDocumentSource> source_;
 };
 

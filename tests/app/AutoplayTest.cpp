@@ -2,13 +2,16 @@
 #include "app/CoinLedger.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
+#include "content/ModuleLoader.h"
 #include "content/ObstacleBuilders.h"
 #include "core/GameManager.h"
+#include "engine/platform/RegularFile.h"
 #include "level/LevelController.h"
 #include "player/PlayerManager.h"
 #include "save/GameRes.h"
 #include "save/PrefsUtil.h"
 #include "screens/PlayerStats.h"
+#include "support/LoopbackServer.h"
 #include "support/ProgramPath.h"
 #include "support/TempDir.h"
 
@@ -19,6 +22,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <numeric>
 
 namespace {
@@ -86,10 +90,11 @@ TEST(Autoplay, PlaysTheRewardScreensAndReportsTheSkinsTheStoreHolds) {
 }
 
 // What the program reports for a run of `levels` levels from a fresh install with a seed.
-nlohmann::json playFresh(std::uint64_t seed, int levels) {
+nlohmann::json playFresh(std::uint64_t seed, int levels, const std::filesystem::path& config = {}) {
     const TempDir dir;
-    const std::string command = fmt::format("'{}' --headless --autoplay --levels {} --seed {} --report json --data-dir '{}'",
-                                            programPath().string(), levels, seed, dir.path().string());
+    std::string command = fmt::format("'{}' --headless --autoplay --levels {} --seed {} --report json --data-dir '{}'",
+                                      programPath().string(), levels, seed, dir.path().string());
+    if (!config.empty()) command += fmt::format(" --config '{}'", config.string());
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::array<char, 4096> chunk{};
@@ -109,6 +114,29 @@ TEST(Autoplay, TheSeedDrivesTheWholeRun) {
     const auto first = playFresh(1, 3);
     EXPECT_EQ(playFresh(1, 3), first);
     EXPECT_NE(playFresh(123456, 3), first);
+}
+
+// The shipped example's region tables served from a web address: its "vn" table shows
+// interstitials from the first level at every chance, the default one from the third.
+TEST(Autoplay, ARemoteTableForTheDevicesRegionChangesTheAdsShown) {
+    std::string example;
+    std::string error;
+    ASSERT_TRUE(engine::readRegularFile(ModuleLoader::assetsFolder() / "remote-config.example.json", example, error)) << error;
+    const std::string document =
+        nlohmann::json{{"ads_region_android", nlohmann::json::parse(example).at("ads_region_android")}}.dump();
+    LoopbackServer server([&document](httplib::Server& s) {
+        s.Get("/remote.json", [&document](const httplib::Request&, httplib::Response& res) { res.set_content(document, "application/json"); });
+    });
+    const TempDir dir;
+    const auto playIn = [&](const char* country) {
+        const auto config = dir.path() / (std::string(country) + ".json");
+        std::ofstream(config) << nlohmann::json{{"remoteConfigUrl", server.url("/remote.json")}, {"deviceCountry", country}}.dump();
+        return playFresh(4, 10, config);
+    };
+    const auto vn = playIn("VN");
+    const auto fr = playIn("FR");
+    ASSERT_TRUE(vn.contains("ads_shown") && fr.contains("ads_shown"));
+    EXPECT_GT(vn["ads_shown"].get<int>(), fr["ads_shown"].get<int>()) << "vn " << vn.dump() << "\nfr " << fr.dump();
 }
 
 // Super power runs out with the runner pressed against the closed half of a wall: every lane on

@@ -6,13 +6,19 @@
 #include "services/ImageLoader.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
+#include "telemetry/HttpDocumentSource.h"
 
 #include <nlohmann/json.hpp>
 #include <stb/stb_image_write.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -184,6 +190,93 @@ TEST_F(Pictures, AFailedOrOversizedDownloadCallsNothing) {
     EXPECT_TRUE(got.empty());
     EXPECT_EQ(log.matching("mysdk: imageLoader: err").size(), 3U);
     EXPECT_FALSE(std::filesystem::exists(zentro::sdk::ImageLoader::cacheFile("https://cdn.example/z.png")));
+}
+
+TEST_F(Pictures, ADownloadAnEarlierRunLeftOpenHoldsNothingUp) {
+    {
+        engine::Runtime earlier;
+        auto& earlierOwner = earlier.scene().createObject("Owner").addComponent<engine::Component>();
+        loader().loadImage("https://cdn.example/a.png", 100, 100, earlierOwner, [](const std::string&) {});
+    }
+    // That run's client went with it and never answers; this run's picture must not wait for it.
+    request("https://cdn.example/b.png");
+    ASSERT_EQ(source->pending.size(), 2U);
+    EXPECT_EQ(source->pending[1].address, "https://cdn.example/b.png");
+    EXPECT_EQ(loader().waiting(), 0U);
+}
+
+// The loader on the HTTP client, against a loopback server that counts what it is asked.
+class PicturesOverHttp : public Pictures {
+protected:
+    PicturesOverHttp() { loader().setSource(std::make_shared<zentro::sdk::HttpDocumentSource>()); }
+
+    // Ticks, with real time passing for the network, until nothing is in flight or waiting.
+    void settle() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((loader().isloading() || rt.http().inFlight() > 0) && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            tick();
+        }
+        EXPECT_FALSE(loader().isloading());
+    }
+
+    std::atomic<int> active{0};
+    std::atomic<int> mostAtOnce{0};
+    std::mutex askedMutex;
+    std::vector<std::string> asked;
+    LoopbackServer server{[this](httplib::Server& s) {
+        s.Get(R"(/(\w+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
+            const int now = ++active;
+            for (int seen = mostAtOnce; now > seen && !mostAtOnce.compare_exchange_weak(seen, now);) {}
+            {
+                const std::lock_guard lock(askedMutex);
+                asked.push_back(req.path);
+            }
+            // Long enough for a second download to overlap, were one started.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            res.set_content(pngOf(6, 6), "image/png");
+            --active;
+        });
+        s.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+        s.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/a.png"); });
+        s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            res.set_content(pngOf(6, 6), "image/png");
+        });
+        s.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(zentro::sdk::ImageLoader::kMaxBytes + 1, 'x'), "image/png");
+        });
+    }};
+};
+
+TEST_F(PicturesOverHttp, TwoIconsAtOnceAreDownloadedInTurnAndARepeatComesFromTheCache) {
+    request(server.url("/a.png"));
+    request(server.url("/b.png"));
+    settle();
+    request(server.url("/a.png"));
+    settle();
+    EXPECT_EQ(asked, (std::vector<std::string>{"/a.png", "/b.png"}));
+    EXPECT_EQ(mostAtOnce, 1);
+    const auto cached = [this](const std::string& path) { return zentro::sdk::ImageLoader::cacheFile(server.url(path)).string(); };
+    EXPECT_EQ(got, (std::vector<std::string>{server.url("/a.png") + " -> " + cached("/a.png"), server.url("/b.png") + " -> " + cached("/b.png"),
+                                             server.url("/a.png") + " -> " + cached("/a.png")}));
+}
+
+TEST_F(PicturesOverHttp, AFailedDownloadCallsNothing) {
+    zentro::sdk::AppConfig config = zentro::sdk::AppConfig::current();
+    config.netTimeoutSeconds = 0.1;
+    zentro::sdk::AppConfig::setCurrent(config);
+    LogCapture log;
+    for (const char* path : {"/missing", "/moved", "/huge", "/slow"}) {
+        request(server.url(path));
+        settle();
+    }
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(log.matching("mysdk: imageLoader: err").size(), 4U);
+    EXPECT_TRUE(log.contains("HTTP/1.1 404"));
+    EXPECT_TRUE(log.contains("HTTP/1.1 302")) << "a redirect's page is not the picture";
+    EXPECT_TRUE(log.contains("answer larger than"));
+    EXPECT_TRUE(log.contains("timed out")) << "the settings' timeout holds";
 }
 
 TEST(ImageLoaderNames, Base64WithSlashesReplacedUnlessTooLongForAFileName) {

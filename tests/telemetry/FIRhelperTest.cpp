@@ -113,15 +113,6 @@ TEST_F(Front, AKeptCopyServesForTwelveHoursAndAFailedFetchLeavesItUnused) {
     EXPECT_EQ(PrefsUtil::CfFullTotalOfDay, 200);
 }
 
-TEST_F(Front, WebAddressesWaitForTheHttpClient) {
-    zentro::sdk::AppConfig config = zentro::sdk::AppConfig::current();
-    config.remoteConfigUrl = "https://config.example/munchdash.json";
-    zentro::sdk::AppConfig::setCurrent(config);
-    LogCapture log;
-    bootAndFetch();
-    EXPECT_TRUE(log.contains("no client for web addresses"));
-}
-
 class UpdateScreen : public RemoteConfigFixture {
 protected:
     zentro::sdk::UpdateGameController& prompt() { return *zentro::sdk::GameHelper::Instance()->updateGameController; }

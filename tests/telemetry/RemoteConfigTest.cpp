@@ -24,16 +24,29 @@ AdsHelper& ads() { return *AdsHelper::Instance(); }
 
 class RemoteConfig : public RemoteConfigFixture {};
 
-TEST_F(RemoteConfig, TheDevicesRegionBecomesCurrentAndIsPersisted) {
-    PrefsUtil::MemCountryCode = "vn";
+// The same document read from a file and fetched from a web address.
+class RemoteConfigFromEither : public RemoteConfigFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam()) serveOverHttp();
+    }
+};
+
+TEST_P(RemoteConfigFromEither, TheDevicesRegionBecomesCurrentAndIsPersisted) {
+    zentro::sdk::AppConfig config = zentro::sdk::AppConfig::current();
+    config.deviceCountry = "VN";
+    zentro::sdk::AppConfig::setCurrent(config);
     writeValues({{"ads_region_android", ordered_json{{"default", entry(10)}, {"vn", entry(77)}}}});
+    LogCapture log;
     bootAndFetch();
+    EXPECT_TRUE(log.contains("mysdk: fir fetch ok")) << zentro::sdk::AppConfig::current().remoteConfigUrl;
     EXPECT_EQ(ads().currConfig.countrycode, "vn");
     EXPECT_EQ(ads().currConfig.fullTotalOfday, 77);
     EXPECT_EQ(PrefsUtil::CfFullTotalOfDay, 77);
     EXPECT_EQ(ads().currConfig.fullDeltatime, 45000);
     EXPECT_EQ(ads().currConfig.giftDeltatime, 20000) << "an integer given as a numeric text";
     EXPECT_EQ(ads().adsConfigAllRegion.size(), 2U);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / zentro::sdk::RemoteConfigService::kCacheFile));
 }
 
 TEST_F(RemoteConfig, AnyOtherCountryGetsTheDefaultEntry) {
@@ -52,7 +65,7 @@ TEST_F(RemoteConfig, AnEntryLeavingOutTheInterstitialStepsInheritsThePersistedOn
     EXPECT_EQ(ads().currConfig.fullStepShowRe, (std::vector<int>{10}));
 }
 
-TEST_F(RemoteConfig, AMissingRequiredMemberStopsTheParseAndKeepsTheCurrentConfiguration) {
+TEST_P(RemoteConfigFromEither, AMissingRequiredMemberStopsTheParseAndKeepsTheCurrentConfiguration) {
     PrefsUtil::MemCountryCode = "vn";
     ordered_json broken = entry(77);
     broken.erase("giftDeltatime");
@@ -66,6 +79,9 @@ TEST_F(RemoteConfig, AMissingRequiredMemberStopsTheParseAndKeepsTheCurrentConfig
     EXPECT_EQ(ads().adsConfigAllRegion.count("default"), 1U) << "entries before the fault stay";
     EXPECT_EQ(PrefsUtil::UpdateStatus, 0) << "the update prompt was not read";
 }
+
+INSTANTIATE_TEST_SUITE_P(RemoteConfig, RemoteConfigFromEither, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "OverHttp" : "FromAFile"; });
 
 TEST_F(RemoteConfig, OptionalAndOpenAppMembersAreAppliedAndStored) {
     ordered_json e = entry(10);
@@ -151,6 +167,7 @@ TEST_F(RemoteConfig, TheShippedExampleAppliesEveryMember) {
 struct BadDocument {
     const char* what;
     std::string text;
+    bool overHttp = false;
 };
 
 class BadDocuments : public RemoteConfigFixture, public ::testing::WithParamInterface<BadDocument> {};
@@ -158,6 +175,7 @@ class BadDocuments : public RemoteConfigFixture, public ::testing::WithParamInte
 std::string nested() { return std::string(100000, '[') + std::string(100000, ']'); }
 
 TEST_P(BadDocuments, NeitherCrashNorHangNorApply) {
+    if (GetParam().overHttp) serveOverHttp();
     PrefsUtil::MemCountryCode = "vn";
     writeDocument(GetParam().text);
     LogCapture log;
@@ -170,6 +188,7 @@ TEST_P(BadDocuments, NeitherCrashNorHangNorApply) {
 INSTANTIATE_TEST_SUITE_P(
     RemoteConfig, BadDocuments,
     ::testing::Values(BadDocument{"five megabytes", "{\"ads_region_android\":\"" + std::string(5'000'000, ' ') + "\"}"},
+                      BadDocument{"five megabytes over http", "{\"ads_region_android\":\"" + std::string(5'000'000, ' ') + "\"}", true},
                       BadDocument{"nested document", nested()},
                       BadDocument{"nested value", ordered_json{{"ads_region_android", nested()}}.dump()},
                       BadDocument{"not UTF-8", "{\"ads_region_android\":\"\xff\xfe\"}"},

@@ -59,7 +59,7 @@ struct HttpClient::Impl {
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         const std::size_t bytes = size * count;
-        if (t->body.size() + bytes > kMaxResponseBytes) {
+        if (t->body.size() + bytes > t->request.maxResponseBytes) {
             t->tooLarge = true;
             return 0;  // libcurl ends the transfer with a write error
         }
@@ -105,7 +105,7 @@ struct HttpClient::Impl {
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         r.status = static_cast<int>(status);
         if (result != CURLE_OK) {
-            r.error = t.tooLarge ? fmt::format("answer larger than {} bytes", kMaxResponseBytes)
+            r.error = t.tooLarge ? fmt::format("answer larger than {} bytes", t.request.maxResponseBytes)
                                  : std::string(t.errorText[0] != '\0' ? t.errorText : curl_easy_strerror(result));
             return r;
         }

@@ -21,6 +21,8 @@ struct HttpRequest {
     // A server that accepts and never answers must not hold a request for ever.
     std::int64_t connectTimeoutMs = 10'000;
     std::int64_t timeoutMs = 30'000;
+    // A larger answer is a failure: a body from outside gets a bound.
+    std::size_t maxResponseBytes = std::size_t{1} << 20;
 };
 
 struct HttpResponse {
@@ -41,9 +43,6 @@ struct HttpResponse {
 class HttpClient {
 public:
     using Callback = std::function<void(const HttpResponse&)>;
-
-    // An answer larger than this is a failure: a body from outside gets a bound.
-    static constexpr std::size_t kMaxResponseBytes = std::size_t{1} << 20;
 
     HttpClient();
     ~HttpClient();

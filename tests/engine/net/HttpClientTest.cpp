@@ -1,6 +1,7 @@
 #include "engine/net/HttpClient.h"
 
 #include "support/AllocationCounter.h"
+#include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -20,27 +21,6 @@ namespace {
 using engine::HttpClient;
 using engine::HttpRequest;
 using engine::HttpResponse;
-
-// A loopback server on a free port, answering from its own threads.
-class LoopbackServer {
-public:
-    explicit LoopbackServer(const std::function<void(httplib::Server&)>& routes) {
-        routes(server_);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~LoopbackServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-};
 
 // A port nothing listens on: bound and released at once.
 int unusedPort() {
@@ -104,7 +84,7 @@ TEST(HttpClient, EveryFailureIsReportedAsOne) {
             res.set_content(R"({"status":1})", "application/json");
         });
         s.Post("/big", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(std::string(HttpClient::kMaxResponseBytes + 1, 'x'), "text/plain");
+            res.set_content(std::string(engine::HttpRequest{}.maxResponseBytes + 1, 'x'), "text/plain");
         });
         s.Post("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/error"); });
     });
