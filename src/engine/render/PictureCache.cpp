@@ -11,10 +11,7 @@ namespace engine {
 
 PictureCache::~PictureCache() { clear(); }
 
-bool PictureCache::namesFile(const std::string& picture) {
-    constexpr std::string_view kPng = ".png";
-    return picture.size() > kPng.size() && picture.compare(picture.size() - kPng.size(), kPng.size(), kPng) == 0;
-}
+bool PictureCache::namesFile(const std::string& picture) { return picture.find('/') != std::string::npos; }
 
 void PictureCache::clear() {
     for (auto& [file, entry] : entries_) {

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// Pictures read from PNG files (a downloaded promotion icon), as GL textures for screen images
+// Pictures read from image files (a downloaded promotion icon, kept as PNG data), as GL textures for screen images
 // that name a file. Each file is read once; one that cannot be read or decoded is remembered as
 // missing, so a bad file costs one log line rather than a read every frame. Files come from the
 // network's cache: only regular files of at most kMaxFileBytes whose pictures are at most kMaxSide
@@ -32,7 +32,7 @@ public:
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // A picture that names a file rather than one of the renderer's own shapes.
+    // A picture that names a file (a path) rather than one of the renderer's own shapes (a plain word).
     static bool namesFile(const std::string& picture);
 
     // Null when the file cannot be used.
