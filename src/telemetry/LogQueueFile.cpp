@@ -1,5 +1,6 @@
 #include "telemetry/LogQueueFile.h"
 
+#include "engine/platform/FileDescriptor.h"
 #include "engine/platform/RegularFile.h"
 
 #include <fmt/format.h>
@@ -14,24 +15,8 @@ namespace Myapi {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string systemError(const char* what) {
-    return fmt::format("{}: {}", what, std::error_code(errno, std::generic_category()).message());
-}
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
+using engine::FileDescriptor;
+using engine::systemError;
 
 bool writeAll(int fd, std::string_view bytes, std::string& error) {
     while (!bytes.empty()) {
@@ -53,7 +38,7 @@ bool LogQueueFile::append(std::string_view line, std::string& error) const {
     std::string whole;
     whole.reserve(line.size() + 1);
     whole.append(line).push_back('\n');
-    const Descriptor fd(::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    const FileDescriptor fd(::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
     if (fd.get() < 0) {
         error = systemError("cannot be opened");
         return false;
@@ -73,7 +58,7 @@ bool LogQueueFile::rewrite(const std::vector<std::string>& lines, std::string& e
     std::string text;
     for (const std::string& line : lines) text.append(line).push_back('\n');
     {
-        const Descriptor fd(::open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        const FileDescriptor fd(::open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         if (fd.get() < 0) {
             error = systemError("cannot be opened");
             return false;
@@ -93,7 +78,7 @@ bool LogQueueFile::rewrite(const std::vector<std::string>& lines, std::string& e
     }
     // The rename itself lives in the folder's entry.
     const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
-    const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
     return true;
 }

@@ -1,42 +1,21 @@
 #include "engine/platform/RegularFile.h"
 
+#include "engine/platform/FileDescriptor.h"
+
 #include <fmt/format.h>
 
 #include <cerrno>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
-namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-std::string systemError(const char* what) {
-    return fmt::format("{}: {}", what, std::error_code(errno, std::generic_category()).message());
-}
-
-}  // namespace
 
 bool readRegularFile(const std::filesystem::path& file, std::string& text, std::string& error, std::size_t maxBytes) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come. The kind is then
     // checked on what was opened, not on the name, which could be swapped in between.
-    const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
         error = systemError("cannot be opened");
         return false;
