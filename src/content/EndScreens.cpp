@@ -45,12 +45,6 @@ GameObject& gaugePart(GameObject& parent, const std::string& name, const std::st
 }
 
 // A coin picture, hidden at rest: a burst shows it.
-void coin(GameObject& parent, int index) {
-    engine::Image& img = UiFactory::image(parent, "Coin" + std::to_string(index), {.size = {72, 72}}, palette::kGold);
-    img.picture = "circle";
-    img.gameObject().setActive(false);
-}
-
 }  // namespace
 
 void EndScreens::build(UIController& ui, PrizePanel& prize) {
@@ -94,13 +88,20 @@ void EndScreens::build(UIController& ui, PrizePanel& prize) {
     fx.settings.duration = 2.5F;
     prize.winningFX = Handle<engine::ParticleEffect>(fx);
 
-    // The coins fly over everything on the screen, to the coin counter at the top.
+    prize.moneyFX = Handle<MoneyFx>(flyingCoins(root));
+}
+
+MoneyFx& EndScreens::flyingCoins(GameObject& root) {
     GameObject& target = UiFactory::rect(root, "CoinsTo", {.size = {10, 10}, .offset = kCoinCounter});
     GameObject& flight = UiFactory::rect(root, "MoneyFx", {.size = {10, 10}});
     auto& money = flight.addComponent<MoneyFx>();
     money.endPos = Handle<GameObject>(target);
-    for (int i = 0; i < kFlyingCoins; ++i) coin(flight, i);
-    prize.moneyFX = Handle<MoneyFx>(money);
+    for (int i = 0; i < kFlyingCoins; ++i) {
+        engine::Image& coin = UiFactory::image(flight, "Coin" + std::to_string(i), {.size = {72, 72}}, palette::kGold);
+        coin.picture = "circle";
+        coin.gameObject().setActive(false);
+    }
+    return money;
 }
 
 PowerBar& EndScreens::powerBar(GameObject& parent, glm::vec3 localPosition) {

@@ -5,6 +5,7 @@
 namespace engine {
 class GameObject;
 }
+class MoneyFx;
 class PowerBar;
 class PrizePanel;
 class UIController;
@@ -18,6 +19,10 @@ public:
     // shown after the video. Call while the canvas is still being built (before UIController
     // wakes), so the skip button is bound to the way out like every other end-screen exit.
     static void build(UIController& ui, PrizePanel& prize);
+
+    // Coins that fly from where a payment is shown to the coin counter of the top bar, over
+    // everything on `root`'s screen; each screen that pays has one set.
+    static MoneyFx& flyingCoins(engine::GameObject& root);
 
     // A power gauge in the world facing the follow camera: a dial with its strength bands, the
     // swinging arrow and the number label above it. `localPosition` is the dial's pivot.

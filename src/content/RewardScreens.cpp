@@ -1,6 +1,7 @@
 #include "content/RewardScreens.h"
 
 #include "content/CharacterClips.h"
+#include "content/EndScreens.h"
 #include "content/Palette.h"
 #include "content/UiFactory.h"
 #include "core/UIController.h"
@@ -25,9 +26,6 @@ using engine::UiStretch;
 namespace {
 
 constexpr glm::vec2 kBottom{0.0F, -0.5F};
-// Where the coin counter of the top bar sits, from the canvas centre: the flying coins end there.
-constexpr glm::vec2 kCoinCounter{-150.0F, 721.0F};
-constexpr int kFlyingCoins = 8;
 // The chest's appearance sets its scale to 70: its picture is drawn in units of 1/70 pixel.
 constexpr float kChestScale = 70.0F;
 constexpr glm::vec4 kWood{0.62F, 0.36F, 0.16F, 1.0F};
@@ -49,20 +47,6 @@ GameObject& chestPicture(GameObject& slot) {
     for (float x : {-55.0F, 55.0F}) shape(chest, "Band", {18 * u, 150 * u}, {x * u, 0}, palette::kGold, "");
     shape(chest, "Lock", {40 * u, 40 * u}, {0, 10 * u}, palette::kGold, "circle");
     return chest;
-}
-
-// Coins flying from where a burst starts to the coin counter; shared by every chest of the screen.
-MoneyFx& flyingCoins(GameObject& root) {
-    GameObject& target = UiFactory::rect(root, "CoinsTo", {.size = {10, 10}, .offset = kCoinCounter});
-    GameObject& flight = UiFactory::rect(root, "MoneyFx", {.size = {10, 10}});
-    auto& money = flight.addComponent<MoneyFx>();
-    money.endPos = Handle<GameObject>(target);
-    for (int i = 0; i < kFlyingCoins; ++i) {
-        engine::Image& coin = UiFactory::image(flight, "Coin" + std::to_string(i), {.size = {64, 64}}, palette::kGold);
-        coin.picture = "circle";
-        coin.gameObject().setActive(false);
-    }
-    return money;
 }
 
 engine::ParticleEffect& burst(GameObject& parent, int count) {
@@ -99,7 +83,7 @@ void chestScreen(GameObject& canvas, UIController& ui) {
     // Three rows of three chests between the title and the bottom controls.
     GameObject& holder = UiFactory::rect(card, "Chests", {.size = {840, 700}, .offset = {0, 20}});
     panel.chestHolder = Handle<GameObject>(holder);
-    MoneyFx& coins = flyingCoins(root);
+    MoneyFx& coins = EndScreens::flyingCoins(root);
     engine::ParticleEffect& fx = burst(root, 40);
     for (int i = 0; i < RewardScreens::kChests; ++i) {
         const glm::vec2 at{static_cast<float>(i % 3 - 1) * 270.0F, 220.0F - static_cast<float>(i / 3) * 220.0F};
