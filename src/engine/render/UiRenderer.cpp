@@ -165,28 +165,25 @@ void UiRenderer::drawText(const std::string& text, int pixelSize, glm::vec4 colo
     drawTextBlock(*e, glm::vec2(e->size), color, rect, h, v);
 }
 
-void UiRenderer::drawPicture(const PictureCache::Entry& entry, const ScreenRect& rect, glm::vec4 color) {
-    const glm::vec2 size = rect.size();
-    if (size.x <= 0.0F || size.y <= 0.0F || color.a <= 0.0F) return;
-    program_->set(rectLoc_, glm::vec4(rect.min, size));
-    program_->set(colorLoc_, color);
-    program_->set(shapeLoc_, 0);
-    program_->set(fillMethodLoc_, 0);
-    program_->set(texturedLoc_, 1);
-    glBindTexture(GL_TEXTURE_2D, entry.texture);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-}
-
-void UiRenderer::drawTextBlock(const TextCache::Entry& entry, glm::vec2 size, glm::vec4 color, const ScreenRect& rect,
-                               Text::Horizontal h, Text::Vertical v) {
-    const glm::vec2 topLeft = placeTextBlock(rect, size, h, v);
+void UiRenderer::drawTextured(GLuint texture, glm::vec2 topLeft, glm::vec2 size, glm::vec4 color) {
     program_->set(rectLoc_, glm::vec4(topLeft, size));
     program_->set(colorLoc_, color);
     program_->set(shapeLoc_, 0);
     program_->set(fillMethodLoc_, 0);
     program_->set(texturedLoc_, 1);
-    glBindTexture(GL_TEXTURE_2D, entry.texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void UiRenderer::drawPicture(const PictureCache::Entry& entry, const ScreenRect& rect, glm::vec4 color) {
+    const glm::vec2 size = rect.size();
+    if (size.x <= 0.0F || size.y <= 0.0F || color.a <= 0.0F) return;
+    drawTextured(entry.texture, rect.min, size, color);
+}
+
+void UiRenderer::drawTextBlock(const TextCache::Entry& entry, glm::vec2 size, glm::vec4 color, const ScreenRect& rect,
+                               Text::Horizontal h, Text::Vertical v) {
+    drawTextured(entry.texture, placeTextBlock(rect, size, h, v), size, color);
 }
 
 UiRenderer::Shape UiRenderer::shapeOf(const std::string& picture) {

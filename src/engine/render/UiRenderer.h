@@ -75,6 +75,8 @@ private:
     void walk(const GameObject& object, Squash squash);
     void drawObject(const GameObject& object, Squash& squash);
     Shape shapeOf(const std::string& picture);
+    // A texture drawn `size` pixels large from `topLeft`, tinted by `color`.
+    void drawTextured(GLuint texture, glm::vec2 topLeft, glm::vec2 size, glm::vec4 color);
     // A picture file's texture drawn over `rect`, tinted by `color`.
     void drawPicture(const PictureCache::Entry& entry, const ScreenRect& rect, glm::vec4 color);
     // A rendered text block drawn `size` pixels large, placed in `rect` by the alignment.
