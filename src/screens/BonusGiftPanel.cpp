@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "save/PrefsUtil.h"
 #include "screens/PlayerStats.h"
+#include "screens/RewardedVideo.h"
 #include "screens/SkinModels.h"
 #include "telemetry/FIRhelper.h"
 
@@ -91,12 +92,7 @@ void BonusGiftPanel::WatchAdToGetItem() {
     zentro::sdk::FIRhelper::logEvent("watch_ad_to_get_item");
     zentro::sdk::AdsHelper* ads = zentro::sdk::AdsHelper::Instance();
     if (ads == nullptr || !ads->isGift4Show(true)) return;
-    engine::Handle<BonusGiftPanel> self(*this);
-    const std::uint64_t showing = showing_;
-    ads->showGift(kVideoPlacement, [self, showing](zentro::sdk::AD_State state) {
-        if (state != zentro::sdk::AD_State::AD_REWARD_OK) return;
-        if (BonusGiftPanel* panel = self.get()) panel->OnVideo(showing);
-    });
+    showRewardedVideo<BonusGiftPanel>(*this, kVideoPlacement, [showing = showing_](BonusGiftPanel& panel) { panel.OnVideo(showing); });
 }
 
 void BonusGiftPanel::OnVideo(std::uint64_t showing) {

@@ -4,6 +4,7 @@
 #include "engine/Runtime.h"
 #include "engine/ui/Text.h"
 #include "screens/PlayerStats.h"
+#include "screens/RewardedVideo.h"
 #include "telemetry/FIRhelper.h"
 
 void ChestRewardPanel::OnEnable() {
@@ -65,12 +66,7 @@ void ChestRewardPanel::WatchAdToGetMoreKeys() {
     zentro::sdk::FIRhelper::logEvent("watch_ad_to_get_key");
     zentro::sdk::AdsHelper* ads = zentro::sdk::AdsHelper::Instance();
     if (ads == nullptr || !ads->isGift4Show(true)) return;
-    engine::Handle<ChestRewardPanel> self(*this);
-    const std::uint64_t visit = visit_;
-    ads->showGift(kVideoPlacement, [self, visit](zentro::sdk::AD_State state) {
-        if (state != zentro::sdk::AD_State::AD_REWARD_OK) return;
-        if (ChestRewardPanel* panel = self.get()) panel->OnVideo(visit);
-    });
+    showRewardedVideo<ChestRewardPanel>(*this, kVideoPlacement, [visit = visit_](ChestRewardPanel& panel) { panel.OnVideo(visit); });
 }
 
 void ChestRewardPanel::OnVideo(std::uint64_t visit) {

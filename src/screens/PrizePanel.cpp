@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "screens/MoneyFx.h"
 #include "screens/PlayerStats.h"
+#include "screens/RewardedVideo.h"
 
 #include <fmt/format.h>
 
@@ -133,12 +134,7 @@ void PrizePanel::WatchAdToGetX3Reward() {
     if (isWatchAd) return;
     zentro::sdk::AdsHelper* ads = zentro::sdk::AdsHelper::Instance();
     if (ads == nullptr || !ads->isGift4Show(true)) return;
-    engine::Handle<PrizePanel> self(*this);
-    const std::uint64_t showing = showing_;
-    ads->showGift(kVideoPlacement, [self, showing](zentro::sdk::AD_State state) {
-        if (state != zentro::sdk::AD_State::AD_REWARD_OK) return;
-        if (PrizePanel* panel = self.get()) panel->OnVideo(showing);
-    });
+    showRewardedVideo<PrizePanel>(*this, kVideoPlacement, [showing = showing_](PrizePanel& panel) { panel.OnVideo(showing); });
 }
 
 void PrizePanel::OnVideo(std::uint64_t showing) {

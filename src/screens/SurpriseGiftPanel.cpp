@@ -1,6 +1,5 @@
 #include "screens/SurpriseGiftPanel.h"
 
-#include "ads/AdsHelper.h"
 #include "core/AudioManager.h"
 #include "engine/Runtime.h"
 #include "engine/scene/ParticleEffect.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "save/GameRes.h"
 #include "screens/PlayerStats.h"
+#include "screens/RewardedVideo.h"
 #include "screens/SkinModels.h"
 
 void SurpriseGiftPanel::OnEnable() {
@@ -29,14 +29,7 @@ void SurpriseGiftPanel::ActiveSkipBtn() {
 }
 
 void SurpriseGiftPanel::WatchAdToGetGift() {
-    zentro::sdk::AdsHelper* ads = zentro::sdk::AdsHelper::Instance();
-    if (ads == nullptr) return;
-    engine::Handle<SurpriseGiftPanel> self(*this);
-    const std::uint64_t showing = showing_;
-    ads->showGift(kVideoPlacement, [self, showing](zentro::sdk::AD_State state) {
-        if (state != zentro::sdk::AD_State::AD_REWARD_OK) return;
-        if (SurpriseGiftPanel* panel = self.get()) panel->OnVideo(showing);
-    });
+    showRewardedVideo<SurpriseGiftPanel>(*this, kVideoPlacement, [showing = showing_](SurpriseGiftPanel& panel) { panel.OnVideo(showing); });
 }
 
 void SurpriseGiftPanel::OnVideo(std::uint64_t showing) {
