@@ -13,6 +13,7 @@
 #include "screens/SkinItemButton.h"
 #include "screens/SkinPanel.h"
 #include "services/GameHelper.h"
+#include "support/CapturedLinks.h"
 #include "support/LogCapture.h"
 #include "support/RewardedVideo.h"
 
@@ -200,12 +201,11 @@ TEST_F(MenuPanels, VibrationTwiceIsOnAgainAndReviewAsksTheStore) {
     settings().vibrationButton->click();
     EXPECT_EQ(PrefsUtil::ConfigVibrate, 1);
     std::vector<std::string> opened;
-    zentro::sdk::GameHelper::setLinkOpener([&opened](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
-    settings().rattingButton->click();
-    zentro::sdk::GameHelper::setLinkOpener(nullptr);
+    {
+        const CapturedLinks links;
+        settings().rattingButton->click();
+        opened = links.opened;
+    }
     ASSERT_EQ(opened.size(), 1U);
     EXPECT_EQ(opened[0].rfind("market://details?id=", 0), 0U);
 }

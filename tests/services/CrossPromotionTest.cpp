@@ -4,6 +4,7 @@
 #include "services/CrossPromotion.h"
 #include "services/GameHelper.h"
 #include "services/ImageLoader.h"
+#include "support/CapturedLinks.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
@@ -32,14 +33,8 @@ PromoGameOb game(const std::string& pkg) { return {"Game " + pkg, pkg, "1", "htt
 class Promotion : public GameFixture {
 protected:
     static constexpr std::int64_t kNow = 1'800'000'000'000;
-    std::vector<std::string> opened;
-    void SetUp() override {
-        zentro::sdk::GameHelper::setLinkOpener([this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
-    }
-    void TearDown() override { zentro::sdk::GameHelper::setLinkOpener(nullptr); }
+    CapturedLinks links;
+    std::vector<std::string>& opened = links.opened;
     static void cache(const std::vector<PromoGameOb>& games) { PrefsUtil::CfMyGamePromo = CrossPromotion::formatCachedList(games); }
     CrossPromotion promo;
 };

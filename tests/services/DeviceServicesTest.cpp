@@ -5,6 +5,7 @@
 #include "services/DeviceSide.h"
 #include "services/GameHelper.h"
 #include "services/GameUtil.h"
+#include "support/CapturedLinks.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
 
@@ -149,14 +150,13 @@ TEST_F(DeviceServices, VibrationFollowsItsTableAndTheStoredSwitch) {
 
 TEST_F(DeviceServices, StorePagesAndTheReviewGoToTheStoreAddress) {
     std::vector<std::string> opened;
-    GameHelper::setLinkOpener([&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
-    GameHelper::gotoStore("com.zentro.other");
-    GameHelper::rate();
-    GameHelper::appReview();
-    GameHelper::setLinkOpener(nullptr);
+    {
+        const CapturedLinks links;
+        GameHelper::gotoStore("com.zentro.other");
+        GameHelper::rate();
+        GameHelper::appReview();
+        opened = links.opened;
+    }
     EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=com.zentro.other", "market://details?id=com.zentro.munchdash",
                                                 "market://details?id=com.zentro.munchdash"}));
 }

@@ -4,6 +4,7 @@
 #include "save/PrefsUtil.h"
 #include "services/GameHelper.h"
 #include "services/GameUtil.h"
+#include "support/CapturedLinks.h"
 #include "support/FakeDesktopOpener.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
@@ -77,12 +78,9 @@ TEST(GameUtil, ComingBackSoonerThanTheConfiguredTimeIsNoNewOpening) {
 namespace {
 
 TEST(GameHelperLinks, OnlyWebAndStoreLinksAreOpened) {
-    std::vector<std::string> opened;
     using helper = zentro::sdk::GameHelper;
-    helper::setLinkOpener([&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
+    CapturedLinks links;
+    const std::vector<std::string>& opened = links.opened;
     const std::pair<const char*, bool> cases[] = {
         {"https://example.com/game", true},
         {"http://example.com", true},
@@ -97,7 +95,6 @@ TEST(GameHelperLinks, OnlyWebAndStoreLinksAreOpened) {
     };
     for (auto [url, ok] : cases) EXPECT_EQ(helper::gotoLink(url), ok) << url;
     EXPECT_EQ(opened.size(), 3U);
-    helper::setLinkOpener(nullptr);
 }
 
 // Polls for what another process does; the deadline only keeps a broken build from hanging.
@@ -142,17 +139,13 @@ TEST_F(OpenAppAds, TheHouseBannerButtonWaitsForItsPictureAndOpensItsLink) {
     auto& button = obj.addComponent<engine::Button>();
     zentro::sdk::AdsHelper& ads = *zentro::sdk::AdsHelper::Instance();
     ads.reinit();
-    std::vector<std::string> opened;
-    zentro::sdk::GameHelper::setLinkOpener([&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
+    CapturedLinks links;
+    const std::vector<std::string>& opened = links.opened;
     ads.showMyBanner(&button);
     EXPECT_FALSE(button.interactable());  // no picture yet
     button.setInteractable(true);
     button.click();
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/promo"});
-    zentro::sdk::GameHelper::setLinkOpener(nullptr);
 }
 
 }  // namespace

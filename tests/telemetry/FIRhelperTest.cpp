@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "save/PrefsUtil.h"
 #include "services/GameHelper.h"
+#include "support/CapturedLinks.h"
 #include "support/LogCapture.h"
 #include "telemetry/FIRhelper.h"
 #include "telemetry/RemoteConfigFixture.h"
@@ -116,14 +117,8 @@ TEST_F(Front, AKeptCopyServesForTwelveHoursAndAFailedFetchLeavesItUnused) {
 class UpdateScreen : public RemoteConfigFixture {
 protected:
     zentro::sdk::UpdateGameController& prompt() { return *zentro::sdk::GameHelper::Instance()->updateGameController; }
-    std::vector<std::string> opened;
-    void SetUp() override {
-        zentro::sdk::GameHelper::setLinkOpener([this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
-    }
-    void TearDown() override { zentro::sdk::GameHelper::setLinkOpener(nullptr); }
+    CapturedLinks links;
+    std::vector<std::string>& opened = links.opened;
 };
 
 TEST_F(UpdateScreen, AFetchedMandatoryPromptCannotBeClosedAndStaysAfterUpdate) {
