@@ -36,6 +36,13 @@ Runtime* Runtime::currentOrNull() { return g_current; }
 std::int64_t nowMs() { return Runtime::current().wallClock().nowMs(); }
 
 void Runtime::tick(float deltaSeconds) {
+    if (paused_) {
+        // Nothing of the game moves while paused, not even game time: a tap wakes it, and that tap
+        // is the waking's, not a press of the game's.
+        if (!input_.pressWaiting()) return;
+        input_.cancel();
+        setApplicationPaused(false);
+    }
     clock_.advance(deltaSeconds);
     const float dt = clock_.deltaTime();
     scene_.beginTick(clock_.time(), dt);
@@ -57,11 +64,15 @@ void Runtime::tick(float deltaSeconds) {
 void Runtime::setApplicationPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    // A finger on the glass when the app went away has let go by the time it is back.
+    if (paused) input_.cancel();
+    // Sound already held by someone else (a full-screen ad) stays theirs to resume; nothing that
+    // could let it go runs while paused.
     if (paused) {
-        scaleBeforePause_ = clock_.timeScale();
-        clock_.setTimeScale(0.0F);
-    } else {
-        clock_.setTimeScale(scaleBeforePause_);
+        soundWasPaused_ = sound_->paused();
+        sound_->pause();
+    } else if (!soundWasPaused_) {
+        sound_->resume();
     }
     scene_.broadcastApplicationPause(paused);
 }

@@ -64,9 +64,13 @@ public:
     // routines, tweens, LateUpdate, the main-thread queue, network answers, destruction.
     void tick(float deltaSeconds = FrameClock::kTickSeconds);
 
-    // The window lost (true) or regained (false) the foreground: game time stops and every
-    // active component hears of it.
+    // The window lost (true) or regained (false) the foreground, and every active component hears
+    // of it. While paused the sound is silent and tick() runs nothing (scene, physics, routines,
+    // tweens, game time, the main-thread queue, network answers) until a press arrives, which
+    // resumes the game and is dropped; a press held when the pause came reads as released once
+    // the game runs again.
     void setApplicationPaused(bool paused);
+    bool applicationPaused() const { return paused_; }
 
 private:
     static constexpr std::uint64_t kStoreRetryTicks = 60;
@@ -86,7 +90,7 @@ private:
     PhysicsWorld physics_;
     std::filesystem::path dataFolder_;
     bool paused_ = false;
-    float scaleBeforePause_ = 1.0F;
+    bool soundWasPaused_ = false;
     // Goes after the scene: answers still in flight at the end are dropped without calling back.
     HttpClient http_;
     // Declared last so it is destroyed first: components' OnDestroy may still use the services above.

@@ -1,11 +1,34 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace engine {
+
+void Input::cancel() {
+    queue_.clear();
+    head_ = 0;
+    cancelPending_ = true;
+}
+
+bool Input::pressWaiting() const {
+    return std::any_of(queue_.begin() + static_cast<std::ptrdiff_t>(head_), queue_.end(),
+                       [](const Event& e) { return e.kind == Kind::Press; });
+}
 
 void Input::sample() {
     down_ = false;
     up_ = false;
+    cancelled_ = false;
     const glm::vec2 before = position_;
+    if (std::exchange(cancelPending_, false) && held_) {
+        // The release is the whole of this tick's edge; what came after the cancel waits.
+        held_ = false;
+        up_ = true;
+        cancelled_ = true;
+        delta_ = glm::vec2(0.0F);
+        return;
+    }
     while (head_ < queue_.size()) {
         const Event e = queue_[head_++];
         position_ = e.px;

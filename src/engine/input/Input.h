@@ -25,12 +25,20 @@ public:
     void press(glm::vec2 px) { queue_.push_back({Kind::Press, px}); }
     void moveTo(glm::vec2 px) { queue_.push_back({Kind::Move, px}); }
     void release(glm::vec2 px) { queue_.push_back({Kind::Release, px}); }
+    // The pointer is taken away (the app left the foreground, or a tap only woke it): what waits
+    // is dropped, and a press still held reads as released on the next sample, with cancelled()
+    // set so that nothing takes that release for a tap.
+    void cancel();
+    // A press waits for a later sample.
+    bool pressWaiting() const;
 
     void sample();
 
     bool down() const { return down_; }
     bool held() const { return held_; }
     bool up() const { return up_; }
+    // This tick's up() ends a press that was taken away, not one the finger lifted.
+    bool cancelled() const { return cancelled_; }
     // Window pixels, origin top-left, y down; the last place the pointer was seen, held or not.
     glm::vec2 position() const { return position_; }
     // How far position() moved since the previous tick.
@@ -53,6 +61,8 @@ private:
     bool down_ = false;
     bool held_ = false;
     bool up_ = false;
+    bool cancelled_ = false;
+    bool cancelPending_ = false;
 };
 
 }  // namespace engine

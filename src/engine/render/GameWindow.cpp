@@ -96,7 +96,11 @@ GameWindow::Events GameWindow::poll(Input& input) {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: events.quit = true; break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                    case SDL_WINDOWEVENT_MINIMIZED: events.paused = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        events.paused = true;
+                        // The game takes a held press as released; its lift may never reach us.
+                        pointer_ = Pointer::None;
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED: events.paused = false; break;
                     default: break;

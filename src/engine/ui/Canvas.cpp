@@ -127,7 +127,7 @@ void Canvas::dispatch(const Input& input) {
     pressed_ = Handle<Button>();
     if (b == nullptr) return;
     b->pressed_ = false;
-    if (hitTest(input.position()) == b) b->click();
+    if (!input.cancelled() && hitTest(input.position()) == b) b->click();
 }
 
 void Canvas::add(UiRect& rect) { rects_.push_back(&rect); }

@@ -90,6 +90,48 @@ TEST(Input, SequencesAcrossTicks) {
     }
 }
 
+// The app leaving the foreground takes the pointer away: its lift may never arrive.
+TEST(Input, ACancelledPressReadsAsOneReleaseThatIsNoTap) {
+    Input input;
+    input.press(A);
+    input.sample();
+    input.moveTo(B);
+    input.cancel();
+    EXPECT_FALSE(input.pressWaiting());
+    input.sample();
+    EXPECT_TRUE(input.up());
+    EXPECT_TRUE(input.cancelled());
+    EXPECT_FALSE(input.held());
+    EXPECT_EQ(input.position(), A);  // what waited was dropped
+    input.sample();
+    EXPECT_FALSE(input.up());
+    EXPECT_FALSE(input.cancelled());
+
+    input.cancel();  // nothing held: no edge at all
+    input.sample();
+    EXPECT_FALSE(input.up());
+    EXPECT_FALSE(input.held());
+}
+
+TEST(Input, APressAfterTheCancelWaitsForTheTickAfterTheRelease) {
+    Input input;
+    input.press(A);
+    input.sample();
+    input.cancel();
+    input.press(B);
+    EXPECT_TRUE(input.pressWaiting());
+    input.sample();
+    EXPECT_TRUE(input.up() && input.cancelled());
+    input.sample();
+    EXPECT_TRUE(input.down());
+    EXPECT_FALSE(input.cancelled());
+    EXPECT_EQ(input.position(), B);
+    input.release(C);  // an ordinary lift is no cancel
+    input.sample();
+    EXPECT_TRUE(input.up());
+    EXPECT_FALSE(input.cancelled());
+}
+
 TEST(Input, DeltaIsMovementSinceThePreviousTick) {
     Input input;
     input.press(A);

@@ -128,5 +128,19 @@ TEST_F(ButtonListeners, OnlyAClickableButtonClicks) {
     }
 }
 
+TEST_F(ButtonListeners, APressTakenAwayIsNoClick) {
+    int clicks = 0;
+    button.addListener([&] { ++clicks; });
+    ui.input.press({540, 960});
+    ui.tick();
+    EXPECT_TRUE(button.pressed());
+    ui.input.cancel();
+    ui.tick();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(button.pressed());
+    ui.tap({540, 960});
+    EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace
 }  // namespace engine
