@@ -31,6 +31,7 @@
 #include "player/PlayerManager.h"
 #include "screens/ChestRewardPanel.h"
 #include "screens/LosePanel.h"
+#include "screens/PausePanel.h"
 #include "screens/PlayerStats.h"
 #include "screens/PrizePanel.h"
 #include "screens/SurpriseGiftPanel.h"
@@ -225,6 +226,18 @@ void buildAdScreen(GameObject& canvas) {
     ads.fullScreen = Handle<GameObject>(root);
 }
 
+// Over everything, ads included: while paused nothing moves, and the player should see why.
+void buildPause(GameObject& canvas) {
+    auto& pause = canvas.addComponent<PausePanel>();
+    GameObject& root = UiFactory::screen(canvas, "PausePanel");
+    UiFactory::backdrop(root, "Backdrop");
+    engine::Panel& card = UiFactory::panel(root, "Card", {.size = {760, 420}}, palette::kCard);
+    card.picture = "rounded";
+    UiFactory::text(card.gameObject(), "Title", {.size = {700, 180}, .offset = {0, 60}}, "Paused", 120, palette::kInk);
+    UiFactory::text(card.gameObject(), "Hint", {.size = {700, 100}, .offset = {0, -100}}, "Tap to resume", 60, palette::kInfo);
+    pause.screen = Handle<GameObject>(root);
+}
+
 GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
     GameObject& canvas = scene.createObject("Canvas");
     canvas.setActive(false);
@@ -242,6 +255,7 @@ GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
     MenuScreens::build(canvas, openers);
     UpdatePromptScreen::build(canvas);
     buildAdScreen(canvas);
+    buildPause(canvas);
     for (const char* hidden : {"IngamePanel", "BattlePanel", "PrizePanel", "LosePanel", "SurpriseGiftPanel", "ChestRewardPanel"}) {
         canvas.transform().find(hidden)->gameObject().setActive(false);
     }
