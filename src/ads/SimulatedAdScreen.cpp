@@ -70,7 +70,9 @@ void SimulatedAdScreen::LateUpdate() {
             t->text = net->showingRewarded() ? fmt::format("Reward in {} s", left) : fmt::format("Closes in {} s", left);
         }
     }
-    const bool banner = ads->isShowBanner;
+    // A full-screen ad takes the whole screen, as on a phone: the banner goes while it is up, close
+    // button and all in clear view, and comes back as it was once it has gone.
+    const bool banner = ads->isShowBanner && !up_;
     if (engine::GameObject* top = bannerTop.get()) top->setActive(banner && ads->bnLocation == 0);
     if (engine::GameObject* bottom = bannerBottom.get()) bottom->setActive(banner && ads->bnLocation != 0);
     if (engine::GameObject* native = nativeAd.get()) placeNative(*native, ads->nativeOnScreen());

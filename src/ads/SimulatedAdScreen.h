@@ -13,8 +13,8 @@ namespace zentro::sdk {
 
 // What the simulated ad networks put on screen, as a phone's ad SDK would: a full-screen ad with a
 // countdown and a close control, the banner strip, and the native placeholder where the native
-// was asked for. While a full-screen ad is up the game is frozen and silent, and it carries on as
-// it was once the ad has gone.
+// was asked for. While a full-screen ad is up the game is frozen and silent and no banner shows,
+// and it carries on as it was once the ad has gone.
 class SimulatedAdScreen final : public engine::Component {
 public:
     engine::Handle<engine::GameObject> fullScreen;

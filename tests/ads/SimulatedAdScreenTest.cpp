@@ -43,6 +43,23 @@ TEST_F(SimulatedAdScreenTest, AnInterstitialFreezesAndSilencesTheGameUntilItClos
     EXPECT_EQ(states.back(), zentro::sdk::AD_State::AD_CLOSE);
 }
 
+TEST_F(SimulatedAdScreenTest, NoBannerShowsWhileAFullScreenAdIsUpAndItComesBackAfter) {
+    // The menu's banner sits at the bottom, away from the counters at the top.
+    ASSERT_TRUE(ads().isShowBanner);
+    EXPECT_TRUE(screen().bannerBottom->activeSelf());
+    EXPECT_FALSE(screen().bannerTop->activeSelf());
+    ASSERT_TRUE(ads().showFull(false, 10, "EndLevel", false, [](zentro::sdk::AD_State) {}));
+    tick(2);
+    ASSERT_TRUE(screen().adUp());
+    EXPECT_FALSE(screen().bannerBottom->activeSelf());
+    EXPECT_FALSE(screen().bannerTop->activeSelf());
+    EXPECT_TRUE(screen().closeButton->gameObject().activeInHierarchy());
+    EXPECT_TRUE(ads().isShowBanner);  // still wanted: only kept off the ad
+    for (int i = 0; i < 900 && screen().adUp(); ++i) tick();  // the ad ends by itself
+    ASSERT_FALSE(screen().adUp());
+    EXPECT_TRUE(screen().bannerBottom->activeSelf());
+}
+
 TEST_F(SimulatedAdScreenTest, ARewardedVideoClosedEarlyPaysNothing) {
     ASSERT_TRUE(ads().isGift4Show(true));
     std::vector<zentro::sdk::AD_State> states;
