@@ -44,12 +44,33 @@ GameObject& gaugePart(GameObject& parent, const std::string& name, const std::st
     return obj;
 }
 
-// A coin picture, hidden at rest: a burst shows it.
+// A ribbon across the top of the card, under its title: a band a little wider than the card with a
+// darker tail folded behind each end.
+GameObject& ribbon(GameObject& card, const std::string& name, glm::vec4 band, glm::vec4 tail) {
+    GameObject& root = UiFactory::rect(card, name, {.size = {1000, 170}, .anchor = {0.0F, 0.5F}, .offset = {0, -120}});
+    for (float side : {-1.0F, 1.0F}) {
+        UiFactory::panel(root, "Tail", {.size = {150, 130}, .offset = {side * 460.0F, -40}}, tail).picture = "rounded";
+    }
+    UiFactory::panel(root, "Band", {.size = {0, 0}, .stretch = UiStretch::Both}, band).picture = "rounded";
+    return root;
+}
+
 }  // namespace
 
 void EndScreens::build(UIController& ui, PrizePanel& prize) {
     GameObject& root = prize.gameObject();
     GameObject& card = root.transform().find("Card")->gameObject();
+
+    // A win is warm and bright; a loss is cool and quiet, with no confetti.
+    prize.victoryLook = {.titleColor = palette::kWhite,
+                         .decor = Handle<GameObject>(ribbon(card, "VictoryRibbon", palette::kAccent, {0.85F, 0.42F, 0.05F, 1.0F}))};
+    prize.defeatLook = {.titleColor = {0.86F, 0.89F, 0.96F, 1.0F},
+                        .decor = Handle<GameObject>(ribbon(card, "DefeatRibbon", {0.33F, 0.37F, 0.50F, 1.0F}, {0.22F, 0.25F, 0.36F, 1.0F}))};
+    prize.defeatLook.decor->setActive(false);
+    // Children draw in order: the title goes back on top of the ribbons.
+    engine::Transform& title = prize.titleHeader->transform();
+    title.setParent(&root.transform(), false);
+    title.setParent(&card.transform(), false);
 
     engine::Panel& counter = UiFactory::panel(card, "BonusCounter", {.size = {620, 120}, .offset = {0, 260}}, palette::kPill);
     counter.picture = "rounded";

@@ -31,6 +31,9 @@ public:
     void LoadStats() { UpdateStat(); }
     void UpdateDisplay();
     void AddGold(int amount, const std::string& reason);
+    // While held, the coin counter keeps the number it shows and payments go to the store only: a
+    // screen that counts coins up lets go when its count lands, and the counter catches up.
+    void HoldCoinCounter(bool held);
     void SpendGold(int amount, const std::string& reason);
     void UpgradeAttack();
     void UpgradeHealth();
@@ -57,5 +60,6 @@ public:
 
 private:
     struct Upgrade;
+    bool coinCounterHeld_ = false;
     void Buy(const Upgrade& upgrade);
 };

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -51,6 +52,32 @@ void PrizePanel::SetBonusCounter(int amount) {
     if (engine::Text* t = bonusCoinText.get()) t->text = std::to_string(amount);
 }
 
+void PrizePanel::ShowLook(bool isWin) {
+    const Look& look = isWin ? victoryLook : defeatLook;
+    const Look& other = isWin ? defeatLook : victoryLook;
+    if (engine::Text* t = titleHeader.get()) t->color = look.titleColor;
+    engine::setShown(other.decor, false);
+    engine::setShown(look.decor, true);
+}
+
+void PrizePanel::HoldCounter() {
+    if (PlayerStats* stats = PlayerStats::Instance()) stats->HoldCoinCounter(true);
+    counterHeld_ = true;
+}
+
+void PrizePanel::Land() {
+    if (!std::exchange(counterHeld_, false)) return;
+    if (PlayerStats* stats = PlayerStats::Instance()) stats->HoldCoinCounter(false);
+}
+
+// Coins a video paid meanwhile land with the total that shows them.
+void PrizePanel::LandCount() {
+    if (!isWatchAd) Land();
+}
+
+// Leaving before the count lands must not leave the counter behind.
+void PrizePanel::OnDisable() { Land(); }
+
 void PrizePanel::SetReward(int reward, double multiplier, int coins, bool isWin) {
     engine::RoutineScheduler& routines = engine::Runtime::current().routines();
     routines.stopAll(*this);
@@ -63,15 +90,23 @@ void PrizePanel::SetReward(int reward, double multiplier, int coins, bool isWin)
     bonusCoin = coins;
     SetBonusCounter(coins);
     coinsPaid = Payout(reward, multiplier, coins);
+    HoldCounter();
     pay(coinsPaid, multiplier > 0.0 ? "EndLevelWin" : "EndLevelLose");
     adRewardBonus = VideoReward(reward, multiplier, coins);
     if (engine::Text* t = bonusPrize.get()) t->text = std::to_string(adRewardBonus);
-    if (isWin) {
-        if (engine::ParticleEffect* fx = winningFX.get()) fx->Play();
+    if (engine::ParticleEffect* fx = winningFX.get()) {
+        // A loss right after a win must not inherit the win's confetti still falling.
+        if (isWin) {
+            fx->Play();
+        } else {
+            fx->Stop();
+        }
     }
+    ShowLook(isWin);
     totalRewardDisplay = reward;
     if (engine::Text* t = titleHeader.get()) t->text = isWin ? "VICTORY" : "DEFEAT";
-    if (engine::Text* t = prizeText.get()) t->text = "0";
+    // The count-up's first value: it starts at once, so no bare number waits on the card first.
+    SetPrize(0);
     isWatchAd = false;
     engine::setShown(continueBtn.get(), false);
     engine::setShown(adBtn.get(), true);
@@ -86,23 +121,31 @@ void PrizePanel::ActiveSkipBtn() {
 }
 
 engine::Routine PrizePanel::RewardDisplay() {
-    co_await engine::WaitSeconds{1.0F};
     float t = 0.0F;
     // Each count draws, then adds the frame's time, so the last frame drawn has t just below the end.
     const auto frame = [this, &t] { t += scene().deltaTime(); };
     if (bonusWin > 0.0) {
+        // The base counts up under "110 X1.1", then the multiplier's share flies in and is added.
+        const int base = totalRewardDisplay;
         engine::setShown(bonusContainer(), true);
-        if (engine::Text* counter = bonusCoinText.get()) counter->text = MultiplierText(totalRewardDisplay, bonusWin);
-        co_await engine::WaitSeconds{1.0F};
+        if (engine::Text* counter = bonusCoinText.get()) counter->text = MultiplierText(base, bonusWin);
+        while (t < 1.0F) {
+            SetPrize(CountUp(0, base, t));
+            frame();
+            co_await engine::NextFrame{};
+        }
+        SetPrize(base);
         if (MoneyFx* fx = moneyFX.get()) {
             const engine::GameObject* from = coinTransfrom.get();
             const glm::vec3 at = from != nullptr ? from->transform().position() : transform().position();
             fx->PlayFx(at.x, at.y, at.z);
         }
         totalRewardDisplay = coinsPaid;
+        t = 0.0F;
         while (t < 2.0F) {
-            SetPrize(CountUp(0, totalRewardDisplay, t));
-            SetBonusCounter(CountUp(totalRewardDisplay, 0, t));
+            SetPrize(CountUp(base, totalRewardDisplay, t));
+            SetBonusCounter(CountUp(totalRewardDisplay - base, 0, t));
+            if (t >= 1.0F) LandCount();
             frame();
             co_await engine::NextFrame{};
         }
@@ -124,10 +167,12 @@ engine::Routine PrizePanel::RewardDisplay() {
     } else {
         while (t < 2.0F) {
             SetPrize(CountUp(0, totalRewardDisplay, t));
+            if (t >= 1.0F) LandCount();
             frame();
             co_await engine::NextFrame{};
         }
     }
+    LandCount();
 }
 
 void PrizePanel::WatchAdToGetX3Reward() {
@@ -140,6 +185,7 @@ void PrizePanel::WatchAdToGetX3Reward() {
 void PrizePanel::OnVideo(std::uint64_t showing) {
     if (showing != showing_ || isWatchAd) return;
     isWatchAd = true;
+    HoldCounter();
     pay(adRewardBonus, "X3AtFinishLevel");
     coinsPaid += adRewardBonus;
     engine::setShown(continueBtn.get(), true);
@@ -158,4 +204,5 @@ engine::Routine PrizePanel::SetTextDelay() {
         if (bonusWin <= 0.0) engine::setShown(bonusContainer(), false);
     }
     SetPrize(coinsPaid);
+    Land();
 }

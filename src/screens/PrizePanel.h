@@ -6,6 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <string>
 
@@ -17,7 +19,8 @@ class MoneyFx;
 
 // The end-of-level reward screen: pays the level's coins at once, counts them up on screen, offers
 // a rewarded video for three times the amount and a skip button after a while. Every amount it
-// shows is an amount it pays.
+// shows is an amount it pays. The coin counter behind it holds its old number until the count-up
+// lands, so the coins arrive there when the player sees them arrive.
 class PrizePanel final : public engine::Component {
 public:
     static constexpr float kSkipDelay = 2.0F;
@@ -43,6 +46,15 @@ public:
     engine::Handle<engine::GameObject> coinTransfrom;
     // Coins this showing has paid so far: the level's coins, then the video's.
     int coinsPaid = 0;
+    // How a won and a lost level look: the title's colour and the decoration shown with it.
+    struct Look {
+        glm::vec4 titleColor{1.0F};
+        engine::Handle<engine::GameObject> decor;
+    };
+    Look victoryLook;
+    Look defeatLook;
+
+    void OnDisable() override;
 
     void SetReward(int totalReward, double bonusWin, int bonusCoin, bool isWin);
     void WatchAdToGetX3Reward();
@@ -65,8 +77,14 @@ private:
     void SetPrize(int amount);
     void SetBonusCounter(int amount);
     engine::GameObject* bonusContainer() const;
+    void ShowLook(bool isWin);
+    // The coin counter stops showing payments until Land(), which lets it show them all.
+    void HoldCounter();
+    void Land();
+    void LandCount();
 
     engine::RoutineScheduler::Id countUp_ = 0;
     // Counts showings, so a video answer meant for an earlier showing pays nothing.
     std::uint64_t showing_ = 0;
+    bool counterHeld_ = false;
 };

@@ -86,11 +86,10 @@ protected:
 TEST_F(PrizeScreen, BonusLevelCountsTheBaseThenTheBonusCoinsItPaid) {
     EXPECT_EQ(open(150, 0.0, 130, true), 280);
     EXPECT_EQ(panel().bonusPrize->text, "840");
-    EXPECT_EQ(panel().prizeText->text, "0");
     EXPECT_EQ(panel().titleHeader->text, "VICTORY");
     EXPECT_TRUE(panel().winningFX->isPlaying());
     EXPECT_FALSE(counterShown());
-    tick(150);  // 1 s wait, then the base counts up over a second and holds
+    tick(90);  // the base counts up over a second and holds
     EXPECT_EQ(panel().prizeText->text, "+150");
     EXPECT_FALSE(counterShown());
     tick(45);
@@ -110,13 +109,15 @@ TEST_F(PrizeScreen, BonusLevelCountsTheBaseThenTheBonusCoinsItPaid) {
 TEST_F(PrizeScreen, MultiplierShowsTheBaseTimesItThenCountsToThePayout) {
     EXPECT_EQ(open(110, 1.1, 0, true), 121);
     EXPECT_EQ(panel().bonusPrize->text, "363");
-    tick(65);
+    tick(30);  // the base counts up under the multiplier
     EXPECT_TRUE(counterShown());
     EXPECT_EQ(panel().bonusCoinText->text, "110 X1.1");
+    EXPECT_GT(amount(panel().prizeText), 0);
+    EXPECT_LT(amount(panel().prizeText), 110);
     engine::GameObject& coin = panel().moneyFX->transform().child(0).gameObject();
     EXPECT_FALSE(coin.activeSelf());
     const glm::vec3 rest = coin.transform().position();
-    tick(70);  // the second wait ends: the coins fly to the counter
+    tick(40);  // the base is in: the coins fly to the counter with the multiplier's share
     EXPECT_TRUE(coin.activeSelf());
     EXPECT_NE(coin.transform().position(), rest);
     tick(150);
@@ -125,6 +126,60 @@ TEST_F(PrizeScreen, MultiplierShowsTheBaseTimesItThenCountsToThePayout) {
     EXPECT_EQ(panel().prizeText->text, "+121");
     EXPECT_EQ(panel().bonusCoinText->text, "0");
     EXPECT_TRUE(counterShown());
+}
+
+// Deliberately no second's wait on a bare "0": the count starts with the screen.
+TEST_F(PrizeScreen, TheCountUpStartsAtOnceFromPlusZero) {
+    struct Case {
+        int reward;
+        double multiplier;
+        int bonusCoin;
+        bool win;
+    };
+    const Case cases[] = {{66, 0.0, 0, false}, {110, 1.1, 0, true}, {150, 0.0, 130, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reward);
+        open(c.reward, c.multiplier, c.bonusCoin, c.win);
+        EXPECT_EQ(panel().prizeText->text, "+0");
+        tick(10);
+        EXPECT_GT(amount(panel().prizeText), 0);
+        EXPECT_LT(amount(panel().prizeText), c.reward);
+        ui().OpenMenuUI(false);
+    }
+}
+
+TEST_F(PrizeScreen, TheCoinCounterTakesThePaymentWhenTheCountUpLands) {
+    const std::string before = ui().coinDisplay->text;
+    const int paid = open(110, 1.1, 0, true);
+    ASSERT_EQ(paid, 121);
+    tick(60);
+    EXPECT_EQ(ui().coinDisplay->text, before);  // paid, but still counting
+    tick(70);
+    EXPECT_EQ(panel().prizeText->text, "+121");
+    EXPECT_EQ(ui().coinDisplay->text, std::to_string(GameRes::Gold));
+
+    // The video's coins wait for the total that shows them; leaving early lets them all in.
+    const std::string beforeVideo = ui().coinDisplay->text;
+    watchVideo();
+    EXPECT_EQ(ui().coinDisplay->text, beforeVideo);
+    tick(40);
+    EXPECT_EQ(ui().coinDisplay->text, std::to_string(GameRes::Gold));
+    open(66, 0.0, 0, false);
+    ui().OpenMenuUI(false);
+    EXPECT_EQ(ui().coinDisplay->text, std::to_string(GameRes::Gold));
+}
+
+TEST_F(PrizeScreen, DefeatLooksUnlikeVictory) {
+    open(100, 2.0, 0, true);
+    const glm::vec4 victoryTitle = panel().titleHeader->color;
+    EXPECT_TRUE(panel().victoryLook.decor->activeInHierarchy());
+    EXPECT_FALSE(panel().defeatLook.decor->activeInHierarchy());
+    open(66, 0.0, 0, false);  // straight after the win, its confetti still falling
+    EXPECT_EQ(panel().titleHeader->text, "DEFEAT");
+    EXPECT_NE(panel().titleHeader->color, victoryTitle);
+    EXPECT_FALSE(panel().winningFX->isPlaying());
+    EXPECT_TRUE(panel().defeatLook.decor->activeInHierarchy());
+    EXPECT_FALSE(panel().victoryLook.decor->activeInHierarchy());
 }
 
 TEST_F(PrizeScreen, SkipAppearsAfterTwoSecondsUnlessTheVideoPaid) {
