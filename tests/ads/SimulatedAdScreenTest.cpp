@@ -44,7 +44,8 @@ TEST_F(SimulatedAdScreenTest, AnInterstitialFreezesAndSilencesTheGameUntilItClos
 }
 
 TEST_F(SimulatedAdScreenTest, NoBannerShowsWhileAFullScreenAdIsUpAndItComesBackAfter) {
-    // The menu's banner sits at the bottom, away from the counters at the top.
+    // The menu's banner is deliberately asked for at the bottom (location 1), not the top, where it
+    // would cover the counters.
     ASSERT_TRUE(ads().isShowBanner);
     EXPECT_TRUE(screen().bannerBottom->activeSelf());
     EXPECT_FALSE(screen().bannerTop->activeSelf());

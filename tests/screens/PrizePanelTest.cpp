@@ -106,6 +106,8 @@ TEST_F(PrizeScreen, BonusLevelCountsTheBaseThenTheBonusCoinsItPaid) {
     EXPECT_LT(amount(panel().prizeText), 280);
 }
 
+// Deliberately counts the base up under "110 X1.1" instead of a second's still "0" before it,
+// then adds the multiplier's share while the counter gives it away.
 TEST_F(PrizeScreen, MultiplierShowsTheBaseTimesItThenCountsToThePayout) {
     EXPECT_EQ(open(110, 1.1, 0, true), 121);
     EXPECT_EQ(panel().bonusPrize->text, "363");
@@ -148,6 +150,8 @@ TEST_F(PrizeScreen, TheCountUpStartsAtOnceFromPlusZero) {
     }
 }
 
+// The coins are stored at once, but the counter behind the card deliberately waits for the
+// count-up to land rather than jump first: the player sees the coins arrive, not arrive twice.
 TEST_F(PrizeScreen, TheCoinCounterTakesThePaymentWhenTheCountUpLands) {
     const std::string before = ui().coinDisplay->text;
     const int paid = open(110, 1.1, 0, true);
