@@ -29,8 +29,8 @@ namespace {
 
 constexpr glm::vec2 kBottom{0.0F, -0.5F};
 // Where the coin counter of the top bar sits, from the canvas centre: the flying coins end there.
-// It follows the top bar of the main scene, at the top of the screen.
-constexpr glm::vec2 kCoinCounter{-150.0F, 871.0F};
+// It follows the top bar of the main scene, which sits below the banner strip.
+constexpr glm::vec2 kCoinCounter{-150.0F, 721.0F};
 constexpr int kFlyingCoins = 8;
 
 // A coloured piece of the gauge, turned about its own z by `rollDegrees`.

@@ -53,8 +53,7 @@ using Place = UiFactory::Place;
 namespace {
 
 constexpr float kMargin = 48.0F;
-// The banner takes the bottom strip of the screen, away from the counters at the top; whatever
-// sits at the bottom stands above it.
+// The menu banner takes the top strip of the screen; the counters sit below it.
 constexpr float kBannerHeight = 150.0F;
 constexpr glm::vec2 kTop{0.0F, 0.5F};
 constexpr glm::vec2 kBottom{0.0F, -0.5F};
@@ -74,7 +73,7 @@ engine::Text& counter(GameObject& parent, const std::string& name, glm::vec2 off
 
 UpgradeButton& upgradeButton(GameObject& parent, const std::string& name, const std::string& title, float x) {
     // Low and short enough that the character, and the skin on its head, stands in view above.
-    engine::Button& b = UiFactory::button(parent, name, {.size = {300, 270}, .anchor = kBottom, .offset = {x, kBannerHeight + 421}},
+    engine::Button& b = UiFactory::button(parent, name, {.size = {300, 270}, .anchor = kBottom, .offset = {x, 545}},
                                           palette::kAccent, "");
     GameObject& root = b.gameObject();
     auto& up = root.addComponent<UpgradeButton>();
@@ -109,11 +108,11 @@ MenuScreens::Openers buildMenu(GameObject& canvas, UIController& ui) {
     ui.levelDisplay.emplace_back(UiFactory::text(menu, "LevelLabel", {.size = {900, 200}, .anchor = kTop, .offset = {0, -420}},
                                                  "Level 1", 120, palette::kInk));
     engine::Button& shop = UiFactory::button(menu, "ShopButton",
-                                             {.size = {170, 170}, .anchor = {-0.5F, 0.5F}, .offset = {kMargin + 85, -kMargin - 85 - 110}},
+                                             {.size = {170, 170}, .anchor = {-0.5F, 0.5F}, .offset = {kMargin + 85, -kBannerHeight - kMargin - 85 - 110}},
                                              palette::kInfo, "SHOP", 44);
 
     engine::Button& settings = UiFactory::button(
-        menu, "SettingsButton", {.size = {170, 170}, .anchor = {0.5F, 0.5F}, .offset = {-kMargin - 85, -kMargin - 85 - 110}},
+        menu, "SettingsButton", {.size = {170, 170}, .anchor = {0.5F, 0.5F}, .offset = {-kMargin - 85, -kBannerHeight - kMargin - 85 - 110}},
         palette::kInfo, "SET", 44);
 
     engine::Button& gift = UiFactory::button(menu, "BonusGiftButton", {.size = {190, 190}, .anchor = {-0.5F, 0}, .offset = {kMargin + 95, 200}},
@@ -133,7 +132,7 @@ MenuScreens::Openers buildMenu(GameObject& canvas, UIController& ui) {
     ui.healthUpgradeBtn = upgradeButton(menu, "HealthUpgrade", "HEALTH", 0);
     ui.goldUpgradeBtn = upgradeButton(menu, "GoldUpgrade", "GOLD", 340);
 
-    engine::Button& start = UiFactory::button(menu, "TapToStart", {.size = {760, 200}, .anchor = kBottom, .offset = {0, kBannerHeight + 136}},
+    engine::Button& start = UiFactory::button(menu, "TapToStart", {.size = {760, 200}, .anchor = kBottom, .offset = {0, 260}},
                                               palette::kPrimary, "TAP TO START", 84);
     ui.clickToStartBtn = Handle<engine::Button>(start);
     start.addListener(ui, [&ui] { ui.OpenInGame(); });
@@ -141,7 +140,7 @@ MenuScreens::Openers buildMenu(GameObject& canvas, UIController& ui) {
 }
 
 void buildCounters(GameObject& canvas, UIController& ui) {
-    GameObject& bar = UiFactory::rect(canvas, "TopBar", {.size = {0, 130}, .anchor = kTop, .offset = {0, -kMargin / 2 - 65}, .stretch = UiStretch::Horizontal});
+    GameObject& bar = UiFactory::rect(canvas, "TopBar", {.size = {0, 130}, .anchor = kTop, .offset = {0, -kBannerHeight - kMargin / 2 - 65}, .stretch = UiStretch::Horizontal});
     ui.coinDisplay = counter(bar, "Coins", {-150, -65}, palette::kGold);
     // The key counter's container is the pill that holds it: the prize screen hides it.
     ui.keyDisplay = counter(bar, "Keys", {150, -65}, palette::kKey);
@@ -150,9 +149,9 @@ void buildCounters(GameObject& canvas, UIController& ui) {
 void buildIngame(GameObject& canvas, UIController& ui) {
     GameObject& hud = UiFactory::screen(canvas, "IngamePanel");
     ui.ingamePanel = Handle<GameObject>(hud);
-    ui.progressBarLevel = UiFactory::gauge(hud, "TrackGauge", {.size = {760, 56}, .anchor = kTop, .offset = {0, -kMargin - 190}},
+    ui.progressBarLevel = UiFactory::gauge(hud, "TrackGauge", {.size = {760, 56}, .anchor = kTop, .offset = {0, -kBannerHeight - 190}},
                                 palette::kPrimary, engine::Image::FillMethod::Horizontal);
-    ui.levelDisplay.emplace_back(UiFactory::text(hud, "LevelLabel", {.size = {600, 100}, .anchor = kTop, .offset = {0, -kMargin - 270}},
+    ui.levelDisplay.emplace_back(UiFactory::text(hud, "LevelLabel", {.size = {600, 100}, .anchor = kTop, .offset = {0, -kBannerHeight - 270}},
                                                  "Level 1", 64, palette::kInk));
     ui.progressBarPower = UiFactory::gauge(hud, "PowerGauge", {.size = {70, 560}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, 100}},
                                 palette::kAccent, engine::Image::FillMethod::Vertical);
@@ -160,7 +159,7 @@ void buildIngame(GameObject& canvas, UIController& ui) {
 
 void healthBar(GameObject& hud, const std::string& name, float x, glm::vec4 color, engine::Handle<GameObject>& container,
                engine::Handle<engine::Image>& fill, engine::Handle<engine::Text>& number, const std::string& who) {
-    GameObject& box = UiFactory::rect(hud, name, {.size = {440, 150}, .anchor = kTop, .offset = {x, -kMargin - 280}});
+    GameObject& box = UiFactory::rect(hud, name, {.size = {440, 150}, .anchor = kTop, .offset = {x, -kBannerHeight - 280}});
     container = Handle<GameObject>(box);
     UiFactory::text(box, "Who", {.size = {440, 60}, .anchor = kTop, .offset = {0, -30}}, who, 48, palette::kWhite);
     engine::Image& f = UiFactory::gauge(box, "Bar", {.size = {440, 70}, .anchor = kBottom, .offset = {0, 35}}, color,
@@ -175,7 +174,7 @@ void buildBattle(GameObject& canvas, UIController& ui) {
     ui.battlePanel = Handle<GameObject>(hud);
     healthBar(hud, "PlayerBar", -260, palette::kInfo, ui.playerBarObject, ui.playerBar, ui.hpPlayerText, "YOU");
     healthBar(hud, "EnemyBar", 260, palette::kDanger, ui.enemyBarObject, ui.enemyBar, ui.hpEnemyText, "BOSS");
-    ui.slapBtn = UiFactory::button(hud, "SlapButton", {.size = {560, 240}, .anchor = kBottom, .offset = {0, kBannerHeight + 170}},
+    ui.slapBtn = UiFactory::button(hud, "SlapButton", {.size = {560, 240}, .anchor = kBottom, .offset = {0, 300}},
                                    palette::kDanger, "SLAP!", 110);
 }
 

@@ -39,7 +39,7 @@ void UIController::Awake() {
 
 void UIController::Start() {
     OpenMenuUI(false);
-    if (auto* ads = zentro::sdk::AdsHelper::Instance()) ads->showBanner(0, kBannerLocation);
+    if (auto* ads = zentro::sdk::AdsHelper::Instance()) ads->showBanner(0, 0);
 }
 
 void UIController::OpenMenuUI(bool reloadMap) {

@@ -61,9 +61,6 @@ public:
     void OpenUIFailLevel();
     void ReloadMap();
 
-    // Where the banner is asked for: the bottom (any location but 0), clear of the counters at the top.
-    static constexpr int kBannerLocation = 1;
-
     // The end-of-level coin reward for a stored level and gold-bonus value; a loss pays 60 %.
     static int LevelReward(int level, int goldBonus, bool isWin);
 
