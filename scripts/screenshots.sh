@@ -34,13 +34,21 @@ export LIBGL_ALWAYS_SOFTWARE=1
 failed=()
 for screen in "${screens[@]}"; do
     data="$work/$screen"
-    mkdir -p "$data"
     shot="$out/$screen.png"
     rm -f "$shot"
-    # One tick after the opener has brought the screen to its moment; -a finds a free display.
-    if xvfb-run -a -s "-screen 0 540x960x24 -nolisten tcp" \
-        "$program" --screen "$screen" --frames 1 --seed "$seed" --data-dir "$data" --screenshot "$shot" \
-        --log-level off >"$work/$screen.log" 2>&1 && [[ -s $shot ]]; then
+    # One tick after the opener has brought the screen to its moment. -a finds a free display, but
+    # another xvfb-run starting at the same moment may take it first: a second try then succeeds.
+    taken=false
+    for _ in 1 2 3; do
+        rm -rf "$data" && mkdir -p "$data"
+        if xvfb-run -a -s "-screen 0 540x960x24 -nolisten tcp" \
+            "$program" --screen "$screen" --frames 1 --seed "$seed" --data-dir "$data" --screenshot "$shot" \
+            --log-level off >"$work/$screen.log" 2>&1 && [[ -s $shot ]]; then
+            taken=true
+            break
+        fi
+    done
+    if $taken; then
         echo "$shot"
     else
         echo "screenshots: $screen failed:" >&2
