@@ -2,11 +2,18 @@
 
 #include "ads/AdsHelper.h"
 #include "battle/BatlleEndGame.h"
+#include "battle/EnemyManager.h"
+#include "battle/FinalBonus.h"
+#include "battle/PowerBar.h"
 #include "core/UIController.h"
 #include "engine/Runtime.h"
+#include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "level/LevelController.h"
 #include "player/PlayerManager.h"
 #include "save/GameRes.h"
@@ -18,6 +25,7 @@
 #include "screens/SurpriseGiftPanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -75,18 +83,148 @@ void openChests(const Tick& tick, UIController& ui) {
     ticks(tick, 90);
 }
 
-void openBattle(const Tick& tick, UIController& ui) {
+// Ticks until `done` holds, and at most `limit` ticks: these states are reached by play, and a
+// change of the content must not leave the program ticking for ever.
+void tickUntil(const Tick& tick, int limit, const std::function<bool()>& done) {
+    for (int i = 0; i < limit && !done(); ++i) tick();
+}
+
+BatlleEndGame* arena() { return engine::Runtime::current().scene().findObjectOfType<BatlleEndGame>(); }
+
+// A level's worth of food (the modules hold 40 to 80), eaten before the arena: the runner reaches
+// the boss bigger and stronger, and its super power has run out on the way.
+void eatALevelsFood(const Tick& tick) {
+    constexpr int kFood = 60;
+    PlayerManager* player = PlayerManager::Instance();
+    if (player == nullptr) return;
+    for (int i = 0; i < kFood; ++i) player->GrapFood(1);
+    ticks(tick, static_cast<int>(PlayerManager::kSuperPowerSeconds * 60.0F) + 10);
+}
+
+// The battle from the moment the runner crosses the arena's detector. `foodEaten` feeds the
+// runner first, as the track would have.
+BatlleEndGame* startBattle(const Tick& tick, UIController& ui, bool foodEaten) {
     // Only a level that ends at the boss has an arena: the next level after a bonus one does.
     PrefsUtil::memBonus = -2;
     ui.OpenMenuUI(true);
     ticks(tick, 1);
-    auto* battle = engine::Runtime::current().scene().findObjectOfType<BatlleEndGame>();
+    BatlleEndGame* battle = arena();
     PlayerManager* player = PlayerManager::Instance();
-    if (battle == nullptr || player == nullptr || battle->playerPos.get() == nullptr) return;
-    player->transform().setPosition(battle->playerPos->transform().position());
+    if (battle == nullptr || player == nullptr || battle->playerPos.get() == nullptr) return nullptr;
     ui.OpenInGame();
+    if (foodEaten) eatALevelsFood(tick);
+    player->transform().setPosition(battle->playerPos->transform().position());
     battle->PreBattle();
-    ticks(tick, 200);  // the approach, and the first turn's arrow swinging
+    const engine::Handle<BatlleEndGame> alive(battle);
+    tickUntil(tick, 10 * 60, [alive] {
+        const BatlleEndGame* b = alive.get();
+        return b == nullptr || (b->isMyTurn && b->canClick);
+    });
+    return alive.get();
+}
+
+void openBattle(const Tick& tick, UIController& ui) {
+    if (startBattle(tick, ui, false) != nullptr) ticks(tick, 50);  // the first turn's arrow swinging
+}
+
+// Taps the slap button once the arrow is where `wanted` says, on every turn of the player's until
+// `done` holds.
+void slapUntil(const Tick& tick, UIController& ui, BatlleEndGame& battle, const std::function<bool(float)>& wanted,
+               const std::function<bool()>& done) {
+    const engine::Handle<BatlleEndGame> alive(battle);
+    tickUntil(tick, 90 * 60, [&] {
+        const BatlleEndGame* b = alive.get();
+        if (b == nullptr || done()) return true;
+        const PowerBar* bar = b->powerBar.get();
+        engine::Button* slap = ui.slapBtn.get();
+        if (b->isMyTurn && b->canClick && bar != nullptr && slap != nullptr && wanted(std::abs(bar->currentPoint))) {
+            slap->click();
+        }
+        return false;
+    });
+}
+
+void openBossTurn(const Tick& tick, UIController& ui) {
+    BatlleEndGame* battle = startBattle(tick, ui, false);
+    if (battle == nullptr) return;
+    if (engine::Button* slap = ui.slapBtn.get()) slap->click();
+    // The slap lands, the camera turns to the boss, and after its pause the boss swings.
+    const engine::Handle<BatlleEndGame> alive(battle);
+    tickUntil(tick, 10 * 60, [alive] {
+        const BatlleEndGame* b = alive.get();
+        const EnemyManager* boss = b != nullptr ? b->enemy.get() : nullptr;
+        const engine::Animator* animator = boss != nullptr ? boss->animator.get() : nullptr;
+        return animator == nullptr || (!b->isMyTurn && animator->currentState().starts_with("Attack"));
+    });
+    ticks(tick, 20);  // the boss's hand on its way
+}
+
+void openFlight(const Tick& tick, UIController& ui) {
+    BatlleEndGame* battle = startBattle(tick, ui, true);
+    if (battle == nullptr) return;
+    // Every slap near the centre, as a good player taps: the boss is aimed at the farthest planes.
+    const engine::Handle<BatlleEndGame> alive(battle);
+    slapUntil(tick, ui, *battle, [](float angle) { return angle < 5.0F; }, [alive] { return alive.get() == nullptr || alive->isEnd; });
+    battle = alive.get();
+    if (battle == nullptr) return;
+    // The top of the arc, over the planes: the part of the ragdoll the cameras follow.
+    const EnemyManager* boss = battle->enemy.get();
+    engine::GameObject* ragdoll = boss != nullptr ? boss->ragdoll.get() : nullptr;
+    if (ragdoll == nullptr) return;
+    const engine::Handle<engine::GameObject> part(ragdoll->childCount() > 2 ? &ragdoll->child(2) : ragdoll);
+    float highest = -1e9F;
+    tickUntil(tick, 5 * 60, [&part, &highest] {
+        const engine::GameObject* p = part.get();
+        if (p == nullptr) return true;
+        const float y = p->transform().position().y;
+        highest = std::max(highest, y);
+        return y < highest;
+    });
+}
+
+void openDefeat(const Tick& tick, UIController& ui) {
+    BatlleEndGame* battle = startBattle(tick, ui, false);
+    if (battle == nullptr) return;
+    // Weak slaps at the ends of the swing; the boss wins in two or three blows.
+    const engine::Handle<PrizePanel> prize = ui.prizePanel;
+    slapUntil(tick, ui, *battle, [](float angle) { return angle > 75.0F; },
+              [prize] { return prize.get() == nullptr || prize->gameObject().activeInHierarchy(); });
+    ticks(tick, 4 * 60);  // the reward has counted up and continue is offered
+}
+
+void openBonusJump(const Tick& tick, UIController& ui) {
+    // The level after every third won battle is a bonus level.
+    PrefsUtil::memBonus = -1;
+    ui.OpenMenuUI(true);
+    ticks(tick, 1);
+    auto* bonus = engine::Runtime::current().scene().findObjectOfType<FinalBonus>();
+    PlayerManager* player = PlayerManager::Instance();
+    if (bonus == nullptr || player == nullptr) return;
+    ui.OpenInGame();
+    // At the platform's entry, where the run-up detector starts it.
+    player->transform().setPosition(bonus->transform().position());
+    bonus->Init();
+    const engine::Handle<PowerBar> bar = bonus->powerBar;
+    tickUntil(tick, 10 * 60, [bar] { return bar.get() == nullptr || bar->gameObject().activeInHierarchy(); });
+    ticks(tick, 40);  // the arrow on its first swing
+}
+
+void openSuperRun(const Tick& tick, UIController& ui) {
+    ui.OpenInGame();
+    PlayerManager* player = PlayerManager::Instance();
+    if (player == nullptr) return;
+    // A finger held down the middle of the track, then the food combo its first lines would have
+    // fed: under super power the runner smashes what stands in its way. The finger lands before
+    // the power starts, as in play, since a press during the power is not where the drag starts.
+    engine::Input& input = engine::Runtime::current().input();
+    const glm::vec2 finger = glm::vec2(engine::Runtime::current().canvas().windowSize()) * glm::vec2(0.5F, 0.6F);
+    input.press(finger);
+    ticks(tick, 2);
+    const int missing = PlayerManager::kComboForSuperPower - static_cast<int>(player->footPointCombo);
+    for (int i = 0; i < missing; ++i) player->GrapFood(1);
+    ticks(tick, 90);
+    // Super power runs on without the finger; the window's own pointer must not steer it.
+    input.release(finger);
 }
 
 void showRewardedAd(const Tick& tick) {
@@ -108,18 +246,23 @@ const std::vector<Opening>& openings() {
              ui.OpenInGame();
              ticks(tick, 1);
          }},
+        {"super", openSuperRun},
         {"battle", openBattle},
+        {"boss-turn", openBossTurn},
+        {"flight", openFlight},
         {"prize",
          [](const Tick& tick, UIController& ui) {
              ui.OpenEndGamePrizePanel(true, 1.5, 0);
              ticks(tick, 4 * 60);  // the reward has counted up and skip is offered
          }},
+        {"defeat", openDefeat},
         {"lose",
          [](const Tick& tick, UIController& ui) {
              ui.OpenUIFailLevel();
              ticks(tick, 1);
          }},
         {"chest", openChests},
+        {"bonus-jump", openBonusJump},
         {"surprise",
          [](const Tick& tick, UIController& ui) {
              engine::setShown(ui.surpriseGift, true);

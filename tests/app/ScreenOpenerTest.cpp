@@ -1,10 +1,16 @@
 #include "app/GameSession.h"
 #include "app/ScreenOpener.h"
 #include "ads/SimulatedAdScreen.h"
+#include "battle/BatlleEndGame.h"
+#include "battle/EnemyManager.h"
+#include "battle/FinalBonus.h"
+#include "battle/PowerBar.h"
 #include "core/GameManager.h"
 #include "core/UIController.h"
+#include "engine/anim/Animator.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameClock.h"
+#include "player/PlayerManager.h"
 #include "save/GameRes.h"
 #include "save/PrefsUtil.h"
 #include "screens/ChestRewardPanel.h"
@@ -26,24 +32,76 @@ bool onCanvas(const char* name) {
     return t != nullptr && t->gameObject().activeInHierarchy();
 }
 
-// Each screen opens with what a player would see there, from a fresh data folder.
+template <typename T>
+T* found() {
+    return engine::Runtime::current().scene().findObjectOfType<T>();
+}
+
+bool inState(GameStates state) { return GameManager::Instance()->gameStates == state; }
+
+bool battleShown() { return inState(GameStates::Battle) && onCanvas("BattlePanel"); }
+
+bool dialSwinging(const PowerBar* bar) { return bar != nullptr && bar->gameObject().activeInHierarchy() && !bar->isStop; }
+
+bool bossSwinging() {
+    const BatlleEndGame* battle = found<BatlleEndGame>();
+    const engine::Animator* boss = battle->enemy->animator.get();
+    return battleShown() && !battle->isMyTurn && !battle->isEnd && boss->currentState().starts_with("Attack");
+}
+
+bool bossFlying() {
+    const BatlleEndGame* battle = found<BatlleEndGame>();
+    const engine::GameObject& ragdoll = *battle->enemy->ragdoll;
+    const float height = ragdoll.child(2).transform().position().y - battle->transform().position().y;
+    // Slaps at the centre aim at the far end of the row.
+    return battle->isEnd && battle->bossLaunched() && battle->enemy->healthCurrent == 0 && height > 2.0F &&
+           battle->powerPos >= static_cast<int>(battle->listPlane.size()) * 3 / 4;
+}
+
+bool lostBattleScreen() {
+    return onCanvas("PrizePanel") && found<BatlleEndGame>()->isEnd && PlayerManager::Instance()->currentHealth <= 0 &&
+           PrefsUtil::CountLose == 1;
+}
+
+bool bonusAiming() {
+    const FinalBonus* bonus = found<FinalBonus>();
+    return bonus != nullptr && battleShown() && !bonus->isEndBonus && dialSwinging(bonus->powerBar.get()) &&
+           found<BatlleEndGame>() == nullptr;
+}
+
+// Each screen opens with what a player would see there, from a fresh data folder. Only a won
+// battle moves the level on.
 TEST(ScreenOpener, EveryNamedScreenOpensShowingItself) {
-    const std::pair<const char*, std::function<bool()>> cases[] = {
+    struct Case {
+        const char* name;
+        std::function<bool()> showing;
+        int level = 7;
+    };
+    const Case cases[] = {
         {"menu", [] { return onCanvas("MenuPanel"); }},
-        {"run", [] { return GameManager::Instance()->gameStates == GameStates::Ingame && onCanvas("IngamePanel"); }},
-        {"battle", [] { return GameManager::Instance()->gameStates == GameStates::Battle && onCanvas("BattlePanel"); }},
+        {"run", [] { return inState(GameStates::Ingame) && onCanvas("IngamePanel"); }},
+        {"super",
+         [] {
+             const PlayerManager* p = PlayerManager::Instance();
+             return inState(GameStates::Ingame) && onCanvas("IngamePanel") && p->isSuperPower && p->transform().position().z > 20.0F;
+         }},
+        {"battle", [] { return battleShown() && found<BatlleEndGame>()->isMyTurn && dialSwinging(found<BatlleEndGame>()->powerBar.get()); }},
+        {"boss-turn", bossSwinging},
+        {"flight", bossFlying, 8},
         {"prize", [] { return onCanvas("PrizePanel"); }},
+        {"defeat", lostBattleScreen},
         {"lose", [] { return onCanvas("LosePanel"); }},
         {"chest", [] { return onCanvas("ChestRewardPanel") && UIController::Instance()->chestRewardPanel->currentkey == 1; }},
+        {"bonus-jump", bonusAiming},
         {"surprise", [] { return onCanvas("SurpriseGiftPanel") && UIController::Instance()->surpriseGift->skipBtn->activeInHierarchy(); }},
         {"bonus-gift", [] { return onCanvas("BonusGiftPanel") && onCanvas("BonusGiftPanel/Card/WatchAds"); }},
         {"shop", [] { return onCanvas("ShopPanel"); }},
         {"settings", [] { return onCanvas("SettingPanel"); }},
-        {"ad", [] { return engine::Runtime::current().scene().findObjectOfType<zentro::sdk::SimulatedAdScreen>()->adUp(); }},
+        {"ad", [] { return found<zentro::sdk::SimulatedAdScreen>()->adUp(); }},
     };
     ASSERT_EQ(std::size(cases), ScreenOpener::names().size());
-    for (const auto& [name, showing] : cases) {
-        SCOPED_TRACE(name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         TempDir dir;
         std::string error;
         auto session = GameSession::start({.dataDir = dir.path(), .seed = 2, .simulatedClock = true}, error);
@@ -54,9 +112,9 @@ TEST(ScreenOpener, EveryNamedScreenOpensShowingItself) {
             rt.tick();
         };
         tick();
-        ASSERT_TRUE(ScreenOpener::open(name, tick));
-        EXPECT_TRUE(showing());
-        EXPECT_EQ(GameRes::Level, 7);
+        ASSERT_TRUE(ScreenOpener::open(c.name, tick));
+        EXPECT_TRUE(c.showing());
+        EXPECT_EQ(GameRes::Level, c.level);
     }
 }
 

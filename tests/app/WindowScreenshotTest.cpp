@@ -1,76 +1,17 @@
-#include "support/ProgramPath.h"
-#include "support/TempDir.h"
-#include "support/XvfbDisplay.h"
+#include "support/WindowShot.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <set>
-#include <string>
-#include <vector>
 
 namespace {
 
-int runProgram(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A frame the program drew, as RGB rows.
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels{nullptr, stbi_image_free};
-
-    const stbi_uc* at(int x, int y) const {
-        return pixels.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-    }
-    // The primary action colour, (0.18, 0.80, 0.44): the start button and the track gauge.
-    bool primaryGreen(int x, int y) const {
-        const stbi_uc* p = at(x, y);
-        return std::abs(p[0] - 46) <= 3 && std::abs(p[1] - 204) <= 3 && std::abs(p[2] - 112) <= 3;
-    }
-};
-
-// Runs the program in a window under Xvfb for `extra` arguments and loads the frame it wrote.
-// Returns false (after skipping or failing the test) when there is nothing to look at.
-bool shoot(const std::vector<std::string>& extra, Shot& shot) {
-    const std::filesystem::path program = programPath();
-    if (!std::filesystem::exists(program)) {
-        ADD_FAILURE() << "the munchdash program is missing: " << program;
-        return false;
-    }
-    static XvfbDisplay display;
-    if (!display.ready()) {
-        ADD_FAILURE() << "no DISPLAY and Xvfb could not be started";
-        return false;
-    }
-    TempDir dir;
-    const std::filesystem::path file = dir.path() / "shot.png";
-    std::vector<std::string> args{program.string(), "--data-dir", (dir.path() / "data").string(), "--screenshot", file.string(),
-                                  "--log-level", "off"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    EXPECT_EQ(runProgram(args), 0);
-    int channels = 0;
-    shot.pixels.reset(stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 3));
-    EXPECT_NE(shot.pixels, nullptr) << stbi_failure_reason();
-    return shot.pixels != nullptr;
+// The primary action colour, (0.18, 0.80, 0.44): the start button and the track gauge.
+bool primaryGreen(const Shot& shot, int x, int y) {
+    const stbi_uc* p = shot.at(x, y);
+    return std::abs(p[0] - 46) <= 3 && std::abs(p[1] - 204) <= 3 && std::abs(p[2] - 112) <= 3;
 }
 
 TEST(WindowScreenshot, TheMenuIsDrawnWithItsStartButtonAtTheBottom) {
@@ -85,7 +26,7 @@ TEST(WindowScreenshot, TheMenuIsDrawnWithItsStartButtonAtTheBottom) {
         for (int x = 0; x < shot.width; ++x) {
             const stbi_uc* p = shot.at(x, y);
             colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
-            if (shot.primaryGreen(x, y)) ++(y > shot.height * 3 / 4 ? startGreen : startGreenHigh);
+            if (primaryGreen(shot, x, y)) ++(y > shot.height * 3 / 4 ? startGreen : startGreenHigh);
         }
     }
     EXPECT_GT(colours.size(), 20U);
@@ -101,7 +42,7 @@ TEST(WindowScreenshot, TheRunShowsTheTrackGaugeAtTheTopInsteadOfTheMenu) {
     int greenBottom = 0;
     for (int y = 0; y < shot.height; ++y) {
         for (int x = 0; x < shot.width; ++x) {
-            if (shot.primaryGreen(x, y)) ++(y < shot.height / 4 ? greenTop : greenBottom);
+            if (primaryGreen(shot, x, y)) ++(y < shot.height / 4 ? greenTop : greenBottom);
         }
     }
     EXPECT_GT(greenTop, 50);       // the filled part of the track gauge
