@@ -113,23 +113,35 @@ void bossModel(engine::GameObject& boss, EnemyManager& manager) {
     headHolder(head);
 }
 
-// The rag-doll: loose simulated pieces that do not overlap, so they start at rest together. The
-// third child is the trunk, which the cameras follow.
+// The rag-doll: one simulated body shaped like the whole boss, its pieces meshes riding on it, so
+// a knock-out flies and tumbles as one figure instead of scattering loose parts. Limbs hang
+// splayed, as a knocked-out fighter's do. The third child is the trunk, which the cameras follow.
 void bossRagdoll(engine::GameObject& boss, EnemyManager& manager) {
     engine::GameObject& doll = boss.scene().createObject("Ragdoll", &boss);
-    const auto piece = [&](const char* name, const char* mesh, glm::vec3 at, glm::vec3 size, glm::vec4 c) -> engine::GameObject& {
-        engine::GameObject& p = MeshParts::part(doll, name, mesh, at, size, MeshParts::colour(c));
-        p.addComponent<engine::Collider>();
-        engine::Rigidbody::Settings rb;
-        rb.isKinematic = true;
-        rb.mass = 3.0F;
-        p.addComponent<engine::Rigidbody>(rb);
-        return p;
+    const auto piece = [&](engine::GameObject& parent, const char* name, const char* mesh, glm::vec3 at, glm::vec3 size,
+                           glm::vec4 c) -> engine::GameObject& {
+        return MeshParts::part(parent, name, mesh, at, size, MeshParts::colour(c));
     };
-    engine::GameObject& head = piece("Head", "sphere", {0.0F, 1.9F, 0.0F}, glm::vec3(0.9F), kBossFace);
+    engine::GameObject& head = piece(doll, "Head", "sphere", {0.0F, 1.9F, 0.0F}, glm::vec3(0.9F), kBossFace);
     headHolder(head);
-    piece("Legs", "box", {0.0F, 0.26F, 0.0F}, {0.8F, 0.5F, 0.5F}, kBossSkin);
-    piece("Trunk", "capsule", {0.0F, 1.0F, 0.0F}, {1.15F, 0.8F, 0.85F}, kBossSkin);
+    piece(doll, "Legs", "box", {0.0F, 0.26F, 0.0F}, {0.8F, 0.5F, 0.5F}, kBossSkin);
+    piece(doll, "Trunk", "capsule", {0.0F, 1.0F, 0.0F}, {1.15F, 0.8F, 0.85F}, kBossSkin);
+    for (float side : {-1.0F, 1.0F}) {
+        engine::GameObject& arm = boss.scene().createObject(side < 0.0F ? "ArmL" : "ArmR", &doll);
+        arm.transform().setLocalPosition({side * 0.7F, 1.35F, 0.0F});
+        arm.transform().setLocalEulerAngles({0.0F, 0.0F, side * 130.0F});
+        piece(arm, "Mesh", "capsule", {0.0F, -0.4F, 0.0F}, {0.3F, 0.4F, 0.3F}, kBossSkin);
+    }
+    engine::Collider::Settings shape;
+    shape.shape = engine::ColliderShape::Capsule;
+    shape.center = {0.0F, 1.15F, 0.0F};
+    shape.radius = 0.6F;
+    shape.height = 2.4F;
+    doll.addComponent<engine::Collider>(shape);
+    engine::Rigidbody::Settings rb;
+    rb.isKinematic = true;
+    rb.mass = 9.0F;
+    doll.addComponent<engine::Rigidbody>(rb);
     doll.setActive(false);
     manager.ragdoll = engine::Handle<engine::GameObject>(doll);
 }

@@ -90,4 +90,25 @@ TEST_F(BattleView, TheCameraFramesBothFightersUnhiddenOnEachTurnAtAnySize) {
     }
 }
 
+TEST_F(BattleView, TheKnockedOutBossFliesAsOneFigure) {
+    bossStats(5, 1);
+    openFirstTurn();
+    const engine::GameObject& doll = *boss().ragdoll;
+    slap(0.0F);
+    ASSERT_TRUE(tickUntil([&] { return battle->bossLaunched(); }, 120));
+    const engine::GameObject& trunk = doll.child(2);
+    std::vector<float> rest;
+    for (std::size_t i = 0; i < doll.childCount(); ++i) {
+        rest.push_back(glm::distance(doll.child(i).transform().position(), trunk.transform().position()));
+    }
+    const glm::vec3 start = trunk.transform().position();
+    tick(60);
+    ASSERT_GT(glm::distance(trunk.transform().position(), start), 5.0F);  // it is flying
+    const float limb = 0.8F * player().transform().localScale().x;
+    for (std::size_t i = 0; i < doll.childCount(); ++i) {
+        const float now = glm::distance(doll.child(i).transform().position(), trunk.transform().position());
+        EXPECT_LE(now, rest[i] + limb) << doll.child(i).name();
+    }
+}
+
 }  // namespace
