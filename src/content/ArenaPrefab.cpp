@@ -114,7 +114,7 @@ void bossModel(engine::GameObject& boss, EnemyManager& manager) {
 }
 
 // The rag-doll: one simulated body shaped like the whole boss, its pieces meshes riding on it, so
-// a knock-out flies and tumbles as one figure instead of scattering loose parts. Limbs hang
+// a knock-out flies as one figure instead of scattering loose parts. Its limbs hang
 // splayed, as a knocked-out fighter's do. The third child is the trunk, which the cameras follow.
 void bossRagdoll(engine::GameObject& boss, EnemyManager& manager) {
     engine::GameObject& doll = boss.scene().createObject("Ragdoll", &boss);
