@@ -36,6 +36,8 @@ constexpr float kFade = 0.1F;
 // Where the follow camera looks during the knocked-out boss's flight, in the boss's frame: ahead
 // of it along the flight and down to the planes.
 constexpr glm::vec3 kFlightLook{0.0F, -4.0F, -14.0F};
+// Radians per second about the boss's own left-right axis, a turn about every second.
+constexpr glm::vec3 kKnockoutSpin{6.0F, 0.0F, 0.0F};
 
 void showFollowCamera(bool shown) {
     if (engine::FollowCamera* camera = CameraController::Follow()) camera->gameObject().setActive(shown);
@@ -309,12 +311,15 @@ void BatlleEndGame::LaunchBoss() {
     const glm::vec3 to = target->transform().position();
     const float gravity = glm::length(rt.physics().gravity());
     const glm::vec3 launch = BattleRules::LaunchVelocity(from, to, gravity);
+    const glm::vec3 spin = boss->transform().rotation() * kKnockoutSpin;
     for (const auto& handle : boss->rigidbodies) {
         engine::Rigidbody* body = handle.get();
         if (body == nullptr) continue;
         body->setKinematic(false);
         const auto lift = static_cast<float>(BattleRules::DrawBetween(rt.random(), 2, -2));
         body->setVelocity(launch + glm::vec3(0.0F, lift, 0.0F));
+        // Head over heels along the flight: a knocked-out boss that sails upright reads as a jump.
+        body->setAngularVelocity(spin);
     }
     launched_ = true;
     const float flight = gravity > 0.0F ? 2.0F * launch.y / gravity : 0.0F;
