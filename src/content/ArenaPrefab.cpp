@@ -186,7 +186,7 @@ engine::GameObject& dolly(engine::GameObject& root, BatlleEndGame& battle) {
     layout.localRail = {{7.5F, 4.2F, 0.5F}, {9.5F, 3.0F, 4.6F}};
     layout.pivot = kPlayerMark;
     layout.focus = engine::Handle<engine::GameObject>(focus);
-    layout.localFocus = {0.0F, -0.2F, 5.0F};
+    layout.localFocus = {0.0F, 0.1F, 5.0F};
     layout.localFocusEnd = {0.0F, 0.9F, 4.9F};
     battle.dollyCamera = engine::Handle<engine::RailCamera>(rail);
     return cam;
