@@ -1,12 +1,13 @@
 #include "battle/BatlleEndGame.h"
 
 #include "battle/BattleRules.h"
+#include "battle/DollyRail.h"
 #include "battle/EnemyManager.h"
 #include "battle/PlaneScore.h"
 #include "battle/PowerBar.h"
+#include "battle/SlapButton.h"
 #include "core/AudioManager.h"
 #include "core/CameraController.h"
-#include "core/GameManager.h"
 #include "core/UIController.h"
 #include "engine/Runtime.h"
 #include "engine/anim/Animator.h"
@@ -32,15 +33,14 @@
 namespace {
 
 constexpr float kFade = 0.1F;
-
-engine::FollowCamera* followCamera() {
-    GameManager* game = GameManager::Instance();
-    CameraController* cameras = game != nullptr ? game->cameraController.get() : nullptr;
-    return cameras != nullptr ? cameras->followCamera.get() : nullptr;
-}
+// Where the follow camera looks during the knocked-out boss's flight, in the boss's frame: ahead
+// of it along the flight and down to the planes.
+constexpr glm::vec3 kFlightLook{0.0F, -4.0F, -14.0F};
+// Radians per second about the boss's own left-right axis, a turn about every second.
+constexpr glm::vec3 kKnockoutSpin{6.0F, 0.0F, 0.0F};
 
 void showFollowCamera(bool shown) {
-    if (engine::FollowCamera* camera = followCamera()) camera->gameObject().setActive(shown);
+    if (engine::FollowCamera* camera = CameraController::Follow()) camera->gameObject().setActive(shown);
 }
 
 void play(const engine::Handle<engine::Animator>& animator, const std::string& state) {
@@ -82,6 +82,8 @@ void BatlleEndGame::PreBattle() {
     started_ = true;
     UIController* ui = UIController::Instance();
     if (ui != nullptr) ui->OpenBattleUI();
+    SlapButton::SetCaption(SlapButton::kSlap);
+    SlapButton::Show(false);
     oneShot("BeforeFightBell");
     if (AudioManager* a = audio()) a->Stop("");
     playerManager = engine::Handle<PlayerManager>(PlayerManager::Instance());
@@ -109,6 +111,10 @@ void BatlleEndGame::SetUpFightScene() {
         mark->transform().setLocalPosition({0.0F, 0.0F, BattleRules::BossDistance(playerScale.x)});
     }
     boss->transform().setLocalScale(playerScale);
+    // The battle camera frames fighters of this size once it is shown.
+    if (engine::RailCamera* rail = dollyCamera.get()) {
+        if (auto* layout = rail->gameObject().getComponent<DollyRail>()) layout->scale = playerScale.x;
+    }
     const PlayerStats* stats = PlayerStats::Instance();
     const int attack = stats != nullptr ? stats->levelAttack.value : 0;
     const int health = stats != nullptr ? stats->levelHealth.value : 0;
@@ -148,6 +154,7 @@ engine::Routine BatlleEndGame::InBattle() {
     listPlane.clear();
     isMyTurn = true;
     canClick = true;
+    SlapButton::Show(true);
     GenScorePlane();
 }
 
@@ -184,6 +191,7 @@ void BatlleEndGame::PlayerTurn() {
     if (engine::TextLabel3D* label = bar->textMaxDamage.get()) label->text = std::to_string(playerDamagePoint);
     boss->healthMinus = playerDamagePoint;
     canClick = false;
+    SlapButton::Show(false);
 }
 
 void BatlleEndGame::HandleNextTurn(bool myTurn) {
@@ -206,6 +214,7 @@ engine::Routine BatlleEndGame::HandleCamera() {
     }
     PowerBar* bar = powerBar.get();
     if (bar != nullptr) bar->gameObject().setActive(isMyTurn);
+    SlapButton::Show(isMyTurn && canClick && !isEnd);
     engine::RailCamera* rail = dollyCamera.get();
     if (!isMyTurn && !isEnd) {
         if (rail != nullptr) rail->setPathPosition(1.0F);
@@ -263,11 +272,18 @@ void BatlleEndGame::CheckBattleResult() {
             rail->setLookAt(part);
             rail->gameObject().setActive(false);
         }
-        if (engine::FollowCamera* camera = followCamera()) {
+        if (engine::FollowCamera* camera = CameraController::Follow()) {
             camera->setTarget(part);
             camera->settings.offset = {0.0F, 12.0F, 16.0F};
+            // The offset is read as the boss faced when it fell, so the camera rides behind and above
+            // the flight and looks ahead, down onto the planes it is aimed at.
+            camera->settings.frame = boss->transform().rotation();
+            camera->settings.lookOffset = kFlightLook;
             camera->gameObject().setActive(true);
         }
+        // Nothing on the battle HUD can be used any more; the planes and their labels need the room.
+        SlapButton::Show(false);
+        if (UIController* ui = UIController::Instance()) engine::setShown(ui->battlePanel, false);
         powerPos = BattleRules::AimedPlane(static_cast<int>(listPlane.size()), hitPoint);
         LaunchBoss();
         // Without a plane to fly to there is nothing to land on: the win ends at once.
@@ -295,12 +311,15 @@ void BatlleEndGame::LaunchBoss() {
     const glm::vec3 to = target->transform().position();
     const float gravity = glm::length(rt.physics().gravity());
     const glm::vec3 launch = BattleRules::LaunchVelocity(from, to, gravity);
+    const glm::vec3 spin = boss->transform().rotation() * kKnockoutSpin;
     for (const auto& handle : boss->rigidbodies) {
         engine::Rigidbody* body = handle.get();
         if (body == nullptr) continue;
         body->setKinematic(false);
         const auto lift = static_cast<float>(BattleRules::DrawBetween(rt.random(), 2, -2));
         body->setVelocity(launch + glm::vec3(0.0F, lift, 0.0F));
+        // Head over heels along the flight: a knocked-out boss that sails upright reads as a jump.
+        body->setAngularVelocity(spin);
     }
     launched_ = true;
     const float flight = gravity > 0.0F ? 2.0F * launch.y / gravity : 0.0F;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 
 #include <glm/glm.hpp>
 
@@ -8,9 +10,26 @@
 
 // Lays a rail camera's rail out in its parent's space: an arena is built before it is placed, so
 // its rail is written in arena coordinates and turned into world points once the arena is live.
+// The fighters grow with the food eaten and stand farther apart when big, so the rail and the
+// point looked at are scaled about `pivot` (where the player stands) by `scale` each time the
+// camera is shown: the same framing of both fighters at any size. The point looked at moves with
+// the camera's path position, from `localFocus` at 0 to `localFocusEnd` at 1, so each end of the
+// rail frames the fighters where that turn wants them.
 class DollyRail final : public engine::Component {
 public:
     std::vector<glm::vec3> localRail;
+    glm::vec3 pivot{0.0F};
+    float scale = 1.0F;
+    // The rail camera's look-at object, a sibling laid out with the rail; may be null.
+    engine::Handle<engine::GameObject> focus;
+    glm::vec3 localFocus{0.0F};
+    glm::vec3 localFocusEnd{0.0F};
 
     void OnEnable() override;
+    // After the rail camera's own: it turns the camera to the moved focus at once.
+    void LateUpdate() override;
+
+private:
+    glm::vec3 fitted(glm::vec3 local) const { return pivot + (local - pivot) * scale; }
+    void placeFocus(float pathPosition);
 };

@@ -1,12 +1,15 @@
 #include "battle/FinalBonus.h"
 
 #include "battle/PowerBar.h"
+#include "battle/SlapButton.h"
 #include "core/AudioManager.h"
+#include "core/CameraController.h"
 #include "core/GameManager.h"
 #include "core/UIController.h"
 #include "engine/Runtime.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/FollowCamera.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -22,6 +25,13 @@
 #include <string>
 
 namespace {
+
+// The jump is watched from the track camera looking lower than on the run, so the player on the
+// spring and in the air stands above the power gauge rather than behind it.
+constexpr glm::vec3 kJumpLook{0.0F, -2.5F, 6.0F};
+// How long the gauge stays up once the flight starts, showing the jump's score, before it leaves
+// the view to the flight and the planes' labels.
+constexpr float kScoreSeconds = 1.0F;
 
 int goldBonusValue() {
     const PlayerStats* stats = PlayerStats::Instance();
@@ -131,6 +141,9 @@ void FinalBonus::Init() {
 void FinalBonus::ReadyJump() {
     if (AudioManager* audio = AudioManager::Instance.get()) audio->Stop("");
     if (UIController* ui = UIController::Instance()) ui->OpenBattleUI();
+    SlapButton::SetCaption(SlapButton::kJump);
+    SlapButton::Show(true);
+    if (engine::FollowCamera* camera = CameraController::Follow()) camera->settings.lookOffset = kJumpLook;
     if (PowerBar* bar = powerBar.get()) bar->gameObject().setActive(true);
     CrossFade("Idle");
 }
@@ -138,6 +151,7 @@ void FinalBonus::ReadyJump() {
 void FinalBonus::Jump() {
     if (isEndBonus) return;
     isEndBonus = true;
+    SlapButton::Show(false);
     if (PowerBar* bar = powerBar.get()) bar->isStop = true;
     CrossFade("Jump1");
     engine::Handle<FinalBonus> self(*this);
@@ -157,6 +171,8 @@ void FinalBonus::OnJump() {
     indexPlane = PlaneIndex(bar != nullptr ? bar->currentPoint : 0.0F);
     if (bar != nullptr) {
         if (auto* label = bar->textMaxDamage.get()) label->text = std::to_string(ScoreFor(indexPlane));
+        const engine::Handle<PowerBar> shown(bar);
+        engine::Runtime::current().routines().invoke(*this, kScoreSeconds, [shown] { engine::setShown(shown, false); });
     }
     PlayerManager* p = player.get();
     if (p == nullptr || static_cast<std::size_t>(indexPlane) >= listPlane.size()) return;

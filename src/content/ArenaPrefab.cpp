@@ -10,6 +10,7 @@
 #include "battle/PowerBar.h"
 #include "content/CharacterClips.h"
 #include "content/CharacterRig.h"
+#include "content/EndScreens.h"
 #include "content/MeshParts.h"
 #include "content/Palette.h"
 #include "engine/anim/Animator.h"
@@ -38,6 +39,7 @@ constexpr glm::vec4 kBossSkin{0.55F, 0.14F, 0.22F, 1.0F};
 constexpr glm::vec4 kBossFace{0.85F, 0.62F, 0.52F, 1.0F};
 constexpr glm::vec4 kRampNear{1.0F, 0.93F, 0.55F, 1.0F};
 constexpr glm::vec4 kRampFar{0.98F, 0.38F, 0.16F, 1.0F};
+constexpr glm::vec3 kPlayerMark{0.0F, 0.0F, 4.0F};
 
 
 // One piece per level band of the boss's look; the worn one is picked by the stored index.
@@ -111,23 +113,35 @@ void bossModel(engine::GameObject& boss, EnemyManager& manager) {
     headHolder(head);
 }
 
-// The rag-doll: loose simulated pieces that do not overlap, so they start at rest together. The
-// third child is the trunk, which the cameras follow.
+// The rag-doll: one simulated body shaped like the whole boss, its pieces meshes riding on it, so
+// a knock-out flies as one figure instead of scattering loose parts. Its limbs hang
+// splayed, as a knocked-out fighter's do. The third child is the trunk, which the cameras follow.
 void bossRagdoll(engine::GameObject& boss, EnemyManager& manager) {
     engine::GameObject& doll = boss.scene().createObject("Ragdoll", &boss);
-    const auto piece = [&](const char* name, const char* mesh, glm::vec3 at, glm::vec3 size, glm::vec4 c) -> engine::GameObject& {
-        engine::GameObject& p = MeshParts::part(doll, name, mesh, at, size, MeshParts::colour(c));
-        p.addComponent<engine::Collider>();
-        engine::Rigidbody::Settings rb;
-        rb.isKinematic = true;
-        rb.mass = 3.0F;
-        p.addComponent<engine::Rigidbody>(rb);
-        return p;
+    const auto piece = [&](engine::GameObject& parent, const char* name, const char* mesh, glm::vec3 at, glm::vec3 size,
+                           glm::vec4 c) -> engine::GameObject& {
+        return MeshParts::part(parent, name, mesh, at, size, MeshParts::colour(c));
     };
-    engine::GameObject& head = piece("Head", "sphere", {0.0F, 1.9F, 0.0F}, glm::vec3(0.9F), kBossFace);
+    engine::GameObject& head = piece(doll, "Head", "sphere", {0.0F, 1.9F, 0.0F}, glm::vec3(0.9F), kBossFace);
     headHolder(head);
-    piece("Legs", "box", {0.0F, 0.26F, 0.0F}, {0.8F, 0.5F, 0.5F}, kBossSkin);
-    piece("Trunk", "capsule", {0.0F, 1.0F, 0.0F}, {1.15F, 0.8F, 0.85F}, kBossSkin);
+    piece(doll, "Legs", "box", {0.0F, 0.26F, 0.0F}, {0.8F, 0.5F, 0.5F}, kBossSkin);
+    piece(doll, "Trunk", "capsule", {0.0F, 1.0F, 0.0F}, {1.15F, 0.8F, 0.85F}, kBossSkin);
+    for (float side : {-1.0F, 1.0F}) {
+        engine::GameObject& arm = boss.scene().createObject(side < 0.0F ? "ArmL" : "ArmR", &doll);
+        arm.transform().setLocalPosition({side * 0.7F, 1.35F, 0.0F});
+        arm.transform().setLocalEulerAngles({0.0F, 0.0F, side * 130.0F});
+        piece(arm, "Mesh", "capsule", {0.0F, -0.4F, 0.0F}, {0.3F, 0.4F, 0.3F}, kBossSkin);
+    }
+    engine::Collider::Settings shape;
+    shape.shape = engine::ColliderShape::Capsule;
+    shape.center = {0.0F, 1.15F, 0.0F};
+    shape.radius = 0.6F;
+    shape.height = 2.4F;
+    doll.addComponent<engine::Collider>(shape);
+    engine::Rigidbody::Settings rb;
+    rb.isKinematic = true;
+    rb.mass = 9.0F;
+    doll.addComponent<engine::Rigidbody>(rb);
     doll.setActive(false);
     manager.ragdoll = engine::Handle<engine::GameObject>(doll);
 }
@@ -159,38 +173,23 @@ engine::Prefab wall() {
     });
 }
 
-void powerGauge(engine::GameObject& root, BatlleEndGame& battle) {
-    engine::Scene& scene = root.scene();
-    engine::GameObject& gauge = scene.createObject("PowerBar", &root);
-    gauge.transform().setLocalPosition({0.0F, 4.6F, 5.0F});
-    gauge.transform().setLocalEulerAngles({0.0F, 180.0F, 0.0F});
-    auto& bar = gauge.addComponent<PowerBar>();
-    MeshParts::part(gauge, "Dial", "cylinder", {0.0F, 0.0F, 0.0F}, {3.2F, 0.1F, 3.2F}, MeshParts::colour(palette::kPill))
-        .transform().setLocalEulerAngles({90.0F, 0.0F, 0.0F});
-    MeshParts::part(gauge, "Sweet", "box", {0.0F, 1.2F, -0.08F}, {0.5F, 0.6F, 0.02F}, MeshParts::colour(palette::kPrimary));
-    engine::GameObject& arrow = scene.createObject("Arrow", &gauge);
-    arrow.transform().setLocalPosition({0.0F, 0.0F, -0.12F});
-    MeshParts::part(arrow, "Needle", "box", {0.0F, 0.75F, 0.0F}, {0.12F, 1.5F, 0.05F}, MeshParts::colour(palette::kDanger));
-    bar.arrow = engine::Handle<engine::GameObject>(arrow);
-    engine::GameObject& labelObject = scene.createObject("MaxDamage", &gauge);
-    labelObject.transform().setLocalPosition({0.0F, 2.1F, 0.0F});
-    auto& label = labelObject.addComponent<engine::TextLabel3D>();
-    label.size = 0.9F;
-    label.color = palette::kGold;
-    bar.textMaxDamage = engine::Handle<engine::TextLabel3D>(label);
-    battle.powerBar = engine::Handle<PowerBar>(bar);
-}
-
-void dolly(engine::GameObject& root, BatlleEndGame& battle) {
+engine::GameObject& dolly(engine::GameObject& root, BatlleEndGame& battle) {
     engine::Scene& scene = root.scene();
     engine::GameObject& focus = scene.createObject("CameraFocus", &root);
-    focus.transform().setLocalPosition({0.0F, 1.6F, 5.5F});
     engine::GameObject& cam = scene.createObject("DollyCamera", &root);
     auto& rail = cam.addComponent<engine::RailCamera>();
     rail.setLookAt(&focus);
-    // Position 0 looks over the player's shoulder at the boss; 1 swings round to face the player.
-    cam.addComponent<DollyRail>().localRail = {{4.5F, 4.0F, -5.0F}, {9.0F, 4.5F, 5.5F}, {4.5F, 4.0F, 15.0F}};
+    auto& layout = cam.addComponent<DollyRail>();
+    // Position 0 looks past the player's shoulder at the boss, aimed below the fighters so they
+    // stand in the upper middle of the screen, under the health bars and above the power gauge;
+    // 1 watches the boss's swing from the side, where neither fighter hides the other.
+    layout.localRail = {{7.5F, 4.2F, 0.5F}, {9.5F, 3.0F, 4.6F}};
+    layout.pivot = kPlayerMark;
+    layout.focus = engine::Handle<engine::GameObject>(focus);
+    layout.localFocus = {0.0F, 0.1F, 5.0F};
+    layout.localFocusEnd = {0.0F, 0.9F, 4.9F};
     battle.dollyCamera = engine::Handle<engine::RailCamera>(rail);
+    return cam;
 }
 
 void build(engine::GameObject& root) {
@@ -217,7 +216,7 @@ void build(engine::GameObject& root) {
     detector.addComponent<DetectorBatlle>();
 
     engine::GameObject& playerPos = scene.createObject("PlayerPos", &root);
-    playerPos.transform().setLocalPosition({0.0F, 0.0F, 4.0F});
+    playerPos.transform().setLocalPosition(kPlayerMark);
     battle.playerPos = engine::Handle<engine::GameObject>(playerPos);
     // Under the player's mark, so the boss's distance is measured from where the player stands.
     engine::GameObject& enemyPos = scene.createObject("EnemyPos", &playerPos);
@@ -243,8 +242,9 @@ void build(engine::GameObject& root) {
     knockout.setActive(false);
     battle.fx = engine::Handle<engine::GameObject>(knockout);
 
-    powerGauge(root, battle);
-    dolly(root, battle);
+    // The camera first, so it has moved before the gauge pinned to its view follows it.
+    engine::GameObject& camera = dolly(root, battle);
+    battle.powerBar = engine::Handle<PowerBar>(EndScreens::powerBar(root, &camera));
 }
 
 }  // namespace

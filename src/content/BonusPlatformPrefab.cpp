@@ -5,6 +5,7 @@
 #include "content/EndScreens.h"
 #include "content/MeshParts.h"
 #include "content/Palette.h"
+#include "core/CameraController.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/MeshRenderer.h"
@@ -65,7 +66,9 @@ engine::Prefab BonusPlatformPrefab::make() {
         engine::GameObject& mark = root.scene().createObject("JumpPos", &root);
         mark.transform().setLocalPosition({0.0F, kSpringHeight, kSpringZ});
         bonus.jumpPos = engine::Handle<engine::GameObject>(mark);
-        bonus.powerBar = engine::Handle<PowerBar>(EndScreens::powerBar(root, {0.0F, 6.5F, kSpringZ + 14.0F}));
+        // The jump is watched through the track's follow camera.
+        engine::FollowCamera* camera = CameraController::Follow();
+        bonus.powerBar = engine::Handle<PowerBar>(EndScreens::powerBar(root, camera != nullptr ? &camera->gameObject() : nullptr));
         bonus.planeTemplate = plane();
         bonus.color1 = kNearPlanes;
         bonus.color2 = kFarPlanes;

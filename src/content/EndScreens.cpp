@@ -9,6 +9,7 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/ParticleEffect.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScreenPin.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Panel.h"
@@ -33,6 +34,20 @@ constexpr glm::vec2 kBottom{0.0F, -0.5F};
 constexpr glm::vec2 kCoinCounter{-150.0F, 721.0F};
 constexpr int kFlyingCoins = 8;
 
+// The power gauge is pinned kGaugeDistance in front of the camera, where a 60 degree view shows
+// 2 × tan(30°) × distance units over the canvas's 1920 reference pixels. Its dial's centre sits
+// 600 pixels above the bottom edge, over the slap button, its radius 200 pixels.
+constexpr float kGaugeDistance = 5.0F;
+constexpr float kUnitsPerPixel = 2.0F * 0.57735026F * kGaugeDistance / 1920.0F;
+constexpr glm::vec3 kGaugeSpot{0.0F, (600.0F - 960.0F) * kUnitsPerPixel, kGaugeDistance};
+constexpr float kGaugeRadius = 2.2F;
+constexpr float kGaugeScale = 200.0F * kUnitsPerPixel / kGaugeRadius;
+// A line of text about 100 reference pixels tall (a DejaVu line is 1.16 of its size).
+constexpr float kLabelHeight = 100.0F * 1.16F * kUnitsPerPixel;
+constexpr glm::vec4 kGaugeFace{0.14F, 0.12F, 0.30F, 1.0F};
+constexpr glm::vec4 kBandFull{0.10F, 0.85F, 0.35F, 1.0F};
+constexpr glm::vec4 kBandGood{0.62F, 0.88F, 0.22F, 1.0F};
+
 // A coloured piece of the gauge, turned about its own z by `rollDegrees`.
 GameObject& gaugePart(GameObject& parent, const std::string& name, const std::string& mesh, glm::vec3 at, glm::vec3 size,
                       glm::vec4 color, float rollDegrees = 0.0F) {
@@ -41,6 +56,8 @@ GameObject& gaugePart(GameObject& parent, const std::string& name, const std::st
     obj.transform().setLocalEulerAngles({0.0F, 0.0F, rollDegrees});
     obj.transform().setLocalScale(size);
     MeshParts::look(obj, mesh, color);
+    // Part of the screen, not of the world: it must not darken the floor it floats over.
+    if (auto* renderer = obj.getComponent<engine::MeshRenderer>()) renderer->castShadows = false;
     return obj;
 }
 
@@ -125,13 +142,20 @@ MoneyFx& EndScreens::flyingCoins(GameObject& root) {
     return money;
 }
 
-PowerBar& EndScreens::powerBar(GameObject& parent, glm::vec3 localPosition) {
+PowerBar& EndScreens::powerBar(GameObject& parent, GameObject* camera) {
     GameObject& gauge = parent.scene().createObject("PowerBar", &parent);
-    gauge.transform().setLocalPosition(localPosition);
+    auto& pin = gauge.addComponent<engine::ScreenPin>();
+    pin.camera = Handle<GameObject>(camera);
+    pin.offset = kGaugeSpot;
+    gauge.transform().setLocalScale(glm::vec3(kGaugeScale));
     auto& bar = gauge.addComponent<PowerBar>();
 
-    constexpr float kRadius = 2.2F;
-    gaugePart(gauge, "Dial", "cylinder", {0.0F, 0.0F, 0.1F}, {2.0F * kRadius, 0.1F, 2.0F * kRadius}, palette::kPill)
+    // A white rim round a deep face, so the dial stands out against sky and floor alike.
+    gaugePart(gauge, "Rim", "cylinder", {0.0F, 0.0F, 0.14F}, {2.0F * kGaugeRadius + 0.3F, 0.05F, 2.0F * kGaugeRadius + 0.3F},
+              palette::kWhite)
+        .transform()
+        .setLocalEulerAngles({90.0F, 0.0F, 0.0F});
+    gaugePart(gauge, "Dial", "cylinder", {0.0F, 0.0F, 0.1F}, {2.0F * kGaugeRadius, 0.05F, 2.0F * kGaugeRadius}, kGaugeFace)
         .transform()
         .setLocalEulerAngles({90.0F, 0.0F, 0.0F});
     // Strength bands from the centre outwards, mirrored: full, -10 %, -20 %, -30 %, -50 %.
@@ -140,29 +164,32 @@ PowerBar& EndScreens::powerBar(GameObject& parent, glm::vec3 localPosition) {
         float to;
         glm::vec4 color;
     };
-    const Band bands[] = {{0.0F, 10.0F, palette::kPrimary},
-                          {10.0F, 30.0F, {0.62F, 0.86F, 0.30F, 1.0F}},
+    const Band bands[] = {{0.0F, 10.0F, kBandFull},
+                          {10.0F, 30.0F, kBandGood},
                           {30.0F, 50.0F, palette::kGold},
                           {50.0F, 70.0F, palette::kAccent},
-                          {70.0F, 89.0F, palette::kDanger}};
+                          {70.0F, 90.0F, palette::kDanger}};
     for (const Band& b : bands) {
         for (float side : {-1.0F, 1.0F}) {
-            for (float a = b.from; a < b.to; a += 4.0F) {
-                const float mid = side * (a + 2.0F);
-                const glm::vec3 at = glm::vec3(-std::sin(glm::radians(mid)), std::cos(glm::radians(mid)), 0.0F) * (kRadius - 0.35F);
-                gaugePart(gauge, "Band", "box", at, {0.22F, 0.6F, 0.05F}, b.color, mid);
+            for (float a = b.from; a < b.to; a += 2.0F) {
+                const float mid = side * (a + 1.0F);
+                const glm::vec3 at = glm::vec3(-std::sin(glm::radians(mid)), std::cos(glm::radians(mid)), 0.0F) * (kGaugeRadius - 0.45F);
+                gaugePart(gauge, "Band", "box", at, {0.11F, 0.75F, 0.05F}, b.color, mid);
             }
         }
     }
+    // Bright needle on a dark outline: it reads over every band.
     GameObject& arrow = gauge.scene().createObject("Arrow", &gauge);
-    gaugePart(arrow, "Needle", "box", {0.0F, kRadius * 0.45F, -0.05F}, {0.16F, kRadius * 0.9F, 0.06F}, palette::kWhite);
-    gaugePart(arrow, "Hub", "sphere", {0.0F, 0.0F, -0.05F}, glm::vec3(0.45F), palette::kInk);
+    gaugePart(arrow, "Outline", "box", {0.0F, kGaugeRadius * 0.47F, -0.02F}, {0.34F, kGaugeRadius * 0.98F, 0.04F}, palette::kInk);
+    gaugePart(arrow, "Needle", "box", {0.0F, kGaugeRadius * 0.47F, -0.06F}, {0.18F, kGaugeRadius * 0.9F, 0.04F}, palette::kWhite);
+    gaugePart(arrow, "Hub", "sphere", {0.0F, 0.0F, -0.08F}, glm::vec3(0.55F), palette::kGold);
     bar.arrow = Handle<GameObject>(arrow);
 
+    // The number sits in the lower half of the dial, clear of the arrow and of every screen object.
     GameObject& label = gauge.scene().createObject("Label", &gauge);
-    label.transform().setLocalPosition({0.0F, kRadius + 0.9F, 0.0F});
+    label.transform().setLocalPosition({0.0F, -kGaugeRadius * 0.5F, -0.1F});
     auto& text = label.addComponent<engine::TextLabel3D>();
-    text.size = 1.2F;
+    text.size = kLabelHeight;
     text.color = palette::kWhite;
     bar.textMaxDamage = Handle<engine::TextLabel3D>(text);
     return bar;

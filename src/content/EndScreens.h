@@ -1,7 +1,5 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
 namespace engine {
 class GameObject;
 }
@@ -24,7 +22,8 @@ public:
     // everything on `root`'s screen; each screen that pays has one set.
     static MoneyFx& flyingCoins(engine::GameObject& root);
 
-    // A power gauge in the world facing the follow camera: a dial with its strength bands, the
-    // swinging arrow and the number label above it. `localPosition` is the dial's pivot.
-    static PowerBar& powerBar(engine::GameObject& parent, glm::vec3 localPosition);
+    // The power gauge as part of the screen: pinned low in `camera`'s view, above the slap button
+    // and clear of the counters and health bars, a dial with its strength bands, the swinging
+    // arrow and the number label under its hub. `camera` may be null (the gauge then stays put).
+    static PowerBar& powerBar(engine::GameObject& parent, engine::GameObject* camera);
 };

@@ -11,4 +11,7 @@ public:
     engine::Handle<engine::FollowCamera> followCamera;
 
     void ResetCamera();
+
+    // The follow camera of the running game's controller; null in a scene without one.
+    static engine::FollowCamera* Follow();
 };

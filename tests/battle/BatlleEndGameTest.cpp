@@ -183,7 +183,7 @@ TEST_F(Battle, TheFirstPlaneTouchedTurnsGreenButTheAimedOnePays) {
     PlaneScore& first = *battle->listPlane.front();
     first.OnTriggerEnter(*player().gameObject().getComponent<engine::Collider>());  // not the boss
     EXPECT_FALSE(battle->isFinish);
-    first.OnTriggerEnter(*boss().ragdoll->child(0).getComponent<engine::Collider>());
+    first.OnTriggerEnter(*boss().ragdoll->getComponent<engine::Collider>());
     EXPECT_TRUE(battle->isFinish);
     battle->listPlane.back()->Touch();  // a later touch changes nothing
     EXPECT_EQ(first.meshRenderer->material->color, kGreen);

@@ -1,5 +1,6 @@
 #include "battle/FinalBonus.h"
 #include "battle/PowerBar.h"
+#include "battle/SlapButton.h"
 #include "content/BonusPlatformPrefab.h"
 #include "core/GameManager.h"
 #include "core/UIController.h"
@@ -107,6 +108,18 @@ TEST_F(FinalBonusLevel, TheRowOfPlanesShowsItsCoinsInItsColours) {
     EXPECT_FALSE(bonus->powerBar->gameObject().activeSelf());
     EXPECT_FALSE(ui().playerBarObject->activeSelf());
     EXPECT_FALSE(ui().enemyBarObject->activeSelf());
+}
+
+TEST_F(FinalBonusLevel, TheButtonReadsJumpAndShowsOnlyWhileATapWouldJump) {
+    const auto slapShown = [&] { return ui().slapBtn->gameObject().activeInHierarchy(); };
+    enterPlatform();
+    EXPECT_FALSE(slapShown());  // the run-up
+    tick(95);
+    ASSERT_TRUE(slapShown());
+    EXPECT_EQ(SlapButton::Caption(), "JUMP!");
+    ASSERT_TRUE(ui().slapBtn->click());
+    EXPECT_FALSE(slapShown());
+    EXPECT_TRUE(bonus->powerBar->gameObject().activeInHierarchy());  // it shows the score of the jump
 }
 
 TEST_F(FinalBonusLevel, RunUpAimJumpLandAndPayThePlaneReached) {

@@ -14,7 +14,7 @@ void FollowCamera::place(float dt) {
     GameObject* target = target_.get();
     if (target == nullptr) return;
     const glm::vec3 focus = target->transform().position();
-    const glm::vec3 wanted = focus + settings.offset;
+    const glm::vec3 wanted = focus + settings.frame * settings.offset;
     glm::vec3 pos = wanted;
     if (settings.damping > 0.0F && dt > 0.0F) {
         // Frame-rate independent exponential approach: the same motion at 30, 60 or 144 Hz.
@@ -22,7 +22,7 @@ void FollowCamera::place(float dt) {
         pos = wanted + (transform().position() - wanted) * keep;
     }
     transform().setPosition(pos);
-    transform().lookAt(focus + settings.lookOffset);
+    transform().lookAt(focus + settings.frame * settings.lookOffset);
 }
 
 }  // namespace engine

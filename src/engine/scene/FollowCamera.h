@@ -5,6 +5,7 @@
 #include "engine/scene/Handle.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
@@ -18,6 +19,9 @@ public:
         float damping = 0.0F;
         // Point looked at, relative to the target.
         glm::vec3 lookOffset{0.0F, 1.0F, 6.0F};
+        // The axes `offset` and `lookOffset` are read in: the world's unless turned, so a view can
+        // keep to the heading something had without turning with it as it tumbles.
+        glm::quat frame{1.0F, 0.0F, 0.0F, 0.0F};
         float fieldOfView = 60.0F;
     };
 
