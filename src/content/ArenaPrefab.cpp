@@ -140,8 +140,9 @@ engine::Prefab scorePlane() {
         engine::GameObject& labelObject = root.scene().createObject("Label", &root);
         labelObject.transform().setLocalPosition({0.0F, 0.8F, 0.0F});
         auto& label = labelObject.addComponent<engine::TextLabel3D>();
+        label.outline = palette::kLabelOutline;
         label.size = 3.0F;
-        label.color = palette::kInk;
+        label.color = palette::kWhite;
         plane.text = engine::Handle<engine::TextLabel3D>(label);
         // Tall enough that a body skimming over the plane still counts as landing on it.
         engine::Collider::Settings volume;
@@ -175,6 +176,7 @@ void powerGauge(engine::GameObject& root, BatlleEndGame& battle) {
     engine::GameObject& labelObject = scene.createObject("MaxDamage", &gauge);
     labelObject.transform().setLocalPosition({0.0F, 2.1F, 0.0F});
     auto& label = labelObject.addComponent<engine::TextLabel3D>();
+    label.outline = palette::kLabelOutline;
     label.size = 0.9F;
     label.color = palette::kGold;
     bar.textMaxDamage = engine::Handle<engine::TextLabel3D>(label);

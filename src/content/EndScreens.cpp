@@ -141,6 +141,7 @@ PowerBar& EndScreens::powerBar(GameObject& parent, glm::vec3 localPosition) {
     GameObject& label = gauge.scene().createObject("Label", &gauge);
     label.transform().setLocalPosition({0.0F, kRadius + 0.9F, 0.0F});
     auto& text = label.addComponent<engine::TextLabel3D>();
+    text.outline = palette::kLabelOutline;
     text.size = 1.2F;
     text.color = palette::kWhite;
     bar.textMaxDamage = Handle<engine::TextLabel3D>(text);
