@@ -79,12 +79,12 @@ void coinShape(engine::GameObject& holder) {
 
 void keyShape(engine::GameObject& holder) {
     const auto metal = MeshParts::colour(palette::kKey);
-    MeshParts::part(holder, "Ring", "torus", {0.0F, 0.36F, 0.0F}, glm::vec3(0.62F), metal)
+    MeshParts::part(holder, "Ring", "torus", {0.0F, 0.38F, 0.0F}, {0.68F, 1.2F, 0.68F}, metal)
         .transform()
         .setLocalEulerAngles({90.0F, 0.0F, 0.0F});
-    MeshParts::part(holder, "Shaft", "box", {0.0F, -0.22F, 0.0F}, {0.14F, 0.78F, 0.14F}, metal);
-    MeshParts::part(holder, "Bit", "box", {0.13F, -0.52F, 0.0F}, {0.26F, 0.12F, 0.14F}, metal);
-    MeshParts::part(holder, "Tooth", "box", {0.10F, -0.32F, 0.0F}, {0.20F, 0.09F, 0.14F}, metal);
+    MeshParts::part(holder, "Shaft", "box", {0.0F, -0.22F, 0.0F}, {0.18F, 0.78F, 0.18F}, metal);
+    MeshParts::part(holder, "Bit", "box", {0.15F, -0.52F, 0.0F}, {0.30F, 0.14F, 0.18F}, metal);
+    MeshParts::part(holder, "Tooth", "box", {0.12F, -0.32F, 0.0F}, {0.24F, 0.11F, 0.18F}, metal);
 }
 
 void giftShape(engine::GameObject& holder) {
