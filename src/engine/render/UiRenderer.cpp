@@ -74,10 +74,12 @@ void main() {
 )";
 
 constexpr float kPressedScale = 0.94F;
-constexpr float kDiagonal = 0.7071F;
-constexpr glm::vec2 kOutlineDirections[] = {{1, 0},         {-1, 0},        {0, 1},          {0, -1},
-                                            {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal}, {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
 constexpr float kPressedShade = 0.80F;
+
+// Where a label's outline copies go, one outline width away: all round, diagonals included.
+constexpr float kDiagonal = 0.7071F;
+constexpr glm::vec2 kOutlineDirections[] = {{1, 0},  {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal},
+                                            {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
 
 glm::vec4 greyed(glm::vec4 c) {
     const float luma = 0.299F * c.r + 0.587F * c.g + 0.114F * c.b;
