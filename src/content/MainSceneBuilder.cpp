@@ -64,8 +64,8 @@ engine::Text& counter(GameObject& parent, const std::string& name, glm::vec2 off
     engine::Panel& pill = UiFactory::panel(parent, name, {.size = {340, 110}, .anchor = kTop, .offset = offset},
                                            palette::kPill);
     pill.picture = "rounded";
-    return UiFactory::text(pill.gameObject(), "Value", {.size = {236, 100}, .anchor = {0.5F, 0}, .offset = {-130, 0}},
-                           "0", 60, palette::kWhite);
+    return UiFactory::text(pill.gameObject(), "Value", {.size = {220, 100}, .anchor = {0.5F, 0}, .offset = {-122, 0}},
+                           "0", 54, palette::kWhite);
 }
 
 // A menu button's name under its icon.
@@ -152,10 +152,10 @@ void buildCounters(GameObject& canvas, UIController& ui) {
     GameObject& bar = UiFactory::rect(canvas, "TopBar", {.size = {0, 130}, .anchor = kTop, .offset = {0, -kBannerHeight - kMargin / 2 - 65}, .stretch = UiStretch::Horizontal});
     ui.coinDisplay = counter(bar, "Coins", {-180, -65});
     GameObject& coins = *ui.coinDisplay->gameObject().parent();
-    UiFactory::image(coins, "Icon", {.size = {76, 76}, .anchor = {-0.5F, 0}, .offset = {60, 0}}, palette::kGold).picture = "circle";
+    UiFactory::image(coins, "Icon", {.size = {72, 72}, .anchor = {-0.5F, 0}, .offset = {56, 0}}, palette::kGold).picture = "circle";
     // The key counter's container is the pill that holds it: the prize screen hides it.
     ui.keyDisplay = counter(bar, "Keys", {180, -65});
-    UiIcons::key(*ui.keyDisplay->gameObject().parent(), {.size = {88, 88}, .anchor = {-0.5F, 0}, .offset = {62, 0}}, palette::kKey,
+    UiIcons::key(*ui.keyDisplay->gameObject().parent(), {.size = {84, 84}, .anchor = {-0.5F, 0}, .offset = {58, 0}}, palette::kKey,
                  palette::kKeyHole);
 }
 
