@@ -72,6 +72,9 @@ void showPopup(const Tick& tick, UIController& ui, const char* name) {
 void openChests(const Tick& tick, UIController& ui) {
     ChestRewardPanel* panel = ui.chestRewardPanel.get();
     if (panel == nullptr) return;
+    // The way in spends the keys that opened the screen, and the counter over it says so.
+    PrefsUtil::CurrentKey = 0;
+    ui.RefreshKeyCounter();
     panel->gameObject().setActive(true);
     ticks(tick, 90);  // every chest has appeared and can be opened
     // Two keys spent, so the screen shows what chests hold.

@@ -154,8 +154,9 @@ engine::Prefab scorePlane() {
         engine::GameObject& labelObject = root.scene().createObject("Label", &root);
         labelObject.transform().setLocalPosition({0.0F, 0.8F, 0.0F});
         auto& label = labelObject.addComponent<engine::TextLabel3D>();
+        label.outline = palette::kLabelOutline;
         label.size = 3.0F;
-        label.color = palette::kInk;
+        label.color = palette::kWhite;
         plane.text = engine::Handle<engine::TextLabel3D>(label);
         // Tall enough that a body skimming over the plane still counts as landing on it.
         engine::Collider::Settings volume;

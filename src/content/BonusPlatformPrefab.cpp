@@ -53,8 +53,9 @@ engine::Prefab BonusPlatformPrefab::plane() {
         engine::GameObject& label = root.scene().createObject("Label", &root);
         label.transform().setLocalPosition({0.0F, 1.2F, 0.0F});
         auto& text = label.addComponent<engine::TextLabel3D>();
+        text.outline = palette::kLabelOutline;
         text.size = 1.6F;
-        text.color = palette::kInk;
+        text.color = palette::kWhite;
     });
 }
 

@@ -189,6 +189,7 @@ PowerBar& EndScreens::powerBar(GameObject& parent, GameObject* camera) {
     GameObject& label = gauge.scene().createObject("Label", &gauge);
     label.transform().setLocalPosition({0.0F, -kGaugeRadius * 0.5F, -0.1F});
     auto& text = label.addComponent<engine::TextLabel3D>();
+    text.outline = palette::kLabelOutline;
     text.size = kLabelHeight;
     text.color = palette::kWhite;
     bar.textMaxDamage = Handle<engine::TextLabel3D>(text);

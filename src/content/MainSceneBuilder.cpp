@@ -10,6 +10,7 @@
 #include "content/SoundBank.h"
 #include "content/TrackPrefabs.h"
 #include "content/UiFactory.h"
+#include "content/UiIcons.h"
 #include "content/UpdatePromptScreen.h"
 #include "ads/AdsHelper.h"
 #include "ads/MyAdsHelperBridge.h"
@@ -59,16 +60,18 @@ constexpr glm::vec2 kTop{0.0F, 0.5F};
 constexpr glm::vec2 kBottom{0.0F, -0.5F};
 
 
-// A counter pill: an icon dot and a number.
-engine::Text& counter(GameObject& parent, const std::string& name, glm::vec2 offset, glm::vec4 iconColor) {
-    engine::Panel& pill = UiFactory::panel(parent, name, {.size = {260, 110}, .anchor = kTop, .offset = offset},
+// A counter pill: its icon on the left and a number wide enough for five digits; returns the number.
+engine::Text& counter(GameObject& parent, const std::string& name, glm::vec2 offset) {
+    engine::Panel& pill = UiFactory::panel(parent, name, {.size = {340, 110}, .anchor = kTop, .offset = offset},
                                            palette::kPill);
     pill.picture = "rounded";
-    engine::Image& icon = UiFactory::image(pill.gameObject(), "Icon", {.size = {76, 76}, .anchor = {-0.5F, 0}, .offset = {60, 0}},
-                                           iconColor);
-    icon.picture = "circle";
-    return UiFactory::text(pill.gameObject(), "Value", {.size = {150, 100}, .anchor = {0.5F, 0}, .offset = {-90, 0}},
-                           "0", 64, palette::kWhite);
+    return UiFactory::text(pill.gameObject(), "Value", {.size = {220, 100}, .anchor = {0.5F, 0}, .offset = {-122, 0}},
+                           "0", 54, palette::kWhite);
+}
+
+// A menu button's name under its icon.
+void iconCaption(engine::Button& button, const std::string& caption, glm::vec4 color = palette::kWhite) {
+    UiFactory::text(button.gameObject(), "Label", {.size = {180, 50}, .anchor = kBottom, .offset = {0, 34}}, caption, 36, color);
 }
 
 UpgradeButton& upgradeButton(GameObject& parent, const std::string& name, const std::string& title, float x) {
@@ -78,18 +81,19 @@ UpgradeButton& upgradeButton(GameObject& parent, const std::string& name, const 
     GameObject& root = b.gameObject();
     auto& up = root.addComponent<UpgradeButton>();
     up.button = Handle<engine::Button>(b);
-    UiFactory::text(root, "Title", {.size = {280, 70}, .anchor = kTop, .offset = {0, -45}}, title, 52, palette::kWhite);
+    UiFactory::text(root, "Title", {.size = {280, 70}, .anchor = kTop, .offset = {0, -45}}, title, 46, palette::kWhite);
     up.level = UiFactory::text(root, "Level", {.size = {280, 60}, .offset = {0, 5}}, "Level 1", 44, palette::kInk);
-    up.price = UiFactory::text(root, "Price", {.size = {280, 80}, .anchor = kBottom, .offset = {0, 50}}, "200", 60,
+    up.price = UiFactory::text(root, "Price", {.size = {280, 80}, .anchor = kBottom, .offset = {0, 50}}, "200", 56,
                                palette::kWhite);
     engine::Panel& disabled = UiFactory::panel(root, "Disabled", {.size = {0, 0}, .stretch = UiStretch::Both},
                                                palette::kGreyOut);
     disabled.picture = "rounded";
     up.disableBtn = Handle<GameObject>(disabled.gameObject());
-    engine::Panel& ad = UiFactory::panel(root, "AdIcon", {.size = {110, 70}, .anchor = {0.5F, 0.5F}, .offset = {-20, -20}},
+    // On the corner, over the card's edge, so it hides none of the title.
+    engine::Panel& ad = UiFactory::panel(root, "AdIcon", {.size = {100, 64}, .anchor = {0.5F, 0.5F}, .offset = {-24, 14}},
                                          palette::kDanger);
     ad.picture = "rounded";
-    UiFactory::text(ad.gameObject(), "Label", {.size = {0, 0}, .stretch = UiStretch::Both}, "AD", 44, palette::kWhite);
+    UiFactory::text(ad.gameObject(), "Label", {.size = {0, 0}, .stretch = UiStretch::Both}, "AD", 40, palette::kWhite);
     up.AdIcon = Handle<GameObject>(ad.gameObject());
     engine::Image& notif = UiFactory::image(root, "Notif", {.size = {60, 60}, .anchor = {-0.5F, 0.5F}, .offset = {20, -20}},
                                             palette::kDanger);
@@ -109,14 +113,20 @@ MenuScreens::Openers buildMenu(GameObject& canvas, UIController& ui) {
                                                  "Level 1", 120, palette::kInk));
     engine::Button& shop = UiFactory::button(menu, "ShopButton",
                                              {.size = {170, 170}, .anchor = {-0.5F, 0.5F}, .offset = {kMargin + 85, -kBannerHeight - kMargin - 85 - 110}},
-                                             palette::kInfo, "SHOP", 44);
+                                             palette::kInfo, "");
+    UiIcons::shop(shop.gameObject(), {.size = {96, 96}, .offset = {0, 18}}, palette::kInfo);
+    iconCaption(shop, "SHOP");
 
     engine::Button& settings = UiFactory::button(
         menu, "SettingsButton", {.size = {170, 170}, .anchor = {0.5F, 0.5F}, .offset = {-kMargin - 85, -kBannerHeight - kMargin - 85 - 110}},
-        palette::kInfo, "SET", 44);
+        palette::kInfo, "");
+    UiIcons::settings(settings.gameObject(), {.size = {92, 92}, .offset = {0, 20}}, palette::kInfo);
+    iconCaption(settings, "SET");
 
     engine::Button& gift = UiFactory::button(menu, "BonusGiftButton", {.size = {190, 190}, .anchor = {-0.5F, 0}, .offset = {kMargin + 95, 200}},
-                                             palette::kKey, "GIFT", 48);
+                                             palette::kCard, "");
+    UiIcons::gift(gift.gameObject(), {.size = {112, 112}, .offset = {0, 20}});
+    iconCaption(gift, "GIFT", palette::kDanger);
     ui.openBonusGiftPanelBtn.emplace_back(gift);
 
 
@@ -141,9 +151,13 @@ MenuScreens::Openers buildMenu(GameObject& canvas, UIController& ui) {
 
 void buildCounters(GameObject& canvas, UIController& ui) {
     GameObject& bar = UiFactory::rect(canvas, "TopBar", {.size = {0, 130}, .anchor = kTop, .offset = {0, -kBannerHeight - kMargin / 2 - 65}, .stretch = UiStretch::Horizontal});
-    ui.coinDisplay = counter(bar, "Coins", {-150, -65}, palette::kGold);
+    ui.coinDisplay = counter(bar, "Coins", {-180, -65});
+    GameObject& coins = *ui.coinDisplay->gameObject().parent();
+    UiFactory::image(coins, "Icon", {.size = {72, 72}, .anchor = {-0.5F, 0}, .offset = {56, 0}}, palette::kGold).picture = "circle";
     // The key counter's container is the pill that holds it: the prize screen hides it.
-    ui.keyDisplay = counter(bar, "Keys", {150, -65}, palette::kKey);
+    ui.keyDisplay = counter(bar, "Keys", {180, -65});
+    UiIcons::key(*ui.keyDisplay->gameObject().parent(), {.size = {84, 84}, .anchor = {-0.5F, 0}, .offset = {58, 0}}, palette::kKey,
+                 palette::kKeyHole);
 }
 
 void buildIngame(GameObject& canvas, UIController& ui) {
@@ -151,8 +165,12 @@ void buildIngame(GameObject& canvas, UIController& ui) {
     ui.ingamePanel = Handle<GameObject>(hud);
     ui.progressBarLevel = UiFactory::gauge(hud, "TrackGauge", {.size = {760, 56}, .anchor = kTop, .offset = {0, -kBannerHeight - 190}},
                                 palette::kPrimary, engine::Image::FillMethod::Horizontal);
-    ui.levelDisplay.emplace_back(UiFactory::text(hud, "LevelLabel", {.size = {600, 100}, .anchor = kTop, .offset = {0, -kBannerHeight - 270}},
-                                                 "Level 1", 64, palette::kInk));
+    // On a pill of its own: over the track it must read whatever runs behind it.
+    engine::Panel& levelPill = UiFactory::panel(hud, "LevelPill", {.size = {340, 90}, .anchor = kTop, .offset = {0, -kBannerHeight - 270}},
+                                                palette::kPill);
+    levelPill.picture = "rounded";
+    ui.levelDisplay.emplace_back(UiFactory::text(levelPill.gameObject(), "LevelLabel", {.size = {0, 0}, .stretch = UiStretch::Both},
+                                                 "Level 1", 56, palette::kWhite));
     ui.progressBarPower = UiFactory::gauge(hud, "PowerGauge", {.size = {70, 560}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, 100}},
                                 palette::kAccent, engine::Image::FillMethod::Vertical);
 }

@@ -4,6 +4,7 @@
 #include "content/EndScreens.h"
 #include "content/Palette.h"
 #include "content/UiFactory.h"
+#include "content/UiIcons.h"
 #include "core/UIController.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
@@ -104,8 +105,7 @@ void chestScreen(GameObject& canvas, UIController& ui) {
     engine::Panel& keys = UiFactory::panel(card, "Keys", {.size = {420, 130}, .anchor = kBottom, .offset = {0, 110}}, palette::kPill);
     keys.picture = "rounded";
     UiFactory::text(keys.gameObject(), "Count", {.size = {150, 120}, .offset = {90, 0}}, "3", 80, palette::kWhite);
-    engine::Image& keyIcon = UiFactory::image(keys.gameObject(), "Icon", {.size = {90, 90}, .offset = {-90, 0}}, palette::kKey);
-    keyIcon.picture = "circle";
+    UiIcons::key(keys.gameObject(), {.size = {110, 110}, .offset = {-80, 0}}, palette::kKey, palette::kKeyHole);
     panel.keysDisplay = Handle<GameObject>(keys.gameObject());
 
     engine::Button& more = UiFactory::button(card, "GetMoreKeys", {.size = {400, 150}, .anchor = kBottom, .offset = {-210, 110}},

@@ -26,7 +26,6 @@ namespace {
 constexpr float kTrackWidth = 12.0F;
 constexpr glm::vec4 kPathColor{0.93F, 0.90F, 1.0F, 1.0F};
 constexpr glm::vec4 kRailColor{0.78F, 0.72F, 0.98F, 1.0F};
-constexpr glm::vec4 kFoodColors[] = {{1.0F, 0.45F, 0.25F, 1.0F}, {1.0F, 0.75F, 0.20F, 1.0F}, {0.98F, 0.35F, 0.45F, 1.0F}};
 
 
 // Floor and low side rails running `length` units along +z from the origin.
@@ -62,14 +61,45 @@ void food(engine::GameObject& parent, glm::vec2 at, std::size_t index) {
     auto& eat = item.addComponent<FoodItem>();
     engine::GameObject& shown = parent.scene().createObject("Display", &item);
     shown.transform().setLocalScale(glm::vec3(0.7F));
-    MeshParts::look(shown, index % 2 == 0 ? "sphere" : "capsule", kFoodColors[index % 3]);
+    MeshParts::look(shown, index % 2 == 0 ? "sphere" : "capsule", palette::kFood[index % 3]);
     shown.addComponent<Rotate>().speed = 90.0F;
     eat.display = engine::Handle<engine::GameObject>(shown);
-    eat.grapFx = effect(item, "pop", kFoodColors[index % 3]);
+    eat.grapFx = effect(item, "pop", palette::kFood[index % 3]);
     item.addComponent<engine::Collider>(triggerSphere(0.6F));
 }
 
-engine::Prefab pickup(const std::string& name, ItemType type, const std::string& mesh, glm::vec4 color, float size) {
+// The pickups' shapes, in units of the pickup's size, each built around the spinning holder's
+// centre: a coin a gold disc on edge, a key a ring, a shaft and a bit, a gift a box with its lid and
+// ribbons. Each reads by its outline, whatever the colours around it.
+void coinShape(engine::GameObject& holder) {
+    MeshParts::part(holder, "Disc", "cylinder", glm::vec3(0.0F), {1.0F, 0.09F, 1.0F}, MeshParts::colour(palette::kGold))
+        .transform()
+        .setLocalEulerAngles({90.0F, 0.0F, 0.0F});
+}
+
+void keyShape(engine::GameObject& holder) {
+    const auto metal = MeshParts::colour(palette::kKey);
+    MeshParts::part(holder, "Ring", "torus", {0.0F, 0.38F, 0.0F}, {0.68F, 1.2F, 0.68F}, metal)
+        .transform()
+        .setLocalEulerAngles({90.0F, 0.0F, 0.0F});
+    MeshParts::part(holder, "Shaft", "box", {0.0F, -0.22F, 0.0F}, {0.18F, 0.78F, 0.18F}, metal);
+    MeshParts::part(holder, "Bit", "box", {0.15F, -0.52F, 0.0F}, {0.30F, 0.14F, 0.18F}, metal);
+    MeshParts::part(holder, "Tooth", "box", {0.12F, -0.32F, 0.0F}, {0.24F, 0.11F, 0.18F}, metal);
+}
+
+void giftShape(engine::GameObject& holder) {
+    MeshParts::part(holder, "Box", "box", {0.0F, -0.10F, 0.0F}, {0.80F, 0.62F, 0.80F}, MeshParts::colour(palette::kDanger));
+    MeshParts::part(holder, "Lid", "box", {0.0F, 0.26F, 0.0F}, {0.90F, 0.16F, 0.90F},
+                    MeshParts::colour({0.80F, 0.16F, 0.24F, 1.0F}));
+    const auto ribbon = MeshParts::colour(palette::kGold);
+    MeshParts::part(holder, "RibbonX", "box", {0.0F, 0.0F, 0.0F}, {0.94F, 0.86F, 0.16F}, ribbon);
+    MeshParts::part(holder, "RibbonZ", "box", {0.0F, 0.0F, 0.0F}, {0.16F, 0.86F, 0.94F}, ribbon);
+    for (float x : {-0.14F, 0.14F}) MeshParts::part(holder, "Bow", "sphere", {x, 0.42F, 0.0F}, {0.26F, 0.18F, 0.18F}, ribbon);
+}
+
+using Shape = void (*)(engine::GameObject&);
+
+engine::Prefab pickup(const std::string& name, ItemType type, Shape shape, glm::vec4 color, float size) {
     return engine::Prefab(name, [=](engine::GameObject& root) {
         root.setLayer(project::kPickupLayer);
         auto& item = root.addComponent<PickUpItem>();
@@ -77,7 +107,7 @@ engine::Prefab pickup(const std::string& name, ItemType type, const std::string&
         engine::GameObject& shown = root.scene().createObject("Mesh", &root);
         shown.transform().setLocalPosition({0.0F, 0.8F, 0.0F});
         shown.transform().setLocalScale(glm::vec3(size));
-        MeshParts::look(shown, mesh, color);
+        shape(shown);
         shown.addComponent<Rotate>().speed = 120.0F;
         item.mesh = engine::Handle<engine::GameObject>(shown);
         engine::GameObject& glow = root.scene().createObject("Glow", &root);
@@ -111,7 +141,7 @@ engine::Prefab module(const ModuleData& data) {
             map.anchorItem = engine::Handle<engine::GameObject>(anchor);
         }
         for (std::size_t i = 0; i < data.food.size(); ++i) food(root, data.food[i], i);
-        static const engine::Prefab coin = pickup("Coin", ItemType::COIN, "torus", palette::kGold, 0.6F);
+        static const engine::Prefab coin = pickup("Coin", ItemType::COIN, coinShape, palette::kGold, 0.8F);
         for (glm::vec2 at : data.coins) coin.instantiate(root.scene(), &root.transform(), root.transform().transformPoint({at.x, 0.0F, at.y}));
         const auto material = obstacleMaterial(root.scene());
         for (const ModuleData::Obstacle& o : data.obstacles) ObstacleBuilders::build(root, o, material);
@@ -137,6 +167,6 @@ void TrackPrefabs::assign(LevelController& level, const ModuleLoader::Result& mo
     level.bonusMap = prefabs(modules.bonus);
     level.endgameBattle = ArenaPrefab::make();
     level.finalBonus = BonusPlatformPrefab::make();
-    level.keyItemTemplate = pickup("Key", ItemType::KEY, "torus", palette::kGold, 0.9F);
-    level.giftItemTemplate = pickup("Gift", ItemType::GIFT, "box", palette::kKey, 0.9F);
+    level.keyItemTemplate = pickup("Key", ItemType::KEY, keyShape, palette::kKey, 1.2F);
+    level.giftItemTemplate = pickup("Gift", ItemType::GIFT, giftShape, palette::kDanger, 1.1F);
 }

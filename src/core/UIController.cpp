@@ -44,6 +44,7 @@ void UIController::Start() {
 
 void UIController::OpenMenuUI(bool reloadMap) {
     if (engine::Text* keys = keyDisplay.get()) engine::setShown(keys->gameObject().parent(), true);
+    RefreshKeyCounter();
     const std::string label = fmt::format("Level {}", static_cast<int>(GameRes::Level));
     for (auto& t : levelDisplay) {
         if (engine::Text* text = t.get()) text->text = label;
@@ -112,10 +113,21 @@ void UIController::CheckGiftAndChestReward() {
     }
     if (PrefsUtil::CurrentKey >= 3) {
         PrefsUtil::CurrentKey = 0;
+        // Spent on entering the chest screen, which the counter shows through: it must not
+        // read 3/3 while the chests are being opened.
+        RefreshKeyCounter();
         engine::setShown(chestRewardPanel, true);
         return;
     }
     OpenMenuUI(true);
+}
+
+std::string UIController::KeyCounterText(int keys) {
+    return fmt::format("{}/{}", keys, ChestRewardPanel::kKeysPerVisit);
+}
+
+void UIController::RefreshKeyCounter() {
+    if (engine::Text* t = keyDisplay.get()) t->text = KeyCounterText(static_cast<int>(PrefsUtil::CurrentKey));
 }
 
 void UIController::OnOpenBonusGiftPanel() {

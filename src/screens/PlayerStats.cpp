@@ -104,7 +104,7 @@ void PlayerStats::UpdateDisplay() {
     refreshTexts(health, levelHealth, PrefsUtil::LevelHealth);
     const int coins = GameRes::Gold;
     if (engine::Text* t = ui->coinDisplay.get(); t != nullptr && !coinCounterHeld_) t->text = std::to_string(coins);
-    if (engine::Text* t = ui->keyDisplay.get()) t->text = std::to_string(static_cast<int>(PrefsUtil::CurrentKey));
+    ui->RefreshKeyCounter();
     for (UpgradeButton* b : {attack, health, gold}) {
         if (b == nullptr) continue;
         engine::setShown(b->AdIcon, false);
@@ -115,7 +115,9 @@ void PlayerStats::UpdateDisplay() {
     const std::pair<UpgradeButton*, const Stats*> stats[] = {{attack, &levelAttack}, {health, &levelHealth}, {gold, &levelGoldBonus}};
     for (auto [b, stat] : stats) {
         if (b == nullptr || stat->coinRequire <= coins) continue;
-        engine::setShown(b->AdIcon, true);
+        // The video marker only where a tap plays the video: on a greyed-out button it promised
+        // what the tap does not do.
+        engine::setShown(b->AdIcon, currentStatsUpgrade != 0);
         engine::setShown(b->notifUpgrade, false);
         engine::setShown(b->disableBtn, true);
         setInteractable(b, false);

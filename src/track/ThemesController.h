@@ -12,14 +12,15 @@
 // it recolours every obstacle at once.
 class ThemesController final : public engine::Component {
 public:
-    // Bright, saturated, and apart from the warm food and the pale track.
+    // Saturated or dark, and apart from the warm food and the pale track: no red or orange, which
+    // would read as something to eat.
     std::vector<glm::vec4> colorObstacles = {
-        {0.93F, 0.16F, 0.38F, 1.0F},  // crimson pink
+        {0.85F, 0.10F, 0.75F, 1.0F},  // magenta
         {0.62F, 0.22F, 0.95F, 1.0F},  // violet
         {0.10F, 0.62F, 0.98F, 1.0F},  // azure
         {0.05F, 0.78F, 0.62F, 1.0F},  // teal
         {0.45F, 0.85F, 0.10F, 1.0F},  // lime
-        {1.00F, 0.35F, 0.10F, 1.0F},  // flame orange
+        {0.28F, 0.26F, 0.36F, 1.0F},  // graphite
     };
     // The content hands this very material to every obstacle body's renderer. It starts in the
     // palette's first colour: the level built on the game's first frame comes before any reset.

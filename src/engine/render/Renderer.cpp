@@ -13,7 +13,7 @@ std::unique_ptr<Renderer> Renderer::create(std::string& error) {
 
 void Renderer::drawFrame(const Scene& scene, glm::ivec2 pixels) {
     world_->draw(scene, pixels);
-    ui_->drawLabels(scene, world_->viewProjection(), world_->fieldOfView(), pixels);
+    ui_->drawLabels(scene, world_->viewProjection(), world_->cameraPosition(), world_->fieldOfView(), pixels);
     ui_->draw(scene, pixels);
 }
 

@@ -25,10 +25,12 @@ const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
 uniform mat4 uProjection;
 uniform vec4 uRect;
+uniform float uDepth;
 out vec2 vUv;
 void main() {
     vUv = aCorner;
     gl_Position = uProjection * vec4(uRect.xy + aCorner * uRect.zw, 0.0, 1.0);
+    gl_Position.z = uDepth;
 }
 )";
 
@@ -74,6 +76,11 @@ void main() {
 constexpr float kPressedScale = 0.94F;
 constexpr float kPressedShade = 0.80F;
 
+// Where a label's outline copies go, one outline width away: all round, diagonals included.
+constexpr float kDiagonal = 0.7071F;
+constexpr glm::vec2 kOutlineDirections[] = {{1, 0},  {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal},
+                                            {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
+
 glm::vec4 greyed(glm::vec4 c) {
     const float luma = 0.299F * c.r + 0.587F * c.g + 0.114F * c.b;
     const glm::vec3 grey = glm::mix(glm::vec3(c), glm::vec3(luma), 0.75F) * 0.75F;
@@ -102,6 +109,7 @@ std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error) {
     r->fillMethodLoc_ = p.location("uFillMethod");
     r->fillLoc_ = p.location("uFill");
     r->texturedLoc_ = p.location("uTextured");
+    r->depthLoc_ = p.location("uDepth");
     const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
     glGenVertexArrays(1, &r->vao_);
     glGenBuffers(1, &r->vbo_);
@@ -133,6 +141,7 @@ void UiRenderer::begin(glm::ivec2 pixels) {
     program_->set(program_->location("uProjection"),
                   glm::ortho(0.0F, static_cast<float>(pixels.x), static_cast<float>(pixels.y), 0.0F, -1.0F, 1.0F));
     program_->set(program_->location("uTexture"), 0);
+    program_->set(depthLoc_, 0.0F);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
 }
@@ -211,14 +220,38 @@ float UiRenderer::labelPixelSize(float worldHeight, float depth, float fieldOfVi
     return px < 4.0F ? 0.0F : std::min(px, 512.0F);
 }
 
-void UiRenderer::drawLabels(const Scene& scene, const glm::mat4& viewProjection, float fieldOfViewDegrees,
-                            glm::ivec2 pixels) {
-    const std::vector<TextLabel3D*> labels = scene.findObjectsOfType<TextLabel3D>();
+float UiRenderer::labelDepth(const glm::mat4& viewProjection, glm::vec3 cameraPosition, glm::vec3 position, float pull) {
+    const glm::vec3 toCamera = cameraPosition - position;
+    const float distance = glm::length(toCamera);
+    // Never pulled past the camera, or the label would draw over everything again.
+    const glm::vec3 at = distance > 1e-4F ? position + toCamera * (std::min(pull, distance * 0.5F) / distance) : position;
+    const glm::vec4 clip = viewProjection * glm::vec4(at, 1.0F);
+    if (clip.w <= 0.0F) return 1.0F;
+    return std::clamp(clip.z / clip.w, -1.0F, 1.0F);
+}
+
+float UiRenderer::labelOutlineWidth(float pixelSize) { return std::max(1.5F, pixelSize * 0.06F); }
+
+void UiRenderer::drawLabels(const Scene& scene, const glm::mat4& viewProjection, glm::vec3 cameraPosition,
+                            float fieldOfViewDegrees, glm::ivec2 pixels) {
+    std::vector<TextLabel3D*> labels = scene.findObjectsOfType<TextLabel3D>();
     if (labels.empty()) return;
+    // Far ones first, so a nearer label and its outline cover a farther one rather than cut through it.
+    const auto depth = [&viewProjection](const TextLabel3D* l) {
+        return (viewProjection * glm::vec4(l->transform().position(), 1.0F)).w;
+    };
+    std::sort(labels.begin(), labels.end(),
+              [&depth](const TextLabel3D* a, const TextLabel3D* b) { return depth(a) > depth(b); });
     begin(pixels);
+    // Tested against the world's depth but writing none: a character in front hides a label, and
+    // labels never cut into each other.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     for (const TextLabel3D* label : labels) {
         if (!label->enabled() || label->text.empty()) continue;
-        const glm::vec4 clip = viewProjection * glm::vec4(label->transform().position(), 1.0F);
+        const glm::vec3 position = label->transform().position();
+        const glm::vec4 clip = viewProjection * glm::vec4(position, 1.0F);
         const float px = labelPixelSize(label->size, clip.w, fieldOfViewDegrees, pixels.y);
         if (px == 0.0F || label->color.a <= 0.0F) continue;
         const TextCache::Entry* e =
@@ -227,9 +260,20 @@ void UiRenderer::drawLabels(const Scene& scene, const glm::mat4& viewProjection,
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
         const glm::vec2 at((ndc.x * 0.5F + 0.5F) * static_cast<float>(pixels.x),
                            (0.5F - ndc.y * 0.5F) * static_cast<float>(pixels.y));
-        drawTextBlock(*e, glm::vec2(e->size) * (px / static_cast<float>(kLabelPixelSize)), label->color,
-                      ScreenRect{at, at}, Text::Horizontal::Center, Text::Vertical::Middle);
+        const glm::vec2 size = glm::vec2(e->size) * (px / static_cast<float>(kLabelPixelSize));
+        // Pulled towards the camera by one line, so the floor the label stands over never cuts it.
+        program_->set(depthLoc_, labelDepth(viewProjection, cameraPosition, position, label->size));
+        const glm::vec2 topLeft = placeTextBlock(ScreenRect{at, at}, size, Text::Horizontal::Center, Text::Vertical::Middle);
+        if (label->outline.a > 0.0F) {
+            // The glyphs stamped in the outline colour all round, then the text over them.
+            const float w = labelOutlineWidth(px);
+            for (const glm::vec2 d : kOutlineDirections) drawTextured(e->texture, topLeft + d * w, size, label->outline);
+        }
+        drawTextured(e->texture, topLeft, size, label->color);
     }
+    program_->set(depthLoc_, 0.0F);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
     end();
 }
 

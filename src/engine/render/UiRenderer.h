@@ -36,10 +36,12 @@ public:
     // Screen objects of `scene`, over what the bound framebuffer holds.
     void draw(const Scene& scene, glm::ivec2 pixels);
     // Every active TextLabel3D, centred where its object shows through the camera and sized by
-    // distance; labels behind the camera are skipped. Drawn over the world without depth testing.
+    // distance, in its outline if it has one; labels behind the camera are skipped. Depth-tested against
+    // the world just drawn, so what stands in front of a label hides it.
     // Each string is rendered once, at kLabelPixelSize, and its quad scaled: a label coming closer
     // passes through hundreds of sizes, and a texture for each filled memory.
-    void drawLabels(const Scene& scene, const glm::mat4& viewProjection, float fieldOfViewDegrees, glm::ivec2 pixels);
+    void drawLabels(const Scene& scene, const glm::mat4& viewProjection, glm::vec3 cameraPosition,
+                    float fieldOfViewDegrees, glm::ivec2 pixels);
 
     // Immediate drawing in window pixels, between begin() and end(), for overlays.
     void begin(glm::ivec2 pixels);
@@ -59,6 +61,12 @@ public:
     // Font pixel size for a line `worldHeight` tall at view depth `depth` (clip w), or 0 when too
     // small to read or behind the camera.
     static float labelPixelSize(float worldHeight, float depth, float fieldOfViewDegrees, int viewportHeight);
+
+    // Depth (normalised device z) a label at `position` is drawn at: `pull` world units nearer the
+    // camera than its anchor, at most halfway to it; 1 (the far plane) behind the camera.
+    static float labelDepth(const glm::mat4& viewProjection, glm::vec3 cameraPosition, glm::vec3 position, float pull);
+    // Width in pixels of the outline round a label drawn `pixelSize` large.
+    static float labelOutlineWidth(float pixelSize);
 
     // Corner radius of a "rounded" picture of `size` pixels on a canvas of `scale`.
     static float cornerRadius(glm::vec2 size, float scale);
@@ -95,6 +103,7 @@ private:
     GLint fillMethodLoc_ = -1;
     GLint fillLoc_ = -1;
     GLint texturedLoc_ = -1;
+    GLint depthLoc_ = -1;
     std::unordered_set<std::string> unknownPictures_;
 };
 

@@ -275,6 +275,7 @@ void WorldRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
     const glm::mat4 viewProjection = cameraProjectionMatrix(fov, aspect, settings.nearPlane, settings.farPlane) * view;
     viewProjection_ = viewProjection;
     fieldOfView_ = fov;
+    cameraPosition_ = camPos;
     collect(scene, view);
 
     GLint target = 0;

@@ -60,6 +60,7 @@ public:
     // The camera of the last draw(), for placing things in the world on screen.
     const glm::mat4& viewProjection() const { return viewProjection_; }
     float fieldOfView() const { return fieldOfView_; }
+    glm::vec3 cameraPosition() const { return cameraPosition_; }
     const ParticleRenderer& particles() const { return *particles_; }
 
 private:
@@ -96,6 +97,7 @@ private:
     std::unordered_set<std::string> unknownMeshes_;
     glm::mat4 viewProjection_{1.0F};
     float fieldOfView_ = 60.0F;
+    glm::vec3 cameraPosition_{0.0F};
     // Reused every frame, so drawing allocates nothing once the scene has settled.
     std::vector<MeshRenderer*> renderers_;
     std::vector<Item> opaque_;

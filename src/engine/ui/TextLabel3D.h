@@ -15,6 +15,8 @@ public:
     std::string text;
     glm::vec4 color{1.0F};
     float size = 1.0F;  // height of a line in world units
+    // Drawn round every glyph, so the text reads over any background; none while clear.
+    glm::vec4 outline{0.0F};
 };
 
 }  // namespace engine

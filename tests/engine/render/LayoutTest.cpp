@@ -1,3 +1,4 @@
+#include "engine/render/CameraMath.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/TextPlacement.h"
@@ -53,6 +54,29 @@ TEST(UiRenderer, WorldLabelsShrinkWithDistanceAndVanishBehindTheCamera) {
         EXPECT_NEAR(engine::UiRenderer::labelPixelSize(c.worldHeight, c.depth, 60.0F, 960), c.expected, 0.01F)
             << c.worldHeight << " at " << c.depth;
     }
+}
+
+TEST(UiRenderer, AWorldLabelIsDrawnALittleNearerThanItsAnchorNeverBehindTheCamera) {
+    const glm::mat4 viewProjection = engine::cameraProjectionMatrix(60.0F, 0.5625F, 0.1F, 400.0F) *
+                                     engine::cameraViewMatrix(glm::vec3(0.0F), glm::quat(1.0F, 0.0F, 0.0F, 0.0F));
+    auto depthAt = [&](float z) {
+        const glm::vec4 clip = viewProjection * glm::vec4(0.0F, 0.0F, z, 1.0F);
+        return clip.z / clip.w;
+    };
+    struct Case {
+        float z, pull, seenAtZ;
+    };
+    // Pulled by `pull`, at most halfway to the camera; a label behind the camera goes to the far plane.
+    const Case cases[] = {{20.0F, 0.0F, 20.0F}, {20.0F, 3.0F, 17.0F}, {4.0F, 3.0F, 2.0F}, {100.0F, 1.5F, 98.5F}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(engine::UiRenderer::labelDepth(viewProjection, glm::vec3(0.0F), {0.0F, 0.0F, c.z}, c.pull),
+                    depthAt(c.seenAtZ), 1e-5F)
+            << c.z << " pulled " << c.pull;
+    }
+    EXPECT_EQ(engine::UiRenderer::labelDepth(viewProjection, glm::vec3(0.0F), {0.0F, 0.0F, -5.0F}, 1.0F), 1.0F);
+    // The outline grows with the label, but never thins below what a small label needs to read.
+    EXPECT_FLOAT_EQ(engine::UiRenderer::labelOutlineWidth(100.0F), 6.0F);
+    EXPECT_FLOAT_EQ(engine::UiRenderer::labelOutlineWidth(10.0F), 1.5F);
 }
 
 TEST(GameWindow, PointerCoordinatesScaleFromWindowToDrawablePixels) {

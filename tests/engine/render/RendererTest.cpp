@@ -345,6 +345,38 @@ TEST_F(RendererTest, AWorldLabelShowsWhereItsObjectIs) {
     EXPECT_EQ(leftHalf, 0);
 }
 
+TEST_F(RendererTest, AWorldLabelHidesBehindWhatStandsInFrontAndShowsInItsOutlineElsewhere) {
+    engine::GameObject& o = scene_.createObject("Multiplier");
+    o.transform().setPosition({0.0F, 0.0F, 12.0F});
+    auto& label = o.addComponent<engine::TextLabel3D>();
+    label.text = "x2";
+    label.color = {1, 0, 0, 1};
+    label.outline = {0, 0, 1, 1};
+    label.size = 1.5F;
+    auto count = [](const engine::CapturedFrame& f, auto&& is) {
+        int n = 0;
+        for (int y = 0; y < f.size.y; ++y) {
+            for (int x = 0; x < f.size.x; ++x) n += is(rgb(f.at(x, y))) ? 1 : 0;
+        }
+        return n;
+    };
+    auto red = [](glm::ivec3 p) { return p.r > 200 && p.g < 80 && p.b < 80; };
+    auto outline = [](glm::ivec3 p) { return p.b > 200 && p.r < 60 && p.g < 60; };
+    const engine::CapturedFrame open = draw();
+    EXPECT_GT(count(open, red), 100);
+    EXPECT_GT(count(open, outline), 30);
+
+    // A wall far wider than the label, halfway between it and the camera.
+    mesh("box", {0.0F, 0.0F, 6.0F}, {0, 1, 0, 1}).transform().setLocalScale({8.0F, 8.0F, 0.5F});
+    const engine::CapturedFrame hidden = draw();
+    EXPECT_EQ(count(hidden, red), 0);
+    EXPECT_EQ(count(hidden, outline), 0);
+
+    // Just behind the label's anchor, the wall is its background: the label is drawn over it.
+    scene_.findObjectOfType<engine::MeshRenderer>()->transform().setPosition({0.0F, 0.0F, 12.5F});
+    EXPECT_GT(count(draw(), red), 100);
+}
+
 TEST_F(RendererTest, AWorldLabelIsRenderedOnceHoweverNearItComes) {
     engine::GameObject& o = scene_.createObject("Multiplier");
     auto& label = o.addComponent<engine::TextLabel3D>();
