@@ -61,12 +61,28 @@ constexpr glm::vec2 kBottom{0.0F, -0.5F};
 
 
 // A counter pill: its icon on the left and a number wide enough for five digits; returns the number.
-engine::Text& counter(GameObject& parent, const std::string& name, glm::vec2 offset) {
+GameObject& counterPill(GameObject& parent, const std::string& name, glm::vec2 offset) {
     engine::Panel& pill = UiFactory::panel(parent, name, {.size = {340, 110}, .anchor = kTop, .offset = offset},
                                            palette::kPill);
     pill.picture = "rounded";
-    return UiFactory::text(pill.gameObject(), "Value", {.size = {220, 100}, .anchor = {0.5F, 0}, .offset = {-122, 0}},
+    return pill.gameObject();
+}
+
+engine::Text& counter(GameObject& parent, const std::string& name, glm::vec2 offset) {
+    return UiFactory::text(counterPill(parent, name, offset), "Value", {.size = {220, 100}, .anchor = {0.5F, 0}, .offset = {-122, 0}},
                            "0", 54, palette::kWhite);
+}
+
+// Out of the three the chest takes: the count right-aligned against a fixed "/3".
+engine::Text& keyCounter(GameObject& parent, glm::vec2 offset) {
+    GameObject& pill = counterPill(parent, "Keys", offset);
+    engine::Text& count = UiFactory::text(pill, "Value", {.size = {130, 100}, .anchor = {0.5F, 0}, .offset = {-165, 0}}, "0", 54,
+                                          palette::kWhite);
+    count.horizontal = engine::Text::Horizontal::Right;
+    UiFactory::text(pill, "OutOf", {.size = {90, 100}, .anchor = {0.5F, 0}, .offset = {-55, 0}},
+                    fmt::format("/{}", ChestRewardPanel::kKeysPerVisit), 54, palette::kWhite)
+        .horizontal = engine::Text::Horizontal::Left;
+    return count;
 }
 
 // A menu button's name under its icon.
@@ -155,7 +171,7 @@ void buildCounters(GameObject& canvas, UIController& ui) {
     GameObject& coins = *ui.coinDisplay->gameObject().parent();
     UiFactory::image(coins, "Icon", {.size = {72, 72}, .anchor = {-0.5F, 0}, .offset = {56, 0}}, palette::kGold).picture = "circle";
     // The key counter's container is the pill that holds it: the prize screen hides it.
-    ui.keyDisplay = counter(bar, "Keys", {180, -65});
+    ui.keyDisplay = keyCounter(bar, {180, -65});
     UiIcons::key(*ui.keyDisplay->gameObject().parent(), {.size = {84, 84}, .anchor = {-0.5F, 0}, .offset = {58, 0}}, palette::kKey,
                  palette::kKeyHole);
 }

@@ -122,12 +122,8 @@ void UIController::CheckGiftAndChestReward() {
     OpenMenuUI(true);
 }
 
-std::string UIController::KeyCounterText(int keys) {
-    return fmt::format("{}/{}", keys, ChestRewardPanel::kKeysPerVisit);
-}
-
 void UIController::RefreshKeyCounter() {
-    if (engine::Text* t = keyDisplay.get()) t->text = KeyCounterText(static_cast<int>(PrefsUtil::CurrentKey));
+    if (engine::Text* t = keyDisplay.get()) t->text = std::to_string(static_cast<int>(PrefsUtil::CurrentKey));
 }
 
 void UIController::OnOpenBonusGiftPanel() {

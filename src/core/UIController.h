@@ -64,8 +64,6 @@ public:
 
     // The end-of-level coin reward for a stored level and gold-bonus value; a loss pays 60 %.
     static int LevelReward(int level, int goldBonus, bool isWin);
-    // The key counter's text: the keys held out of the three that open the chest screen, "2/3".
-    static std::string KeyCounterText(int keys);
     // Writes the stored key count into the key counter.
     void RefreshKeyCounter();
 

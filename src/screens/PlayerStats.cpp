@@ -115,9 +115,7 @@ void PlayerStats::UpdateDisplay() {
     const std::pair<UpgradeButton*, const Stats*> stats[] = {{attack, &levelAttack}, {health, &levelHealth}, {gold, &levelGoldBonus}};
     for (auto [b, stat] : stats) {
         if (b == nullptr || stat->coinRequire <= coins) continue;
-        // The video marker only where a tap plays the video: on a greyed-out button it promised
-        // what the tap does not do.
-        engine::setShown(b->AdIcon, currentStatsUpgrade != 0);
+        engine::setShown(b->AdIcon, true);
         engine::setShown(b->notifUpgrade, false);
         engine::setShown(b->disableBtn, true);
         setInteractable(b, false);

@@ -71,7 +71,10 @@ TEST_F(GameFlow, OpensOnTheMenuShowingTheStoredLevelWithoutWritingAnything) {
     ASSERT_FALSE(ui().levelDisplay.empty());
     for (auto& label : ui().levelDisplay) EXPECT_EQ(label->text, "Level 7");
     EXPECT_EQ(ui().coinDisplay->text, "0");
-    EXPECT_EQ(ui().keyDisplay->text, "0/3");
+    EXPECT_EQ(ui().keyDisplay->text, "0");
+    const engine::Transform* outOf = ui().keyDisplay->gameObject().parent()->transform().find("OutOf");
+    ASSERT_NE(outOf, nullptr);
+    EXPECT_EQ(outOf->gameObject().getComponent<engine::Text>()->text, "/3");
     // Only the service layer writes at start (the ad facade's quotas and the configuration it
     // persists on switching region, the launch counts, the push token, what the device services found); nothing
     // the spine reads is written.
@@ -147,7 +150,7 @@ TEST_F(GameFlow, LeavingAnEndScreenGoesThroughGiftThenChestThenMenu) {
     boot();
     PrefsUtil::CurrentKey = 3;
     PlayerStats::Instance()->UpdateDisplay();
-    EXPECT_EQ(ui().keyDisplay->text, "3/3");
+    EXPECT_EQ(ui().keyDisplay->text, "3");
     PlayerStats::Instance()->currentSurpriseGift = 1;
     ui().OpenEndGamePrizePanel(true, 0.0, 0);
     engine::GameObject* oldTrack = track();
@@ -166,7 +169,7 @@ TEST_F(GameFlow, LeavingAnEndScreenGoesThroughGiftThenChestThenMenu) {
     EXPECT_FALSE(shown(ui().surpriseGift));
     EXPECT_TRUE(shown(ui().chestRewardPanel));
     EXPECT_EQ(PrefsUtil::CurrentKey, 0);  // cleared before the chest is opened
-    EXPECT_EQ(ui().keyDisplay->text, "0/3");  // and the counter says so at once
+    EXPECT_EQ(ui().keyDisplay->text, "0");  // and the counter says so at once
 
     // The chest screen is left through continue once its three keys are spent.
     tick(90);
@@ -177,11 +180,6 @@ TEST_F(GameFlow, LeavingAnEndScreenGoesThroughGiftThenChestThenMenu) {
     EXPECT_TRUE(shown(ui().menuPanel));
     EXPECT_FALSE(shown(ui().prizePanel));
     EXPECT_NE(track(), oldTrack);  // the map was rebuilt
-}
-
-TEST(KeyCounter, ReadsTheKeysHeldOutOfTheThreeTheChestTakes) {
-    const std::pair<int, const char*> cases[] = {{0, "0/3"}, {2, "2/3"}, {3, "3/3"}};
-    for (const auto& [keys, text] : cases) EXPECT_EQ(UIController::KeyCounterText(keys), text) << keys;
 }
 
 TEST_F(GameFlow, TwoKeysGoStraightBackToARebuiltMenu) {

@@ -68,8 +68,7 @@ TEST_F(StatUpgrades, AFreshRunGreysOutEveryUnaffordableButton) {
         EXPECT_EQ(b->price->text, "200");
         EXPECT_EQ(b->level->text, "Level 1");
         EXPECT_FALSE(pressable(*b));
-        // Deliberately no video marker on a button a tap does nothing on: it would promise a video.
-        EXPECT_FALSE(shown(b->AdIcon));
+        EXPECT_TRUE(shown(b->AdIcon));
         EXPECT_TRUE(shown(b->disableBtn));
         EXPECT_FALSE(shown(b->notifUpgrade));
     }
