@@ -33,10 +33,15 @@ void SoftLimiter::process(std::span<float> interleaved, int channels) {
             peak = std::max(peak, std::abs(s));
         }
         envelope_ = std::max(peak, envelope_ * release_);
-        // The envelope is never below this frame's peak, so peak × gain ≤ shaped(envelope).
+        // The envelope is never below this frame's peak, so peak × gain ≤ shaped(envelope); the
+        // clamp only catches the rounding of that division.
         gain_ = envelope_ > settings_.threshold ? shaped(envelope_) / envelope_ : 1.0F;
         if (gain_ == 1.0F) continue;
-        for (std::size_t c = 0; c < width; ++c) interleaved[frame + c] *= gain_;
+        const float ceiling = settings_.ceiling;
+        for (std::size_t c = 0; c < width; ++c) {
+            float& s = interleaved[frame + c];
+            s = std::clamp(s * gain_, -ceiling, ceiling);
+        }
     }
 }
 
