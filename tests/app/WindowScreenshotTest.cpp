@@ -1,4 +1,5 @@
 #include "support/ProgramPath.h"
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 #include "support/XvfbDisplay.h"
 
@@ -17,20 +18,6 @@
 #include <vector>
 
 namespace {
-
-int runProgram(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // A frame the program drew, as RGB rows.
 struct Shot {
