@@ -78,7 +78,9 @@ TEST(SoftLimiter, ShapesLevelsSmoothlyBelowTheCeiling) {
         const float out = limiter.shaped(level);
         EXPECT_LE(out, std::min(level, 0.9F));
         EXPECT_GE(out, last);
-        if (level < 2.0F) EXPECT_GT(out, last);
+        if (level < 2.0F) {
+            EXPECT_GT(out, last);
+        }
         last = out;
     }
     EXPECT_EQ(limiter.shaped(0.25F), 0.25F);
