@@ -30,8 +30,8 @@ public:
     // Each category's share of full scale, under the requested and master volumes. The music loops
     // and sustains under everything, so it sits well below the effects, which are short.
     struct Levels {
-        float music = 0.36F;
-        float effects = 0.7F;
+        float music = 0.4F;
+        float effects = 0.8F;
     };
 
     SdlSoundDevice();
