@@ -170,7 +170,8 @@ void SoundBank::load(engine::SoundDevice& device, AudioManager& audio, bool synt
                    melody(Wave::Triangle, {1568.0F, 2093.0F}, 0.06F, 0.1F), 0.5F, 0.25F); });
     add(fx, "OpenChest", [] { return Synth::mix(Synth::envelope(Synth::sweep(Wave::Triangle, 300.0F, 900.0F, 0.35F), {0.01F, 0.05F, 0.8F, 0.1F}), bell(1318.5F, 0.8F), 0.7F, 0.3F); });
     add(fx, "Star Collect", [] { return melody(Wave::Sine, {1046.5F, 1318.5F, 1568.0F, 2093.0F}, 0.07F, 0.2F); });
-    add(fx, "Upgrade", [] { return melody(Wave::Square, {523.3F, 659.3F, 784.0F, 1046.5F}, 0.06F, 0.12F); });
+    // Bought in bursts from the menu: a rounded arpeggio rather than a buzzing one.
+    add(fx, "Upgrade", [] { return Synth::lowPass(Synth::lowPass(melody(Wave::Square, {523.3F, 659.3F, 784.0F, 1046.5F}, 0.06F, 0.12F), 3000.0F), 4000.0F); }, 0.65F);
     add(fx, "SkinSelect", [] { return note(Wave::Triangle, 1200.0F, 0.06F, {0.002F, 0.02F, 0.5F, 0.03F}); });
-    add(fx, "UnlockSkin", [] { return Synth::mix(melody(Wave::Square, {523.3F, 784.0F}, 0.1F, 0.3F), note(Wave::Sine, 1046.5F, 0.6F, {0.01F, 0.1F, 0.6F, 0.3F}), 0.6F, 0.2F); });
+    add(fx, "UnlockSkin", [] { return Synth::mix(Synth::lowPass(melody(Wave::Square, {523.3F, 784.0F}, 0.1F, 0.3F), 3000.0F), note(Wave::Sine, 1046.5F, 0.6F, {0.01F, 0.1F, 0.6F, 0.3F}), 0.6F, 0.2F); });
 }

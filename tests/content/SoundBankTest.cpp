@@ -58,7 +58,7 @@ TEST_F(SoundBankTest, EveryClipLeavesHeadroomAndIsNotHarsh) {
         EXPECT_LE(Synth::peak(samples), 0.96F);
         EXPECT_GT(Synth::peak(samples), 0.5F);
         const double hiss = energy(Synth::highPass(samples, 8000.0F));
-        EXPECT_LT(hiss / energy(samples), 0.08);
+        EXPECT_LT(hiss / energy(samples), 0.02);
     }
 }
 
