@@ -21,7 +21,6 @@ constexpr int kMusicStopMs = 40;
 // The mixer is one per process, so only one device may hold it.
 bool mixerTaken = false;
 
-
 float clampVolume(float volume) { return volume >= 0.0F ? std::min(volume, 1.0F) : 0.0F; }
 
 void putLe(std::vector<Uint8>& out, std::uint32_t value, int bytes) {
@@ -87,8 +86,12 @@ SdlSoundDevice::SdlSoundDevice(Levels levels)
     int rate = 0;
     Uint16 format = 0;
     // The card may have asked for another rate or channel count, which the mixer then runs at.
-    if (Mix_QuerySpec(&rate, &format, &bus_.channels) != 0) bus_.limiter = SoftLimiter({.sampleRate = rate});
-    Mix_SetPostMix(limitMaster, &bus_);
+    if (Mix_QuerySpec(&rate, &format, &bus_.channels) != 0 && format == AUDIO_F32SYS) {
+        bus_.limiter = SoftLimiter({.sampleRate = rate});
+        Mix_SetPostMix(limitMaster, &bus_);
+    } else {
+        Log::warning("sound: the mixer does not run on floats; loud moments may clip");
+    }
     for (int channel = 0; channel <= kEffectChannels; ++channel) applyVolume(channel);
     mixerTaken = true;
     open_ = true;

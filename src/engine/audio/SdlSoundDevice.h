@@ -22,9 +22,10 @@ namespace engine {
 // per process) a warning is logged and every call goes to a NullSoundDevice instead, so the game
 // runs the same, silently. Main thread only; the mixer's own thread does the playing.
 //
-// The mixer sums in floating point, where a sum past full scale is kept rather than clipped, and
-// the sum goes through a SoftLimiter before it reaches the card: however many loud clips overlap,
-// nothing clips. The gains of `Levels` keep the limiter for the rare pile-up.
+// The mixer sums in floating point, where SDL keeps a sum past full scale rather than clipping it
+// (SDL 2.26, Debian 12's), and the sum goes through a SoftLimiter before it reaches the card:
+// however many loud clips overlap, nothing clips. The gains of `Levels` leave the limiter for the
+// rare pile-up.
 class SdlSoundDevice final : public SoundDevice {
 public:
     // Each category's share of full scale, under the requested and master volumes. The music loops
