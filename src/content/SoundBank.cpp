@@ -72,30 +72,49 @@ Samples runningLoop() {
     return out;
 }
 
-// A crowd on its feet: a swell of murmur, voices whooping up at their own pitches and times, and
-// scattered claps, all kept below the hiss range so that it reads as people, not as noise.
-Samples crowd(float seconds) {
-    Samples out = Synth::lowPass(Synth::lowPass(Synth::noise(seconds, 1.0F, 5), 900.0F), 900.0F);
-    out = Synth::mix(std::move(out), Synth::lowPass(Synth::highPass(Synth::noise(seconds, 1.0F, 99), 500.0F), 2200.0F), 0.35F);
-    std::uint32_t draw = 17U;
-    const auto next = [&draw](float from, float to) {  // a fixed walk of LCG draws: the same crowd every time
-        draw = draw * 1664525U + 1013904223U;
-        return from + (to - from) * static_cast<float>(draw >> 8U) / static_cast<float>(0xFFFFFFU);
-    };
+// A fixed walk of LCG draws, so the crowd is the same every time it is made.
+struct Draws {
+    std::uint32_t state = 17U;
+    float next(float from, float to) {
+        state = state * 1664525U + 1013904223U;
+        return from + (to - from) * static_cast<float>(state >> 8U) / static_cast<float>(0xFFFFFFU);
+    }
+};
+
+// Voices whooping up, each at its own pitch and moment in the first third of the cheer.
+Samples whoops(float seconds, Draws& draws) {
+    Samples out;
     for (int v = 0; v < 9; ++v) {
-        const float pitch = next(230.0F, 520.0F);
-        const float start = next(0.0F, seconds * 0.35F);
-        const float length = next(0.5F, 0.9F);
+        const float pitch = draws.next(230.0F, 520.0F);
+        const float start = draws.next(0.0F, seconds * 0.35F);
+        const float length = draws.next(0.5F, 0.9F);
         Samples whoop = Synth::mix(Synth::sweep(Wave::Saw, pitch * 0.8F, pitch * 1.25F, length * 0.4F),
                                    Synth::sweep(Wave::Saw, pitch * 1.25F, pitch * 1.1F, length * 0.6F), 1.0F, length * 0.4F);
         whoop = Synth::lowPass(Synth::lowPass(Synth::envelope(std::move(whoop), {0.06F, 0.2F, 0.6F, length * 0.5F}), 1600.0F), 2400.0F);
         out = Synth::mix(std::move(out), whoop, 0.22F, start);
     }
+    return out;
+}
+
+Samples claps(float seconds, Draws& draws) {
+    Samples out;
     for (int c = 0; c < 16; ++c) {
         Samples clap = Synth::highPass(Synth::noise(0.04F, 1.0F, 300U + static_cast<std::uint32_t>(c)), 900.0F);
         clap = Synth::envelope(Synth::lowPass(std::move(clap), 3500.0F), {0.001F, 0.008F, 0.15F, 0.025F});
-        out = Synth::mix(std::move(out), clap, next(0.35F, 0.6F), next(0.1F, seconds * 0.8F));
+        const float at = draws.next(0.1F, seconds * 0.8F);
+        out = Synth::mix(std::move(out), clap, draws.next(0.35F, 0.6F), at);
     }
+    return out;
+}
+
+// A crowd on its feet: a swell of murmur, whoops and scattered claps, all kept below the hiss
+// range so that it reads as people, not as noise.
+Samples crowd(float seconds) {
+    Samples out = Synth::lowPass(Synth::lowPass(Synth::noise(seconds, 1.0F, 5), 900.0F), 900.0F);
+    out = Synth::mix(std::move(out), Synth::lowPass(Synth::highPass(Synth::noise(seconds, 1.0F, 99), 500.0F), 2200.0F), 0.35F);
+    Draws draws;
+    out = Synth::mix(std::move(out), whoops(seconds, draws));
+    out = Synth::mix(std::move(out), claps(seconds, draws));
     out.resize(Synth::sampleCount(seconds), 0.0F);
     return Synth::envelope(std::move(out), {seconds * 0.15F, 0.3F, 0.75F, seconds * 0.45F});
 }

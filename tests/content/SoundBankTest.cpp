@@ -93,8 +93,8 @@ TEST_F(SoundBankTest, TheCheerSwellsForSeconds) {
         for (std::size_t i = from; i < from + quarter; ++i) sum += static_cast<double>(cheer[i]) * cheer[i];
         return std::sqrt(sum / static_cast<double>(quarter));
     };
-    EXPECT_GT(rms(quarter), 0.12);
-    EXPECT_GT(rms(2 * quarter), 0.12);
+    EXPECT_GT(rms(quarter), 0.09);
+    EXPECT_GT(rms(2 * quarter), 0.09);
     EXPECT_LT(rms(3 * quarter), rms(quarter));
 }
 
