@@ -439,6 +439,8 @@ void AutoplayBot::fight() {
         return;
     }
     if (slap == nullptr || !slap->clickable()) return;
+    // A bot started on a battle opened directly never saw its level begin.
+    if (powerBars_.empty()) scanLevel();
     const PowerBar* bar = powerBar();
     if (bar == nullptr || bar->isStop) return;
     if (std::abs(bar->currentPoint) > aim_) return;

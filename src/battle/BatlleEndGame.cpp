@@ -285,6 +285,8 @@ void BatlleEndGame::CheckBattleResult() {
         SlapButton::Show(false);
         if (UIController* ui = UIController::Instance()) engine::setShown(ui->battlePanel, false);
         powerPos = BattleRules::AimedPlane(static_cast<int>(listPlane.size()), hitPoint);
+        // The crowd goes up as the boss flies: the seconds before it lands would be silent.
+        oneShot("CrowdCheer");
         LaunchBoss();
         // Without a plane to fly to there is nothing to land on: the win ends at once.
         if (!launched_) engine::Runtime::current().routines().start(*this, Endgame(true));

@@ -42,7 +42,7 @@ engine::AnimatorControllerDef CharacterClips::boss() {
     def.states.push_back(state("Jump", 1.0F, false));
     // Heavier than the player's: a longer wind-up before the blow lands.
     for (int i = 1; i <= 4; ++i) {
-        def.states.push_back(state("Attack" + std::to_string(i), 1.1F, false, {{0.55F, "SendDamage", i}}));
+        def.states.push_back(state("Attack" + std::to_string(i), 1.1F, false, {{0.55F, "SendDamage", 4 + i}}));
     }
     def.states.push_back(state("TakeDamage", 0.8F, false, {{0.15F, "TakeDamage", 0}}));
     def.states.push_back(state("Victory", 1.6F, true));

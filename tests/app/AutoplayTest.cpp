@@ -2,9 +2,12 @@
 #include "app/CoinLedger.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
+#include "app/ScreenOpener.h"
+#include "battle/EnemyManager.h"
 #include "content/ModuleLoader.h"
 #include "content/ObstacleBuilders.h"
 #include "core/GameManager.h"
+#include "engine/scene/Scene.h"
 #include "engine/platform/RegularFile.h"
 #include "level/LevelController.h"
 #include "player/PlayerManager.h"
@@ -162,6 +165,30 @@ TEST(Autoplay, ARunnerHeldByAWallFindsTheGap) {
     player.transform().setPosition({-3.0F, 0.0F, kWallZ - 1.0F});
     for (int i = 0; i < 300 && player.transform().position().z < kWallZ + 2.0F; ++i) step();
     EXPECT_GT(player.transform().position().z, kWallZ + 2.0F) << "stuck at x " << player.transform().position().x;
+}
+
+// A battle opened directly, as `--screen battle` does, is fought by a bot that joins it there.
+TEST(Autoplay, ABotStartedOnTheBattleSlapsTheBoss) {
+    TempDir dir;
+    std::string error;
+    auto session = GameSession::start({.dataDir = dir.path(), .seed = 2, .simulatedClock = true}, error);
+    ASSERT_NE(session, nullptr) << error;
+    engine::Runtime& rt = session->runtime();
+    const auto tick = [&] {
+        session->advanceClock(engine::FrameClock::kTickSeconds);
+        rt.tick();
+    };
+    tick();
+    ASSERT_TRUE(ScreenOpener::open("battle", tick));
+    const EnemyManager* boss = rt.scene().findObjectOfType<EnemyManager>();
+    ASSERT_NE(boss, nullptr);
+    const int full = boss->healthCurrent;
+    AutoplayBot bot(rt, session->seed());
+    for (int i = 0; i < 10 * 60 && boss->healthCurrent == full; ++i) {
+        bot.beforeTick();
+        tick();
+    }
+    EXPECT_LT(boss->healthCurrent, full);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "BattleFixture.h"
+#include "engine/audio/NullSoundDevice.h"
 
 #include "battle/BattleRules.h"
 #include "core/GameManager.h"
@@ -226,6 +227,29 @@ TEST_F(Battle, ALaunchThatTouchesNoPlaneStillEndsOnTheAimedPlane) {
         EXPECT_DOUBLE_EQ(ui().prizePanel->bonusWin, BattleRules::ParseMultiplier(aimed.text->text)) << drop;
         ui().prizePanel->gameObject().setActive(false);
     }
+}
+
+// What the battle sounds like, in order: the bell opens it, the slaps land, the crowd cheers the
+// knockout at once (deliberately one cheer more than the end sequence's: the boss's flight would
+// otherwise pass in silence), then the final bell, and the tune with the bell and the cheer again.
+TEST_F(Battle, AWonBattleRingsSlapsAndCheers) {
+    bossStats(5, 1);
+    auto* device = dynamic_cast<engine::NullSoundDevice*>(&rt.sound());
+    ASSERT_NE(device, nullptr);
+    device->clearRequests();
+    openFirstTurn();
+    slap(0.0F);
+    ASSERT_TRUE(tickUntil([&] { return prizeShown(); }, 20 * 60));
+    // A blow at the centre swings Attack3 or Attack4, whose slaps are the strong ones.
+    std::vector<std::string> sequence;
+    for (const auto& r : device->requests()) {
+        if (r.kind != engine::SoundRequest::Kind::PlayEffect && r.kind != engine::SoundRequest::Kind::PlayMusic) continue;
+        sequence.push_back(r.clip == "SlapSound3" || r.clip == "SlapSound4" ? "strong slap" : r.clip);
+    }
+    // The tune starts at once; one-shots a moment after their request.
+    const std::vector<std::string> expected{"BeforeFightBell", "strong slap", "CrowdCheer", "FinishFightBell",
+                                            "winning", "BeforeFightBell", "CrowdCheer"};
+    EXPECT_EQ(sequence, expected);
 }
 
 }  // namespace

@@ -31,8 +31,10 @@ TEST(CharacterClips, EveryClipTheGameNamesExistsWithItsEventOnce) {
         const auto* attack = find(boss, "Attack" + std::to_string(i));
         ASSERT_NE(attack, nullptr);
         ASSERT_EQ(eventsNamed(*attack, "SendDamage"), 1);
-        EXPECT_EQ(attack->events.front().argument, i);  // the slap sound's number
-        EXPECT_EQ(eventsNamed(*find(player, "Attack" + std::to_string(i)), "SendDamage"), 1);
+        EXPECT_EQ(attack->events.front().argument, 4 + i);  // the boss's own slap sounds
+        const auto* slap = find(player, "Attack" + std::to_string(i));
+        EXPECT_EQ(eventsNamed(*slap, "SendDamage"), 1);
+        EXPECT_EQ(slap->events.front().argument, i);
     }
     EXPECT_EQ(eventsNamed(*find(boss, "TakeDamage"), "TakeDamage"), 1);
     EXPECT_EQ(eventsNamed(*find(player, "TakeDamage"), "TakeDamage"), 1);

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "support/ProgramPath.h"
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 #include "support/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <filesystem>
@@ -27,21 +24,6 @@ struct Shot {
         return pixels.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
     }
 };
-
-// Runs `args` (the program first) and waits for it; its exit status, or -1 when it did not exit.
-inline int runProgram(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Runs the windowed program under Xvfb with a fresh data folder for `extra` arguments and loads the
 // frame it wrote. Returns false (after failing the test) when there is nothing to look at.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -15,6 +16,7 @@ namespace {
 constexpr int kMusicChannel = 0;
 constexpr int kEffectGroup = 1;
 constexpr int kChunkSamples = 1024;
+constexpr int kMusicStopMs = 40;
 
 // The mixer is one per process, so only one device may hold it.
 bool mixerTaken = false;
@@ -50,9 +52,19 @@ std::vector<Uint8> wavImage(std::span<const std::int16_t> samples) {
 
 }  // namespace
 
+// Runs on the mixer's thread after every channel is summed, on floats as the device was opened.
+void SdlSoundDevice::limitMaster(void* bus, Uint8* stream, int bytes) {
+    auto& master = *static_cast<MasterBus*>(bus);
+    const auto samples = static_cast<std::size_t>(bytes) / sizeof(float);
+    master.limiter.process(std::span<float>(reinterpret_cast<float*>(stream), samples), master.channels);
+}
+
 void SdlSoundDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
-SdlSoundDevice::SdlSoundDevice() {
+SdlSoundDevice::SdlSoundDevice() : SdlSoundDevice(Levels{}) {}
+
+SdlSoundDevice::SdlSoundDevice(Levels levels)
+    : levels_{clampVolume(levels.music), clampVolume(levels.effects)} {
     channelVolume_.fill(1.0F);
     if (mixerTaken) {
         Log::warning("sound: another sound device holds the mixer; this one stays silent");
@@ -62,7 +74,8 @@ SdlSoundDevice::SdlSoundDevice() {
         Log::warning("sound: no audio ({}); playing silently", SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkSamples) != 0) {
+    // Floats, so that the limiter sees the true sum (SDL converts for the card).
+    if (Mix_OpenAudio(kSampleRate, AUDIO_F32SYS, 2, kChunkSamples) != 0) {
         Log::warning("sound: cannot open the audio device ({}); playing silently", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -70,6 +83,15 @@ SdlSoundDevice::SdlSoundDevice() {
     Mix_AllocateChannels(1 + kEffectChannels);
     Mix_ReserveChannels(1);  // the music channel is never handed to an effect
     Mix_GroupChannels(1, kEffectChannels, kEffectGroup);
+    int rate = 0;
+    Uint16 format = 0;
+    // The card may have asked for another rate or channel count, which the mixer then runs at.
+    if (Mix_QuerySpec(&rate, &format, &bus_.channels) != 0 && format == AUDIO_F32SYS) {
+        bus_.limiter = SoftLimiter({.sampleRate = rate});
+        Mix_SetPostMix(limitMaster, &bus_);
+    } else {
+        Log::warning("sound: the mixer does not run on floats; loud moments may clip");
+    }
     for (int channel = 0; channel <= kEffectChannels; ++channel) applyVolume(channel);
     mixerTaken = true;
     open_ = true;
@@ -114,7 +136,8 @@ Mix_Chunk* SdlSoundDevice::find(std::string_view name) const {
 }
 
 void SdlSoundDevice::applyVolume(int channel) const {
-    const float level = channelVolume_[static_cast<std::size_t>(channel)] * masterVolume_;
+    const float category = channel == kMusicChannel ? levels_.music : levels_.effects;
+    const float level = channelVolume_[static_cast<std::size_t>(channel)] * category * masterVolume_;
     Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
 }
 
@@ -144,7 +167,8 @@ bool SdlSoundDevice::playMusic(std::string_view clip, bool loop) {
 
 void SdlSoundDevice::stopMusic() {
     if (!open_) return fallback_.stopMusic();
-    Mix_HaltChannel(kMusicChannel);
+    // The running loop stops whenever the finger lifts, mid-note: cut dead, each stop would click.
+    Mix_FadeOutChannel(kMusicChannel, kMusicStopMs);
 }
 
 void SdlSoundDevice::setMusicVolume(float volume) {

@@ -103,6 +103,12 @@ Synth::Samples Synth::lowPass(Samples samples, float cutoff) {
     return samples;
 }
 
+Synth::Samples Synth::highPass(Samples samples, float cutoff) {
+    const Samples low = lowPass(samples, cutoff);
+    for (std::size_t n = 0; n < samples.size(); ++n) samples[n] -= low[n];
+    return samples;
+}
+
 Synth::Samples Synth::mix(Samples base, std::span<const float> layer, float gain, float startSeconds) {
     const std::size_t start = sampleCount(startSeconds);
     if (base.size() < start + layer.size()) base.resize(start + layer.size(), 0.0F);

@@ -52,6 +52,8 @@ public:
     static Samples envelope(Samples samples, const Adsr& adsr);
     // One-pole low-pass filter: about -3 dB at `cutoff`, falling 6 dB per octave above it.
     static Samples lowPass(Samples samples, float cutoff);
+    // The input less its low-pass at `cutoff`: about -3 dB there, falling 6 dB per octave below.
+    static Samples highPass(Samples samples, float cutoff);
     // Adds `layer` × `gain` starting `startSeconds` in; the result is as long as whichever ends later.
     static Samples mix(Samples base, std::span<const float> layer, float gain = 1.0F, float startSeconds = 0.0F);
     static float peak(std::span<const float> samples);

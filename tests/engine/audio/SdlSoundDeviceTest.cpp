@@ -2,10 +2,16 @@
 
 #include "engine/audio/Synth.h"
 #include "engine/platform/Log.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,6 +105,81 @@ TEST_F(SdlSoundDeviceDummy, ASecondDeviceStaysSilent) {
     EXPECT_EQ(warnings.lines.size(), 1U);
     EXPECT_TRUE(second.loadClip("CoinUP", blip()));
     EXPECT_EQ(second.playEffect("CoinUP", 0.5F), 1);
+}
+
+// SDL's disk driver writes what reaches the card to a file; with a delay of 1 ms a buffer it runs
+// about twenty times faster than real time, so a second of sound is recorded in a blink.
+class SdlSoundDeviceDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+        ::setenv("SDL_DISKAUDIODELAY", "1", 1);
+    }
+    void TearDown() override {
+        for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"}) ::unsetenv(name);
+    }
+
+    // The interleaved float samples the card got in the `seconds` after `play` started its sounds.
+    std::vector<float> record(SdlSoundDevice::Levels levels, const std::function<void(SdlSoundDevice&)>& play, float seconds) {
+        constexpr std::uintmax_t kFrame = 2 * sizeof(float);
+        const std::uintmax_t bytes = static_cast<std::uintmax_t>(seconds * SoundDevice::kSampleRate) * kFrame;
+        std::uintmax_t from = 0;
+        {
+            SdlSoundDevice device(levels);
+            EXPECT_TRUE(device.isOpen());
+            if (!device.isOpen()) return {};
+            play(device);
+            std::error_code ec;
+            from = std::filesystem::file_size(file_, ec) / kFrame * kFrame;
+            // Bounded: a driver that stalls fails the size check below rather than hanging.
+            for (int i = 0; i < 2000 && std::filesystem::file_size(file_, ec) < from + bytes; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        std::ifstream in(file_, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(from));
+        std::vector<float> samples(bytes / sizeof(float));
+        in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(bytes));
+        EXPECT_EQ(static_cast<std::uintmax_t>(in.gcount()), bytes);
+        return samples;
+    }
+
+    TempDir dir_;
+    std::filesystem::path file_ = dir_.path() / "card.raw";
+};
+
+Synth::Samples fullScale(Synth::Wave wave, float hz) { return Synth::tone(wave, hz, 3.0F); }
+
+TEST_F(SdlSoundDeviceDisk, KeepsTheMusicAndEightLoudEffectsUnderFullScale) {
+    const std::vector<float> card = record({.music = 1.0F, .effects = 1.0F}, [](SdlSoundDevice& device) {
+        device.loadClip("Running", fullScale(Synth::Wave::Square, 110.0F));
+        device.playMusic("Running", true);
+        for (int i = 0; i < 8; ++i) {
+            const std::string name = "Effect" + std::to_string(i);
+            device.loadClip(name, fullScale(Synth::Wave::Saw, 220.0F * static_cast<float>(i + 1)));
+            device.playEffect(name, 1.0F);
+        }
+    }, 1.0F);
+    EXPECT_LE(Synth::peak(card), 0.95F);
+    EXPECT_GT(Synth::peak(card), 0.8F);  // it did play, held down near the ceiling
+}
+
+TEST_F(SdlSoundDeviceDisk, PlaysTheMusicWellUnderTheEffects) {
+    const auto peakOf = [this](bool music) {
+        return Synth::peak(record({}, [music](SdlSoundDevice& device) {
+            device.loadClip("Clip", fullScale(Synth::Wave::Sine, 440.0F));
+            if (music) {
+                device.playMusic("Clip", true);
+            } else {
+                device.playEffect("Clip", 1.0F);
+            }
+        }, 0.5F));
+    };
+    const float music = peakOf(true);
+    const float effect = peakOf(false);
+    EXPECT_GT(music, 0.2F);
+    EXPECT_LT(music, effect * 0.6F);
 }
 
 TEST(SdlSoundDevice, WithoutAudioBehavesLikeTheNullDevice) {

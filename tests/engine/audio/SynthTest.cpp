@@ -123,6 +123,16 @@ TEST(SynthLowPass, PassesLowsAndCutsHighs) {
     EXPECT_LT(peakAfter(10000.0F, 200.0F), 0.05F);
 }
 
+TEST(SynthHighPass, CutsLowsAndPassesHighs) {
+    const auto peakAfter = [](float toneHz, float cutoffHz) {
+        const Synth::Samples out = Synth::highPass(Synth::tone(Wave::Sine, toneHz, 0.2F), cutoffHz);
+        return Synth::peak(std::span<const float>(out).last(out.size() / 2));
+    };
+    EXPECT_LT(peakAfter(50.0F, 5000.0F), 0.02F);
+    EXPECT_NEAR(peakAfter(1000.0F, 1000.0F), 0.707F, 0.05F);
+    EXPECT_GT(peakAfter(10000.0F, 200.0F), 0.95F);
+}
+
 TEST(SynthMix, AddsLayersAndNormalizes) {
     const Synth::Samples a = Synth::tone(Wave::Square, kHundredSampleHz, 0.1F, 0.8F);
     const Synth::Samples b = Synth::tone(Wave::Square, kHundredSampleHz, 0.1F, 0.6F);
