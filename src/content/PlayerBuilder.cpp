@@ -6,6 +6,7 @@
 #include "content/Palette.h"
 #include "content/ProjectLayers.h"
 #include "content/SkinPieces.h"
+#include "content/SuperPowerTrail.h"
 #include "core/RainbowShaderGraph.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/CharacterMover.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/ParticleEffect.h"
 #include "engine/scene/Scene.h"
 #include "player/HeadEquip.h"
 #include "player/PlayerAnimationHandle.h"
@@ -98,4 +100,30 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     manager.headEquip.emplace_back(dollEquip);
     manager.ragdoll = engine::Handle<engine::GameObject>(doll);
     return manager;
+}
+
+engine::GameObject& PlayerBuilder::buildSuperTrail(PlayerManager& player) {
+    engine::Scene& scene = player.scene();
+    engine::GameObject& glow = scene.createObject("SuperHalo", &player.gameObject());
+    glow.transform().setLocalPosition({0.0F, 1.0F, 0.0F});
+    glow.transform().setLocalScale(glm::vec3(2.2F));
+    auto& halo = glow.addComponent<engine::ParticleEffect>();
+    halo.settings = {.look = "glow", .color = {1.0F, 1.0F, 1.0F, 1.0F}, .count = 8, .duration = 0.8F, .loop = true};
+
+    engine::GameObject& root = scene.createObject("SuperTrail");
+    root.setActive(false);
+    auto& trail = root.addComponent<SuperPowerTrail>();
+    trail.player = engine::Handle<PlayerManager>(player);
+    trail.halo = engine::Handle<engine::ParticleEffect>(halo);
+    // Enough for the longest ribbon: lifetime over the time to run one spacing at the super speed.
+    constexpr int kQuads = 16;
+    for (int i = 0; i < kQuads; ++i) {
+        auto material = MeshParts::colour({1.0F, 1.0F, 1.0F, 0.0F});
+        material->shader = "unlit";
+        engine::GameObject& quad = MeshParts::part(root, "Quad" + std::to_string(i), "box", {0.0F, 0.0F, 0.0F}, {1.0F, 0.04F, 1.0F}, material);
+        quad.getComponent<engine::MeshRenderer>()->castShadows = false;
+        quad.setActive(false);
+        trail.quads.emplace_back(quad.getComponent<engine::MeshRenderer>());
+    }
+    return root;
 }
