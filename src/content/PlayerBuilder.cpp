@@ -18,6 +18,7 @@
 #include "engine/scene/ParticleEffect.h"
 #include "engine/scene/Scene.h"
 #include "player/HeadEquip.h"
+#include "player/MenuShowcase.h"
 #include "player/PlayerAnimationHandle.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerMovement.h"
@@ -69,6 +70,7 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     handle.animator = engine::Handle<engine::Animator>(animator);
     handle.posFxSlap = engine::Handle<engine::GameObject>(slapPoint);
     manager.playerAnimation = engine::Handle<PlayerAnimationHandle>(handle);
+    body.addComponent<MenuShowcase>();
     engine::GameObject& holder = scene.createObject("HeadEquip", &head);
     holder.transform().setLocalPosition({0.0F, 0.45F, 0.0F});
     for (int skin = 1; skin <= SkinPieces::kCount; ++skin) SkinPieces::head(holder, skin);

@@ -1,7 +1,21 @@
 #include "core/CameraController.h"
 
 #include "core/GameManager.h"
+#include "core/UIController.h"
 #include "player/PlayerManager.h"
+
+bool CameraController::MenuShown() {
+    const UIController* ui = UIController::Instance();
+    return ui != nullptr && ui->IsMenuShown();
+}
+
+void CameraController::Frame(const Framing& framing) {
+    menuFramed_ = &framing == &kMenuFraming;
+    if (engine::FollowCamera* camera = followCamera.get()) {
+        camera->settings.offset = framing.offset;
+        camera->settings.lookOffset = framing.lookOffset;
+    }
+}
 
 void CameraController::ResetCamera() {
     engine::FollowCamera* camera = followCamera.get();
@@ -10,6 +24,17 @@ void CameraController::ResetCamera() {
     GameManager* game = GameManager::Instance();
     PlayerManager* player = game != nullptr ? game->playerManager.get() : nullptr;
     camera->setTarget(player != nullptr ? &player->gameObject() : nullptr);
-    camera->settings.offset = {0.0F, 10.0F, -12.0F};
+    Frame(MenuShown() ? kMenuFraming : kRunFraming);
     camera->snap();
+}
+
+void CameraController::Update() {
+    const bool menu = MenuShown();
+    if (menu == menuFramed_) return;
+    Frame(menu ? kMenuFraming : kRunFraming);
+    // Into the menu at once (the level behind it was just rebuilt); out of it with the camera's
+    // own damping, which the run starts under.
+    if (menu) {
+        if (engine::FollowCamera* camera = followCamera.get()) camera->snap();
+    }
 }

@@ -4,11 +4,30 @@
 #include "engine/scene/FollowCamera.h"
 #include "engine/scene/Handle.h"
 
+#include <glm/glm.hpp>
+
 // Puts the track camera back behind the player before every level; the battle moves and swaps
-// cameras, so nothing about the view may be assumed to have survived the last level.
+// cameras, so nothing about the view may be assumed to have survived the last level. While the
+// menu is up the camera comes close and low, so the character stands between the counters and
+// the buttons; once the menu goes the camera glides back to the run's view.
 class CameraController final : public engine::Component {
 public:
+    struct Framing {
+        glm::vec3 offset;
+        glm::vec3 lookOffset;
+    };
+    static constexpr Framing kRunFraming{{0.0F, 10.0F, -12.0F}, {0.0F, 1.0F, 6.0F}};
+    static constexpr Framing kMenuFraming{{0.0F, 3.0F, -7.0F}, {0.0F, 1.0F, 0.0F}};
+
     engine::Handle<engine::FollowCamera> followCamera;
 
     void ResetCamera();
+    // Only a change of the menu's visibility moves the camera: the battle sets its own views.
+    void Update() override;
+
+private:
+    static bool MenuShown();
+    void Frame(const Framing& framing);
+
+    bool menuFramed_ = false;
 };
