@@ -24,7 +24,8 @@ void CameraController::ResetCamera() {
     GameManager* game = GameManager::Instance();
     PlayerManager* player = game != nullptr ? game->playerManager.get() : nullptr;
     camera->setTarget(player != nullptr ? &player->gameObject() : nullptr);
-    Frame(MenuShown() ? kMenuFraming : kRunFraming);
+    // Every level is built behind the run's view; a menu in front of it is framed by the next Update.
+    Frame(kRunFraming);
     camera->snap();
 }
 
@@ -32,9 +33,6 @@ void CameraController::Update() {
     const bool menu = MenuShown();
     if (menu == menuFramed_) return;
     Frame(menu ? kMenuFraming : kRunFraming);
-    // Into the menu at once (the level behind it was just rebuilt); out of it with the camera's
-    // own damping, which the run starts under.
-    if (menu) {
-        if (engine::FollowCamera* camera = followCamera.get()) camera->snap();
-    }
+    // A cut, not a glide: the run starts from exactly the view it always had.
+    if (engine::FollowCamera* camera = followCamera.get()) camera->snap();
 }

@@ -9,7 +9,7 @@
 // Puts the track camera back behind the player before every level; the battle moves and swaps
 // cameras, so nothing about the view may be assumed to have survived the last level. While the
 // menu is up the camera comes close and low, so the character stands between the counters and
-// the buttons; once the menu goes the camera glides back to the run's view.
+// the buttons; the moment the menu goes the camera is back at the run's view.
 class CameraController final : public engine::Component {
 public:
     struct Framing {
@@ -17,7 +17,7 @@ public:
         glm::vec3 lookOffset;
     };
     static constexpr Framing kRunFraming{{0.0F, 10.0F, -12.0F}, {0.0F, 1.0F, 6.0F}};
-    static constexpr Framing kMenuFraming{{0.0F, 3.0F, -7.0F}, {0.0F, 1.0F, 0.0F}};
+    static constexpr Framing kMenuFraming{{0.0F, 2.8F, -6.4F}, {0.0F, 1.05F, 0.0F}};
 
     engine::Handle<engine::FollowCamera> followCamera;
 

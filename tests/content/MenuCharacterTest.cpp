@@ -112,6 +112,7 @@ TEST_F(MenuCharacter, PlaysIdleWhileTurningSlowlyAndRunsAsEverWhenThePlayerStart
     const engine::FollowCamera& camera = *rt.scene().findObjectOfType<engine::FollowCamera>();
     EXPECT_EQ(camera.settings.offset, CameraController::kRunFraming.offset);
     EXPECT_EQ(camera.settings.lookOffset, CameraController::kRunFraming.lookOffset);
+    EXPECT_EQ(camera.transform().position(), player().transform().position() + CameraController::kRunFraming.offset);
 }
 
 }  // namespace
