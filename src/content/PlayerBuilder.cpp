@@ -71,7 +71,8 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     const auto limb = [&](const char* name, glm::vec3 joint, glm::vec3 size) -> engine::GameObject& {
         engine::GameObject& pivot = scene.createObject(name, &body);
         pivot.transform().setLocalPosition(joint);
-        MeshParts::part(pivot, "Mesh", "capsule", {0.0F, -size.y, 0.0F}, size, manager.normal);
+        engine::GameObject& mesh = MeshParts::part(pivot, "Mesh", "capsule", {0.0F, -size.y, 0.0F}, size, manager.normal);
+        manager.limbMeshes.emplace_back(mesh.getComponent<engine::MeshRenderer>());
         return pivot;
     };
     rig.armLeft = engine::Handle<engine::GameObject>(limb("ArmL", {-0.55F, 1.15F, 0.0F}, {0.22F, 0.32F, 0.22F}));

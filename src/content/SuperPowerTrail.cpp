@@ -35,7 +35,7 @@ void SuperPowerTrail::fade(float dt) {
         // Thins as well as fades, so the ribbon tapers to a point behind the runner.
         engine::Transform& t = r->transform();
         const glm::vec3 s = t.localScale();
-        t.setLocalScale({q.width * (0.4F + 0.6F * left), s.y, s.z});
+        t.setLocalScale({q.width * (0.2F + 0.8F * left), s.y, s.z});
         r->material->color = {q.tint, settings.opacity * left};
     }
 }
@@ -53,8 +53,8 @@ void SuperPowerTrail::lay(glm::vec3 from, glm::vec3 to, float hue, float size) {
     engine::Transform& t = r->transform();
     t.setPosition((from + to) * 0.5F + glm::vec3(0.0F, settings.lift, 0.0F));
     t.setLocalEulerAngles({0.0F, std::atan2(d.x, d.z) * kDegrees, 0.0F});
-    // A little longer than the gap, so neighbours overlap instead of showing seams.
-    t.setLocalScale({q.width, t.localScale().y, length + 0.2F});
+    // Exactly the gap: neighbours meet edge to edge, where an overlap would show as a darker band.
+    t.setLocalScale({q.width, t.localScale().y, length});
     r->material->color = {q.tint, settings.opacity};
     r->gameObject().setActive(true);
 }

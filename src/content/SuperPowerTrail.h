@@ -19,10 +19,10 @@ class SuperPowerTrail final : public engine::Component {
 public:
     struct Settings {
         float spacing = 1.3F;    // world units run between two quads
-        float lifetime = 0.4F;   // seconds a quad takes to fade away
-        float width = 1.0F;      // across the track, at the runner's size 1
+        float lifetime = 0.3F;   // seconds a quad takes to fade away
+        float width = 0.8F;      // across the track, at the runner's size 1
         float lift = 0.05F;      // above the runner's feet, clear of the track's surface
-        float opacity = 0.7F;    // of a fresh quad
+        float opacity = 0.6F;    // of a fresh quad
         // A runner moved farther than this in one step was put somewhere, not run there.
         float jump = 8.0F;
     };

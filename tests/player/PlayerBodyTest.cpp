@@ -66,6 +66,8 @@ TEST_F(PlayerBody, SuperPowerCyclesTheBodysHueAndGivesItsOwnMaterialBackAfter) {
     for (int i = 0; i < 30; ++i) player().GrapFood(1);
     tick();
     ASSERT_EQ(body.material->shader, engine::RainbowTint::kShader);
+    ASSERT_EQ(player().limbMeshes.size(), 4U);
+    for (auto& limb : player().limbMeshes) EXPECT_EQ(limb->material, body.material);
     // Within a second the body shows each of red, green and blue as its strongest channel.
     std::set<int> strongest;
     for (int i = 0; i < 60; ++i) {
@@ -78,6 +80,7 @@ TEST_F(PlayerBody, SuperPowerCyclesTheBodysHueAndGivesItsOwnMaterialBackAfter) {
     ASSERT_FALSE(player().isSuperPower);
     EXPECT_EQ(body.material, normal);
     EXPECT_NE(body.material->shader, engine::RainbowTint::kShader);
+    for (auto& limb : player().limbMeshes) EXPECT_EQ(limb->material, normal);
 }
 
 TEST_F(PlayerBody, DyingOnTheTrackShowsTheLoseScreenASecondLater) {
