@@ -332,6 +332,7 @@ void MainSceneBuilder::build(engine::Scene& scene, const Options& options) {
     GameObject& player = scene.createObject("Player");
     player.setActive(false);
     PlayerManager& playerManager = PlayerBuilder::build(player);
+    GameObject& superTrail = PlayerBuilder::buildSuperTrail(playerManager);
 
     GameObject& root = scene.createObject("GameRoot");
     root.setActive(false);
@@ -350,6 +351,6 @@ void MainSceneBuilder::build(engine::Scene& scene, const Options& options) {
     static const ModuleLoader::Result kNoModules;
     TrackPrefabs::assign(level.addComponent<LevelController>(), options.modules != nullptr ? *options.modules : kNoModules);
 
-    for (GameObject* o : {&canvas, &camera, &player, &root, &level}) o->setActive(true);
+    for (GameObject* o : {&canvas, &camera, &player, &superTrail, &root, &level}) o->setActive(true);
     cameraController.ResetCamera();
 }

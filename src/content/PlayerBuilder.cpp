@@ -6,6 +6,7 @@
 #include "content/Palette.h"
 #include "content/ProjectLayers.h"
 #include "content/SkinPieces.h"
+#include "content/SuperPowerTrail.h"
 #include "core/RainbowShaderGraph.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/CharacterMover.h"
@@ -14,14 +15,29 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/ParticleEffect.h"
 #include "engine/scene/Scene.h"
 #include "player/HeadEquip.h"
+#include "player/MenuShowcase.h"
 #include "player/PlayerAnimationHandle.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerMovement.h"
 
 #include <memory>
 #include <string>
+
+namespace {
+
+// Two dark eyes with a glint, so the front of the figure reads at a glance when it faces the camera.
+void face(engine::GameObject& head) {
+    for (const float side : {-1.0F, 1.0F}) {
+        engine::GameObject& eye =
+            MeshParts::part(head, side < 0 ? "EyeL" : "EyeR", "sphere", {0.2F * side, 0.06F, 0.44F}, {0.16F, 0.2F, 0.1F}, MeshParts::colour(palette::kInk));
+        MeshParts::part(eye, "Glint", "sphere", {0.15F, 0.2F, 0.4F}, glm::vec3(0.35F), MeshParts::colour(palette::kWhite));
+    }
+}
+
+}  // namespace
 
 PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     engine::Scene& scene = root.scene();
@@ -46,6 +62,7 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     rainbow.setEnabled(false);
     manager.rainbow = engine::Handle<RainbowShaderGraph>(rainbow);
     engine::GameObject& head = MeshParts::part(body, "Head", "sphere", {0.0F, 1.55F, 0.0F}, glm::vec3(0.8F), MeshParts::colour({1.0F, 0.85F, 0.7F, 1}));
+    face(head);
     auto& rig = body.addComponent<CharacterRig>();
     rig.animator = engine::Handle<engine::Animator>(animator);
     rig.trunk = engine::Handle<engine::GameObject>(trunk);
@@ -54,7 +71,8 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     const auto limb = [&](const char* name, glm::vec3 joint, glm::vec3 size) -> engine::GameObject& {
         engine::GameObject& pivot = scene.createObject(name, &body);
         pivot.transform().setLocalPosition(joint);
-        MeshParts::part(pivot, "Mesh", "capsule", {0.0F, -size.y, 0.0F}, size, manager.normal);
+        engine::GameObject& mesh = MeshParts::part(pivot, "Mesh", "capsule", {0.0F, -size.y, 0.0F}, size, manager.normal);
+        manager.limbMeshes.emplace_back(mesh.getComponent<engine::MeshRenderer>());
         return pivot;
     };
     rig.armLeft = engine::Handle<engine::GameObject>(limb("ArmL", {-0.55F, 1.15F, 0.0F}, {0.22F, 0.32F, 0.22F}));
@@ -67,6 +85,7 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     handle.animator = engine::Handle<engine::Animator>(animator);
     handle.posFxSlap = engine::Handle<engine::GameObject>(slapPoint);
     manager.playerAnimation = engine::Handle<PlayerAnimationHandle>(handle);
+    body.addComponent<MenuShowcase>();
     engine::GameObject& holder = scene.createObject("HeadEquip", &head);
     holder.transform().setLocalPosition({0.0F, 0.45F, 0.0F});
     for (int skin = 1; skin <= SkinPieces::kCount; ++skin) SkinPieces::head(holder, skin);
@@ -90,6 +109,7 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     };
     loosePiece("Trunk", "capsule", {0.0F, 0.75F, 0.0F}, {0.9F, 0.55F, 0.7F}, palette::kPlayerBody);
     engine::GameObject& dollHead = loosePiece("Head", "sphere", {0.0F, 1.55F, 0.0F}, glm::vec3(0.8F), {1.0F, 0.85F, 0.7F, 1});
+    face(dollHead);
     engine::GameObject& dollHolder = scene.createObject("HeadEquip", &dollHead);
     dollHolder.transform().setLocalPosition({0.0F, 0.45F, 0.0F});
     for (int skin = 1; skin <= SkinPieces::kCount; ++skin) SkinPieces::head(dollHolder, skin);
@@ -98,4 +118,30 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     manager.headEquip.emplace_back(dollEquip);
     manager.ragdoll = engine::Handle<engine::GameObject>(doll);
     return manager;
+}
+
+engine::GameObject& PlayerBuilder::buildSuperTrail(PlayerManager& player) {
+    engine::Scene& scene = player.scene();
+    engine::GameObject& glow = scene.createObject("SuperHalo", &player.gameObject());
+    glow.transform().setLocalPosition({0.0F, 1.0F, 0.0F});
+    glow.transform().setLocalScale(glm::vec3(2.2F));
+    auto& halo = glow.addComponent<engine::ParticleEffect>();
+    halo.settings = {.look = "glow", .color = {1.0F, 1.0F, 1.0F, 1.0F}, .count = 8, .duration = 0.8F, .loop = true};
+
+    engine::GameObject& root = scene.createObject("SuperTrail");
+    root.setActive(false);
+    auto& trail = root.addComponent<SuperPowerTrail>();
+    trail.player = engine::Handle<PlayerManager>(player);
+    trail.halo = engine::Handle<engine::ParticleEffect>(halo);
+    // Enough for the longest ribbon: lifetime over the time to run one spacing at the super speed.
+    constexpr int kQuads = 16;
+    for (int i = 0; i < kQuads; ++i) {
+        auto material = MeshParts::colour({1.0F, 1.0F, 1.0F, 0.0F});
+        material->shader = "unlit";
+        engine::GameObject& quad = MeshParts::part(root, "Quad" + std::to_string(i), "box", {0.0F, 0.0F, 0.0F}, {1.0F, 0.04F, 1.0F}, material);
+        quad.getComponent<engine::MeshRenderer>()->castShadows = false;
+        quad.setActive(false);
+        trail.quads.emplace_back(quad.getComponent<engine::MeshRenderer>());
+    }
+    return root;
 }

@@ -3,6 +3,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/RainbowTint.h"
 
 #include <string>
 
@@ -11,8 +12,8 @@
 class RainbowShaderGraph final : public engine::Component {
 public:
     // Held as strings once: naming a material property per tick must not build a new string each time.
-    static inline const std::string kFirstProperty{"Vector1_533DCBBB"};
-    static inline const std::string kSecondProperty{"Vector1_ECB5C36E"};
+    static inline const std::string& kFirstProperty = engine::RainbowTint::kPhaseProperty;
+    static inline const std::string& kSecondProperty = engine::RainbowTint::kRimProperty;
 
     engine::Handle<engine::MeshRenderer> renderer;
     float speed = 1.0F;

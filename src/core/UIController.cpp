@@ -58,6 +58,11 @@ void UIController::OpenMenuUI(bool reloadMap) {
     if (reloadMap) ReloadMap();
 }
 
+bool UIController::IsMenuShown() const {
+    const engine::GameObject* menu = menuPanel.get();
+    return menu != nullptr && menu->activeInHierarchy();
+}
+
 void UIController::ReloadMap() {
     if (GameManager* game = GameManager::Instance()) game->ResetGame();
     if (LevelController* level = LevelController::Instance()) level->CreateLevel(GameRes::Level);

@@ -56,6 +56,8 @@ public:
     void Start() override;
 
     void OpenMenuUI(bool reloadMap);
+    // The menu is up (under any popup of its own); the character poses for it meanwhile.
+    bool IsMenuShown() const;
     void OpenInGame();
     void OpenBattleUI();
     void OpenEndGamePrizePanel(bool isWin, double bonusWin, int bonusCoin);

@@ -130,8 +130,11 @@ void PlayerManager::SetComboGauge(float fill, bool countingDown) {
 }
 
 void PlayerManager::SetBodyMaterial(const std::shared_ptr<engine::Material>& material) {
-    engine::MeshRenderer* mesh = skinnedMesh.get();
-    if (mesh != nullptr && material) mesh->material = material;
+    if (!material) return;
+    if (engine::MeshRenderer* mesh = skinnedMesh.get()) mesh->material = material;
+    for (auto& limb : limbMeshes) {
+        if (engine::MeshRenderer* mesh = limb.get()) mesh->material = material;
+    }
 }
 
 engine::Routine PlayerManager::SuperPower() {

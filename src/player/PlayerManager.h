@@ -36,6 +36,8 @@ public:
     std::shared_ptr<engine::Material> super;
     std::uint32_t layerCheck = 0;
     engine::Handle<engine::MeshRenderer> skinnedMesh;
+    // The figure is built of separate pieces: its arms and legs wear whatever the trunk wears.
+    std::vector<engine::Handle<engine::MeshRenderer>> limbMeshes;
     engine::Handle<PlayerAnimationHandle> playerAnimation;
     engine::Handle<RainbowShaderGraph> rainbow;
     engine::Handle<engine::GameObject> ragdoll;

@@ -10,8 +10,12 @@
 #include "support/LogCapture.h"
 #include "track/Obstacle.h"
 #include "engine/physics/CharacterMover.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/RainbowTint.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -54,6 +58,29 @@ TEST_F(PlayerBody, ThirtyFoodGrantsFiveSecondsOfSuperPower) {
     EXPECT_NEAR(gauge.fillAmount(), 0.5F, 0.02F);
     tick(152);
     EXPECT_FALSE(player().isSuperPower);
+}
+
+TEST_F(PlayerBody, SuperPowerCyclesTheBodysHueAndGivesItsOwnMaterialBackAfter) {
+    engine::MeshRenderer& body = *player().skinnedMesh;
+    const std::shared_ptr<engine::Material> normal = body.material;
+    for (int i = 0; i < 30; ++i) player().GrapFood(1);
+    tick();
+    ASSERT_EQ(body.material->shader, engine::RainbowTint::kShader);
+    ASSERT_EQ(player().limbMeshes.size(), 4U);
+    for (auto& limb : player().limbMeshes) EXPECT_EQ(limb->material, body.material);
+    // Within a second the body shows each of red, green and blue as its strongest channel.
+    std::set<int> strongest;
+    for (int i = 0; i < 60; ++i) {
+        const glm::vec4 c = engine::RainbowTint::body(*body.material);
+        strongest.insert(c.r >= c.g && c.r >= c.b ? 0 : (c.g >= c.b ? 1 : 2));
+        tick();
+    }
+    EXPECT_EQ(strongest.size(), 3U);
+    tick(250);
+    ASSERT_FALSE(player().isSuperPower);
+    EXPECT_EQ(body.material, normal);
+    EXPECT_NE(body.material->shader, engine::RainbowTint::kShader);
+    for (auto& limb : player().limbMeshes) EXPECT_EQ(limb->material, normal);
 }
 
 TEST_F(PlayerBody, DyingOnTheTrackShowsTheLoseScreenASecondLater) {

@@ -6,6 +6,7 @@
 #include "engine/render/ProceduralMesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/RainbowTint.h"
 #include "engine/scene/Scene.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -37,6 +38,8 @@ in vec3 vWorld;
 in vec3 vNormal;
 uniform vec4 uColor;
 uniform int uUnlit;
+// Light added along the silhouette, after shading: rgb its colour, a its strength (0: none).
+uniform vec4 uRim;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -70,6 +73,10 @@ void main() {
         if (diffuse > 0.0) diffuse *= 1.0 - uShadowStrength * (1.0 - lit(n));
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         color *= ambient + diffuse * uLightColor;
+    }
+    if (uRim.a > 0.0) {
+        float facing = max(dot(n, normalize(uCameraPosition - vWorld)), 0.0);
+        color += uRim.rgb * uRim.a * pow(1.0 - facing, 2.0);
     }
     float distance = length(vWorld - uCameraPosition);
     float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
@@ -325,11 +332,15 @@ void WorldRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
     const GLint normalLoc = lit_->location("uNormalMatrix");
     const GLint colorLoc = lit_->location("uColor");
     const GLint unlitLoc = lit_->location("uUnlit");
+    const GLint rimLoc = lit_->location("uRim");
     auto drawItem = [&](const Item& item) {
+        const Material& material = *item.renderer->material;
+        const bool rainbow = material.shader == RainbowTint::kShader;
         lit_->set(modelLoc, item.model);
         lit_->set(normalLoc, glm::transpose(glm::inverse(glm::mat3(item.model))));
-        lit_->set(colorLoc, item.renderer->material->color);
-        lit_->set(unlitLoc, item.renderer->material->shader == "unlit" ? 1 : 0);
+        lit_->set(colorLoc, rainbow ? RainbowTint::body(material) : material.color);
+        lit_->set(unlitLoc, material.shader == "unlit" ? 1 : 0);
+        lit_->set(rimLoc, rainbow ? glm::vec4(RainbowTint::rim(material), RainbowTint::kRimStrength) : glm::vec4(0.0F));
         glBindVertexArray(item.mesh->vao);
         glDrawArrays(GL_TRIANGLES, 0, item.mesh->count);
     };

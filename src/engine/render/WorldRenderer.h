@@ -23,7 +23,8 @@ class Scene;
 // first; those with alpha < 1 follow back to front without writing depth, then the particles of
 // every playing ParticleEffect. Opaque renderers that cast shadows are drawn into a shadow map covering the
 // stretch of world in front of the camera; it is sampled with filtering over several taps, so
-// shadow edges are soft. Needs a current GL 3.3 core context for its whole life.
+// shadow edges are soft. A "rainbow" material is tinted and rim-lit as RainbowTint says. Needs a
+// current GL 3.3 core context for its whole life.
 class WorldRenderer {
 public:
     struct Settings {

@@ -12,6 +12,7 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/ParticleEffect.h"
 #include "engine/scene/RailCamera.h"
+#include "engine/scene/RainbowTint.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
@@ -197,6 +198,30 @@ TEST_F(RendererTest, SurfacesWithAlphaBlendOverWhatIsBehindThem) {
     EXPECT_GT(mixed.r, 40);
     EXPECT_GT(mixed.b, 60);
     EXPECT_LT(mixed.g, 40);
+}
+
+TEST_F(RendererTest, ARainbowSurfaceTakesTheHueOfItsPhaseAndARimOfTheNextThird) {
+    engine::MeshRenderer& ball = mesh("sphere", {0, 0, 4}, {1, 1, 1, 1});
+    ball.material->shader = engine::RainbowTint::kShader;
+    struct Case {
+        float phase;
+        int strongest;  // channel of the body's centre
+    };
+    for (const Case c : {Case{0.0F, 0}, Case{1.0F / 3.0F, 1}, Case{2.0F / 3.0F, 2}}) {
+        ball.material->setFloat(engine::RainbowTint::kPhaseProperty, c.phase);
+        ball.material->setFloat(engine::RainbowTint::kRimProperty, c.phase);
+        const engine::CapturedFrame f = draw();
+        const glm::ivec3 centre = rgb(f.at(135, 240));
+        for (int other = 0; other < 3; ++other) {
+            if (other == c.strongest) continue;
+            EXPECT_GT(centre[c.strongest], centre[other] + 60) << c.phase;
+        }
+        // Near the silhouette the rim adds the next hue: red's rim is green, green's blue, blue's red.
+        const int rimChannel = (c.strongest + 1) % 3;
+        int edge = 135;
+        while (edge < 269 && rgb(f.at(edge + 1, 240)) != rgb(f.at(269, 240))) ++edge;
+        EXPECT_GT(rgb(f.at(edge - 2, 240))[rimChannel], centre[rimChannel] + 40) << c.phase;
+    }
 }
 
 TEST_F(RendererTest, AnImageShowsOnlyItsFilledPart) {
