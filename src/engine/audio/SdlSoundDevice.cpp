@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -52,32 +53,108 @@ std::vector<Uint8> wavImage(std::span<const std::int16_t> samples) {
 
 void SdlSoundDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
-SdlSoundDevice::SdlSoundDevice() {
-    channelVolume_.fill(1.0F);
-    if (mixerTaken) {
-        Log::warning("sound: another sound device holds the mixer; this one stays silent");
-        return;
-    }
+bool SdlSoundDevice::openMixer(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::warning("sound: no audio ({}); playing silently", SDL_GetError());
-        return;
+        error = fmt::format("no audio ({}); playing silently", SDL_GetError());
+        return false;
     }
     if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkSamples) != 0) {
-        Log::warning("sound: cannot open the audio device ({}); playing silently", Mix_GetError());
+        error = fmt::format("cannot open the audio device ({}); playing silently", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
+    return true;
+}
+
+void SdlSoundDevice::setUpChannels() {
     Mix_AllocateChannels(1 + kEffectChannels);
     Mix_ReserveChannels(1);  // the music channel is never handed to an effect
     Mix_GroupChannels(1, kEffectChannels, kEffectGroup);
     for (int channel = 0; channel <= kEffectChannels; ++channel) applyVolume(channel);
-    mixerTaken = true;
+    state_ = State::Open;
     open_ = true;
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::info("sound: opened the '{}' audio driver", driver != nullptr ? driver : "?");
 }
 
+SdlSoundDevice::SdlSoundDevice(Opening opening) {
+    channelVolume_.fill(1.0F);
+    if (opening == Opening::Deferred) {
+        state_ = State::Waiting;
+        return;
+    }
+    if (mixerTaken) {
+        Log::warning("sound: another sound device holds the mixer; this one stays silent");
+        return;
+    }
+    std::string error;
+    if (!openMixer(error)) {
+        Log::warning("sound: {}", error);
+        return;
+    }
+    mixerTaken = true;
+    setUpChannels();
+}
+
+void SdlSoundDevice::startOpening() {
+    if (state_ != State::Waiting) return;
+    if (mixerTaken) {
+        Log::warning("sound: another sound device holds the mixer; this one stays silent");
+        state_ = State::Closed;
+        heldClips_.clear();
+        return;
+    }
+    // Taken now, so no device opened meanwhile competes for it.
+    mixerTaken = true;
+    state_ = State::Opening;
+    opener_ = std::thread([this] {
+        openerSucceeded_ = openMixer(openerError_);
+        openerDone_.store(true, std::memory_order_release);
+    });
+}
+
+void SdlSoundDevice::poll() {
+    if (state_ == State::Opening && openerDone_.load(std::memory_order_acquire)) finishOpening();
+}
+
+void SdlSoundDevice::finishOpening() {
+    if (state_ != State::Opening) return;
+    opener_.join();
+    if (!openerSucceeded_) {
+        Log::warning("sound: {}", openerError_);
+        mixerTaken = false;
+        state_ = State::Closed;
+        heldClips_.clear();
+        return;
+    }
+    setUpChannels();
+    takeOverFromFallback();
+}
+
+void SdlSoundDevice::takeOverFromFallback() {
+    for (const std::string& name : heldClips_) {
+        const std::span<const std::int16_t> samples = fallback_.clipSamples(name);
+        if (!samples.empty()) loadClip(name, samples);
+    }
+    heldClips_.clear();
+    channelVolume_[kMusicChannel] = fallback_.musicVolume();
+    masterVolume_ = fallback_.masterVolume();
+    for (int channel = 0; channel <= kEffectChannels; ++channel) applyVolume(channel);
+    if (fallback_.paused()) pause();
+    if (!fallback_.musicClip().empty()) playMusic(fallback_.musicClip(), fallback_.musicLooping());
+    // The stand-in's copies of the clips are the card's now.
+    fallback_ = NullSoundDevice();
+}
+
 SdlSoundDevice::~SdlSoundDevice() {
+    if (state_ == State::Opening) {
+        opener_.join();
+        if (!openerSucceeded_) {
+            mixerTaken = false;
+            return;
+        }
+        open_ = true;
+    }
     if (!open_) return;
     Mix_HaltChannel(-1);
     clips_.clear();
@@ -87,8 +164,14 @@ SdlSoundDevice::~SdlSoundDevice() {
 }
 
 bool SdlSoundDevice::loadClip(std::string_view name, std::span<const std::int16_t> samples) {
+    poll();
     forgetDefined(name);
-    if (!open_) return fallback_.loadClip(name, samples);
+    if (!open_) {
+        const bool loaded = fallback_.loadClip(name, samples);
+        const bool held = std::find(heldClips_.begin(), heldClips_.end(), name) != heldClips_.end();
+        if (loaded && !held && (state_ == State::Waiting || state_ == State::Opening)) heldClips_.emplace_back(name);
+        return loaded;
+    }
     if (samples.empty()) return false;
     const std::vector<Uint8> image = wavImage(samples);
     // The mixer decodes into its own buffer, so the image may go once loaded.
@@ -134,6 +217,7 @@ bool SdlSoundDevice::start(int channel, Mix_Chunk& chunk, int loops, float volum
 }
 
 bool SdlSoundDevice::playMusic(std::string_view clip, bool loop) {
+    poll();
     makeDefined(clip);
     if (!open_) return fallback_.playMusic(clip, loop);
     Mix_Chunk* chunk = find(clip);
@@ -143,11 +227,13 @@ bool SdlSoundDevice::playMusic(std::string_view clip, bool loop) {
 }
 
 void SdlSoundDevice::stopMusic() {
+    poll();
     if (!open_) return fallback_.stopMusic();
     Mix_HaltChannel(kMusicChannel);
 }
 
 void SdlSoundDevice::setMusicVolume(float volume) {
+    poll();
     if (!open_) return fallback_.setMusicVolume(volume);
     channelVolume_[kMusicChannel] = clampVolume(volume);
     applyVolume(kMusicChannel);
@@ -158,6 +244,7 @@ float SdlSoundDevice::musicVolume() const {
 }
 
 int SdlSoundDevice::playEffect(std::string_view clip, float volume) {
+    poll();
     makeDefined(clip);
     if (!open_) return fallback_.playEffect(clip, volume);
     Mix_Chunk* chunk = find(clip);
@@ -168,12 +255,14 @@ int SdlSoundDevice::playEffect(std::string_view clip, float volume) {
 }
 
 void SdlSoundDevice::pause() {
+    poll();
     if (!open_) return fallback_.pause();
     paused_ = true;
     Mix_Pause(-1);
 }
 
 void SdlSoundDevice::resume() {
+    poll();
     if (!open_) return fallback_.resume();
     paused_ = false;
     Mix_Resume(-1);
@@ -182,6 +271,7 @@ void SdlSoundDevice::resume() {
 bool SdlSoundDevice::paused() const { return open_ ? paused_ : fallback_.paused(); }
 
 void SdlSoundDevice::setMasterVolume(float volume) {
+    poll();
     if (!open_) return fallback_.setMasterVolume(volume);
     masterVolume_ = clampVolume(volume);
     for (int channel = 0; channel <= kEffectChannels; ++channel) applyVolume(channel);

@@ -4,6 +4,7 @@
 #include "engine/audio/SoundDevice.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,21 +12,39 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 struct Mix_Chunk;
 
 namespace engine {
 
-// The sound card through SDL2_mixer. Opening happens in the constructor; when it fails (no audio
-// device, as on build machines, or another SdlSoundDevice already open, since the mixer is one
-// per process) a warning is logged and every call goes to a NullSoundDevice instead, so the game
-// runs the same, silently. Main thread only; the mixer's own thread does the playing.
+// The sound card through SDL2_mixer. When opening fails (no audio device, as on build machines,
+// or another SdlSoundDevice already open, since the mixer is one per process) a warning is logged
+// and every call goes to a NullSoundDevice instead, so the game runs the same, silently. Main
+// thread only; the mixer's own thread does the playing.
 class SdlSoundDevice final : public SoundDevice {
 public:
-    SdlSoundDevice();
+    // Opening may take long: without a sound card, SDL tries its drivers in turn for about a
+    // tenth of a second before it gives up. A deferred device plays silently until startOpening()
+    // has opened the card beside the first frames, then takes over what was loaded and set.
+    enum class Opening : std::uint8_t { Now, Deferred };
+
+    explicit SdlSoundDevice(Opening opening = Opening::Now);
     ~SdlSoundDevice() override;
     SdlSoundDevice(const SdlSoundDevice&) = delete;
     SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
+
+    // Once, on a deferred device: opens the card on a thread of its own. SDL starts and stops its
+    // subsystems without locks, so no other thread may do so meanwhile: call it after SDL video
+    // has started, and finishOpening() before video stops.
+    void startOpening();
+    // Takes over from the silent stand-in once the opening has ended: the clips loaded, the music
+    // playing and the volumes move to the card (effects already over are not played again). Every
+    // call does this first; a frame loop calls it so that music starts without waiting for a sound.
+    void poll();
+    // Waits for an opening under way to end, then does what poll() does.
+    void finishOpening();
 
     bool isOpen() const { return open_; }
 
@@ -49,13 +68,29 @@ private:
     };
     using Chunk = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
+    enum class State : std::uint8_t { Closed, Waiting, Opening, Open };
+
+    // SDL's audio and the mixer; false with the reason when there is no usable device.
+    static bool openMixer(std::string& error);
+    // After a successful openMixer, on the main thread.
+    void setUpChannels();
+    // Moves what the stand-in holds to the card, after a deferred opening succeeded.
+    void takeOverFromFallback();
     Mix_Chunk* find(std::string_view name) const;
     // Starts `chunk` on `channel`; while paused it starts silent and paused, so nothing is heard.
     bool start(int channel, Mix_Chunk& chunk, int loops, float volume);
     void applyVolume(int channel) const;
 
+    State state_ = State::Closed;
     bool open_ = false;
     NullSoundDevice fallback_;  // stands in while the device is closed
+    // Clips the stand-in took while a deferred opening was still to come, to load on the card.
+    std::vector<std::string> heldClips_;
+    std::thread opener_;
+    std::atomic<bool> openerDone_{false};
+    // Written by the opener before openerDone_; read after joining it.
+    bool openerSucceeded_ = false;
+    std::string openerError_;
     std::map<std::string, Chunk, std::less<>> clips_;
     // Requested volume per mixer channel (0 is music), before the master volume scales it.
     std::array<float, 1 + kEffectChannels> channelVolume_{};
