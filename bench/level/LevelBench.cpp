@@ -194,10 +194,11 @@ void BM_AutoplaySpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplaySpeed)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Runs the headless program (the build without window and sound card) with `arguments` on a fresh data folder and waits for it; its peak
-// resident memory in MiB, or a negative figure when it could not run.
-double runProgram(const std::string& arguments, double* wallSeconds = nullptr) {
-    const auto dir = freshFolder();
+// Runs the headless program (the build without window and sound card) with `arguments` on a fresh data folder, or on
+// `dataDir` when given, and waits for it; its peak resident memory in MiB, or a negative figure when it could not run.
+double runProgram(const std::string& arguments, double* wallSeconds = nullptr,
+                  const std::filesystem::path* dataDir = nullptr) {
+    const auto dir = dataDir != nullptr ? *dataDir : freshFolder();
     const std::string command =
         fmt::format("{} --headless --data-dir {} {} > /dev/null 2>&1", headlessProgramPath().string(), dir.string(), arguments);
     const auto start = std::chrono::steady_clock::now();
@@ -210,7 +211,7 @@ double runProgram(const std::string& arguments, double* wallSeconds = nullptr) {
     rusage usage{};
     const bool waited = child > 0 && wait4(child, &status, 0, &usage) == child;
     if (wallSeconds != nullptr) *wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::filesystem::remove_all(dir);
+    if (dataDir == nullptr) std::filesystem::remove_all(dir);
     if (!waited || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
@@ -229,22 +230,31 @@ void BM_HeadlessPeakMemory(benchmark::State& state) {
 BENCHMARK(BM_HeadlessPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Start to quit of the headless program with no tick to run: the median of a few runs, through a
-// shell (about a millisecond of its own).
+// shell (about a millisecond of its own). The first start makes the data folder and the settings
+// file; a player's usual start finds them.
 void BM_HeadlessStartQuit(benchmark::State& state) {
     constexpr int kRuns = 11;
+    const auto kept = freshFolder();
+    runProgram("--frames 0", nullptr, &kept);  // the kept folder's first start
     for (auto _ : state) {
-        std::vector<double> wall;
+        std::vector<double> first;
+        std::vector<double> again;
         for (int i = 0; i < kRuns; ++i) {
-            double seconds = 0.0;
-            if (runProgram("--frames 0", &seconds) < 0) {
+            double firstSeconds = 0.0;
+            double againSeconds = 0.0;
+            if (runProgram("--frames 0", &firstSeconds) < 0 || runProgram("--frames 0", &againSeconds, &kept) < 0) {
                 state.SkipWithError("the program failed");
                 return;
             }
-            wall.push_back(seconds * 1000.0);
+            first.push_back(firstSeconds * 1000.0);
+            again.push_back(againSeconds * 1000.0);
         }
-        std::sort(wall.begin(), wall.end());
-        state.counters["start_quit_ms_median"] = wall[kRuns / 2];
+        std::sort(first.begin(), first.end());
+        std::sort(again.begin(), again.end());
+        state.counters["start_quit_ms_median"] = again[kRuns / 2];
+        state.counters["first_start_quit_ms_median"] = first[kRuns / 2];
     }
+    std::filesystem::remove_all(kept);
 }
 BENCHMARK(BM_HeadlessStartQuit)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -63,27 +64,34 @@ long peakKilobytes() {
     return usage.ru_maxrss;
 }
 
-// What the windowed program does before its first frame: the session with sound (SDL's dummy
-// driver stands in for a sound card), the window, the renderer.
+// What the windowed program does before its first frame: the session with a deferred sound
+// device, the window, the card's opening started beside the renderer, the renderer.
 struct Windowed {
     std::unique_ptr<GameSession> session;
+    engine::SdlSoundDevice* sound = nullptr;
     std::unique_ptr<engine::GameWindow> window;
     std::unique_ptr<engine::Renderer> renderer;
     std::string error;
 
-    bool start(const std::filesystem::path& dataDir, bool sound) {
+    bool start(const std::filesystem::path& dataDir, bool withSound) {
         GameSession::Options options{.dataDir = dataDir};
-        if (sound) {
-            options.soundDevice = []() -> std::unique_ptr<engine::SoundDevice> { return std::make_unique<engine::SdlSoundDevice>(); };
+        if (withSound) {
+            options.soundDevice = [this]() -> std::unique_ptr<engine::SoundDevice> {
+                auto device = std::make_unique<engine::SdlSoundDevice>(engine::SdlSoundDevice::Opening::Deferred);
+                sound = device.get();
+                return device;
+            };
         }
         session = GameSession::start(options, error);
         if (!session) return false;
         window = engine::GameWindow::open({.vsync = false}, error);
         if (!window) return false;
+        if (sound != nullptr) sound->startOpening();
         renderer = engine::Renderer::create(error);
         return renderer != nullptr;
     }
     void draw() {
+        if (sound != nullptr) sound->poll();
         const glm::ivec2 px = window->drawableSize();
         session->runtime().canvas().setWindowSize(px.x, px.y);
         renderer->drawFrame(session->runtime().scene(), px);
@@ -95,6 +103,7 @@ struct Windowed {
     }
     ~Windowed() {
         renderer.reset();
+        if (sound != nullptr) sound->finishOpening();
         window.reset();
         session.reset();
     }
@@ -127,6 +136,7 @@ int playingChild(const std::filesystem::path& dir) {
     for (int i = 0; i < kPlayFrames; ++i) {
         bot.beforeTick();
         w.frame();
+        if (i == 0) malloc_trim(0);  // as the windowed program does once its first frame is up
         if (i + 1 == kMenuFrames) menu = peakKilobytes();
     }
     glFinish();
@@ -136,13 +146,15 @@ int playingChild(const std::filesystem::path& dir) {
 }
 
 // Runs this program again as a child of `kind`; the last line it printed, or empty when it failed.
-std::string runChild(const char* kind, std::int64_t& spawnedAtNs) {
+// `dummySound` puts SDL's dummy driver in place of the card, so the mixer opens (and its memory
+// counts) on a machine without one; without it SDL looks for the card as it does for a player.
+std::string runChild(const char* kind, std::int64_t& spawnedAtNs, bool dummySound) {
     const std::filesystem::path dir = freshDataDir();
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
     env.push_back(std::string(kChildVariable) + "=" + kind);
     env.push_back(std::string(kDirVariable) + "=" + dir.string());
-    env.emplace_back("SDL_AUDIODRIVER=dummy");
+    if (dummySound) env.emplace_back("SDL_AUDIODRIVER=dummy");
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -194,7 +206,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         ms.clear();
         for (int run = 0; run < kStartRuns; ++run) {
             std::int64_t spawnedAt = 0;
-            const std::string out = runChild("first-frame", spawnedAt);
+            const std::string out = runChild("first-frame", spawnedAt, false);
             if (out.empty()) {
                 state.SkipWithError("the child run failed");
                 return;
@@ -219,7 +231,7 @@ void BM_PeakMemoryWhilePlaying(benchmark::State& state) {
     int levels = 0;
     for (auto _ : state) {
         std::int64_t spawnedAt = 0;
-        std::istringstream out(runChild("playing", spawnedAt));
+        std::istringstream out(runChild("playing", spawnedAt, true));
         if (!(out >> menu >> playing >> levels)) {
             state.SkipWithError("the child run failed");
             return;
