@@ -109,7 +109,8 @@ struct Windowed {
     }
 };
 
-// In the child: prints the clock once the first frame is on screen.
+// In the child: prints the clock once the first frame is on screen, and the processor time the
+// process had taken by then (every thread's), which other work on a shared machine delays less.
 int firstFrameChild(const std::filesystem::path& dir) {
     Windowed w;
     if (!w.start(dir, true)) {
@@ -118,7 +119,11 @@ int firstFrameChild(const std::filesystem::path& dir) {
     }
     w.draw();
     glFinish();
-    std::printf("%lld\n", static_cast<long long>(monotonicNs()));
+    const std::int64_t at = monotonicNs();
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::printf("%lld %lld\n", static_cast<long long>(at),
+                static_cast<long long>(cpu.tv_sec) * 1000000000 + static_cast<long long>(cpu.tv_nsec));
     std::fflush(stdout);
     return 0;
 }
@@ -202,8 +207,10 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         return;
     }
     std::vector<double> ms;
+    std::vector<double> cpuMs;
     for (auto _ : state) {
         ms.clear();
+        cpuMs.clear();
         for (int run = 0; run < kStartRuns; ++run) {
             std::int64_t spawnedAt = 0;
             const std::string out = runChild("first-frame", spawnedAt, false);
@@ -211,13 +218,22 @@ void BM_StartToFirstFrame(benchmark::State& state) {
                 state.SkipWithError("the child run failed");
                 return;
             }
-            ms.push_back(static_cast<double>(std::stoll(out) - spawnedAt) / 1e6);
+            std::istringstream line(out);
+            long long at = 0;
+            long long cpuNs = 0;
+            if (!(line >> at >> cpuNs)) {
+                state.SkipWithError("the child printed no clock");
+                return;
+            }
+            ms.push_back(static_cast<double>(at - spawnedAt) / 1e6);
+            cpuMs.push_back(static_cast<double>(cpuNs) / 1e6);
         }
         state.SetIterationTime(percentile(ms, 0.5) / 1000.0);
     }
     state.counters["median_ms"] = percentile(ms, 0.5);
     state.counters["p95_ms"] = percentile(ms, 0.95);
     state.counters["max_ms"] = percentile(ms, 1.0);
+    state.counters["cpu_median_ms"] = percentile(cpuMs, 0.5);
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
