@@ -1,5 +1,6 @@
 #include "engine/audio/SdlSoundDevice.h"
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/platform/Log.h"
 
 #include <SDL.h>
@@ -51,25 +52,30 @@ std::vector<Uint8> wavImage(std::span<const std::int16_t> samples) {
 
 }  // namespace
 
-void SdlSoundDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+void SdlSoundDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const { mix->freeChunk(chunk); }
 
-bool SdlSoundDevice::openMixer(std::string& error) {
+const MixerLibrary* SdlSoundDevice::openMixer(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = fmt::format("no audio ({}); playing silently", SDL_GetError());
-        return false;
+        return nullptr;
     }
-    if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkSamples) != 0) {
-        error = fmt::format("cannot open the audio device ({}); playing silently", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+    // Loaded here, on the opener's thread when deferred, and never by a run without sound.
+    std::string loadError;
+    const MixerLibrary* mix = MixerLibrary::get(loadError);
+    if (mix == nullptr) {
+        error = fmt::format("{}; playing silently", loadError);
+    } else if (mix->openAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkSamples) != 0) {
+        error = fmt::format("cannot open the audio device ({}); playing silently", SDL_GetError());
+        mix = nullptr;
     }
-    return true;
+    if (mix == nullptr) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return mix;
 }
 
 void SdlSoundDevice::setUpChannels() {
-    Mix_AllocateChannels(1 + kEffectChannels);
-    Mix_ReserveChannels(1);  // the music channel is never handed to an effect
-    Mix_GroupChannels(1, kEffectChannels, kEffectGroup);
+    mix_->allocateChannels(1 + kEffectChannels);
+    mix_->reserveChannels(1);  // the music channel is never handed to an effect
+    mix_->groupChannels(1, kEffectChannels, kEffectGroup);
     for (int channel = 0; channel <= kEffectChannels; ++channel) applyVolume(channel);
     state_ = State::Open;
     open_ = true;
@@ -88,7 +94,8 @@ SdlSoundDevice::SdlSoundDevice(Opening opening) {
         return;
     }
     std::string error;
-    if (!openMixer(error)) {
+    mix_ = openMixer(error);
+    if (mix_ == nullptr) {
         Log::warning("sound: {}", error);
         return;
     }
@@ -108,7 +115,7 @@ void SdlSoundDevice::startOpening() {
     mixerTaken = true;
     state_ = State::Opening;
     opener_ = std::thread([this] {
-        openerSucceeded_ = openMixer(openerError_);
+        openerMixer_ = openMixer(openerError_);
         openerDone_.store(true, std::memory_order_release);
     });
 }
@@ -120,7 +127,8 @@ void SdlSoundDevice::poll() {
 void SdlSoundDevice::finishOpening() {
     if (state_ != State::Opening) return;
     opener_.join();
-    if (!openerSucceeded_) {
+    mix_ = openerMixer_;
+    if (mix_ == nullptr) {
         Log::warning("sound: {}", openerError_);
         mixerTaken = false;
         state_ = State::Closed;
@@ -149,16 +157,17 @@ void SdlSoundDevice::takeOverFromFallback() {
 SdlSoundDevice::~SdlSoundDevice() {
     if (state_ == State::Opening) {
         opener_.join();
-        if (!openerSucceeded_) {
+        mix_ = openerMixer_;
+        if (mix_ == nullptr) {
             mixerTaken = false;
             return;
         }
         open_ = true;
     }
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    mix_->haltChannel(-1);
     clips_.clear();
-    Mix_CloseAudio();
+    mix_->closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixerTaken = false;
 }
@@ -175,9 +184,9 @@ bool SdlSoundDevice::loadClip(std::string_view name, std::span<const std::int16_
     if (samples.empty()) return false;
     const std::vector<Uint8> image = wavImage(samples);
     // The mixer decodes into its own buffer, so the image may go once loaded.
-    Chunk chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(image.data(), static_cast<int>(image.size())), 1));
+    Chunk chunk(mix_->loadWavRw(SDL_RWFromConstMem(image.data(), static_cast<int>(image.size())), 1), ChunkDeleter{mix_});
     if (!chunk) {
-        Log::warning("sound: clip '{}' could not be loaded ({})", name, Mix_GetError());
+        Log::warning("sound: clip '{}' could not be loaded ({})", name, SDL_GetError());
         return false;
     }
     // Freeing a chunk halts the channels playing it first.
@@ -198,20 +207,20 @@ Mix_Chunk* SdlSoundDevice::find(std::string_view name) const {
 
 void SdlSoundDevice::applyVolume(int channel) const {
     const float level = channelVolume_[static_cast<std::size_t>(channel)] * masterVolume_;
-    Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
+    mix_->volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
 }
 
 bool SdlSoundDevice::start(int channel, Mix_Chunk& chunk, int loops, float volume) {
     channelVolume_[static_cast<std::size_t>(channel)] = volume;
     if (!paused_) {
         applyVolume(channel);
-        return Mix_PlayChannel(channel, &chunk, loops) >= 0;
+        return mix_->playChannel(channel, &chunk, loops) >= 0;
     }
-    // Mix_Pause(-1) holds only the channels playing at that moment; a channel started later must
+    // mix_->pause(-1) holds only the channels playing at that moment; a channel started later must
     // be held itself, and stays mute for the instant before that.
-    Mix_Volume(channel, 0);
-    const bool started = Mix_PlayChannel(channel, &chunk, loops) >= 0;
-    if (started) Mix_Pause(channel);
+    mix_->volume(channel, 0);
+    const bool started = mix_->playChannel(channel, &chunk, loops) >= 0;
+    if (started) mix_->pause(channel);
     applyVolume(channel);
     return started;
 }
@@ -222,14 +231,14 @@ bool SdlSoundDevice::playMusic(std::string_view clip, bool loop) {
     if (!open_) return fallback_.playMusic(clip, loop);
     Mix_Chunk* chunk = find(clip);
     if (chunk == nullptr) return false;
-    Mix_HaltChannel(kMusicChannel);
+    mix_->haltChannel(kMusicChannel);
     return start(kMusicChannel, *chunk, loop ? -1 : 0, channelVolume_[kMusicChannel]);
 }
 
 void SdlSoundDevice::stopMusic() {
     poll();
     if (!open_) return fallback_.stopMusic();
-    Mix_HaltChannel(kMusicChannel);
+    mix_->haltChannel(kMusicChannel);
 }
 
 void SdlSoundDevice::setMusicVolume(float volume) {
@@ -249,7 +258,7 @@ int SdlSoundDevice::playEffect(std::string_view clip, float volume) {
     if (!open_) return fallback_.playEffect(clip, volume);
     Mix_Chunk* chunk = find(clip);
     if (chunk == nullptr) return -1;
-    const int channel = Mix_GroupAvailable(kEffectGroup);
+    const int channel = mix_->groupAvailable(kEffectGroup);
     if (channel < 0) return -1;
     return start(channel, *chunk, 0, clampVolume(volume)) ? channel : -1;
 }
@@ -258,14 +267,14 @@ void SdlSoundDevice::pause() {
     poll();
     if (!open_) return fallback_.pause();
     paused_ = true;
-    Mix_Pause(-1);
+    mix_->pause(-1);
 }
 
 void SdlSoundDevice::resume() {
     poll();
     if (!open_) return fallback_.resume();
     paused_ = false;
-    Mix_Resume(-1);
+    mix_->resume(-1);
 }
 
 bool SdlSoundDevice::paused() const { return open_ ? paused_ : fallback_.paused(); }

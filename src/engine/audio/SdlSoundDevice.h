@@ -19,6 +19,8 @@ struct Mix_Chunk;
 
 namespace engine {
 
+struct MixerLibrary;
+
 // The sound card through SDL2_mixer. When opening fails (no audio device, as on build machines,
 // or another SdlSoundDevice already open, since the mixer is one per process) a warning is logged
 // and every call goes to a NullSoundDevice instead, so the game runs the same, silently. Main
@@ -64,14 +66,15 @@ public:
 
 private:
     struct ChunkDeleter {
+        const MixerLibrary* mix;
         void operator()(Mix_Chunk* chunk) const;
     };
     using Chunk = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
     enum class State : std::uint8_t { Closed, Waiting, Opening, Open };
 
-    // SDL's audio and the mixer; false with the reason when there is no usable device.
-    static bool openMixer(std::string& error);
+    // SDL's audio and the mixer; null with the reason when there is no usable device.
+    static const MixerLibrary* openMixer(std::string& error);
     // After a successful openMixer, on the main thread.
     void setUpChannels();
     // Moves what the stand-in holds to the card, after a deferred opening succeeded.
@@ -83,13 +86,15 @@ private:
 
     State state_ = State::Closed;
     bool open_ = false;
+    // Set while open.
+    const MixerLibrary* mix_ = nullptr;
     NullSoundDevice fallback_;  // stands in while the device is closed
     // Clips the stand-in took while a deferred opening was still to come, to load on the card.
     std::vector<std::string> heldClips_;
     std::thread opener_;
     std::atomic<bool> openerDone_{false};
     // Written by the opener before openerDone_; read after joining it.
-    bool openerSucceeded_ = false;
+    const MixerLibrary* openerMixer_ = nullptr;
     std::string openerError_;
     std::map<std::string, Chunk, std::less<>> clips_;
     // Requested volume per mixer channel (0 is music), before the master volume scales it.
