@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -141,7 +140,6 @@ int playingChild(const std::filesystem::path& dir) {
     for (int i = 0; i < kPlayFrames; ++i) {
         bot.beforeTick();
         w.frame();
-        if (i == 0) malloc_trim(0);  // as the windowed program does once its first frame is up
         if (i + 1 == kMenuFrames) menu = peakKilobytes();
     }
     glFinish();

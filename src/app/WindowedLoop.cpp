@@ -13,7 +13,6 @@
 #include "engine/time/FixedStepLoop.h"
 
 #include <fmt/format.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -87,7 +86,6 @@ int WindowedLoop::run(GameSession& session, const Options& options) {
     std::uint64_t ticks = 0;
     Clock::time_point last = Clock::now();
     Clock::time_point lastFrame = last;
-    bool trimmed = false;
     while (true) {
         if (window->minimized()) window->waitForEvent(100);
         if (options.sound != nullptr) options.sound->poll();
@@ -132,13 +130,6 @@ int WindowedLoop::run(GameSession& session, const Options& options) {
         }
         window->swap();
         if (finished) break;
-        if (!trimmed) {
-            // Loading's scratch (the module files' documents, the GL driver's shader compilation)
-            // is free by now but still resident in the heap's middle; handed back, it no longer
-            // counts towards the run's memory.
-            malloc_trim(0);
-            trimmed = true;
-        }
     }
     return 0;
 }
