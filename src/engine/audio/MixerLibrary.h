@@ -7,10 +7,11 @@
 namespace engine {
 
 // SDL2_mixer, loaded when SDL's audio has started rather than when the program starts. Linked,
-// it brings some sixty libraries of its own (decoders for formats the game never plays, a
-// synthesiser and its toolkits), whose loading and start-up took a sixth of the way to the
-// window's first frame; now a deferred sound device loads them on its own thread, beside the
-// first frames. Only the calls the sound device makes are here, with SDL_mixer's own signatures.
+// it brought sixteen libraries that nothing else in the windowed program needs (decoders for
+// formats the game never plays, a synthesiser and its toolkits), whose loading and start-up took
+// some 12 ms of processor time before main; now a deferred sound device loads them on its own
+// thread, beside the first frames. Only the calls the sound device makes are here, with
+// SDL_mixer's own signatures.
 struct MixerLibrary {
     decltype(&Mix_OpenAudio) openAudio = nullptr;
     decltype(&Mix_CloseAudio) closeAudio = nullptr;
