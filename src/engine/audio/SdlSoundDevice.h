@@ -37,9 +37,9 @@ public:
     SdlSoundDevice(const SdlSoundDevice&) = delete;
     SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
 
-    // Once, on a deferred device: opens the card on a thread of its own. SDL starts and stops its
-    // subsystems without locks, so no other thread may do so meanwhile: call it after SDL video
-    // has started, and finishOpening() before video stops.
+    // Once, on a deferred device: opens the card on a thread of its own. SDL counts the users of
+    // its subsystems without locks, and audio shares the events subsystem with video: call it
+    // after SDL video has started, and finishOpening() before video stops.
     void startOpening();
     // Takes over from the silent stand-in once the opening has ended: the clips loaded, the music
     // playing and the volumes move to the card (effects already over are not played again). Every
