@@ -194,10 +194,11 @@ void BM_AutoplaySpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplaySpeed)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Runs the headless program (the build without window and sound card) with `arguments` on a fresh data folder and waits for it; its peak
-// resident memory in MiB, or a negative figure when it could not run.
-double runProgram(const std::string& arguments, double* wallSeconds = nullptr) {
-    const auto dir = freshFolder();
+// Runs the headless program (the build without window and sound card) with `arguments` on a fresh data folder, or on
+// `dataDir` when given, and waits for it; its peak resident memory in MiB, or a negative figure when it could not run.
+double runProgram(const std::string& arguments, double* wallSeconds = nullptr,
+                  const std::filesystem::path* dataDir = nullptr, double* cpuSeconds = nullptr) {
+    const auto dir = dataDir != nullptr ? *dataDir : freshFolder();
     const std::string command =
         fmt::format("{} --headless --data-dir {} {} > /dev/null 2>&1", headlessProgramPath().string(), dir.string(), arguments);
     const auto start = std::chrono::steady_clock::now();
@@ -210,7 +211,11 @@ double runProgram(const std::string& arguments, double* wallSeconds = nullptr) {
     rusage usage{};
     const bool waited = child > 0 && wait4(child, &status, 0, &usage) == child;
     if (wallSeconds != nullptr) *wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::filesystem::remove_all(dir);
+    if (cpuSeconds != nullptr) {
+        const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+        *cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    }
+    if (dataDir == nullptr) std::filesystem::remove_all(dir);
     if (!waited || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
@@ -229,22 +234,39 @@ void BM_HeadlessPeakMemory(benchmark::State& state) {
 BENCHMARK(BM_HeadlessPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Start to quit of the headless program with no tick to run: the median of a few runs, through a
-// shell (about a millisecond of its own).
+// shell (about a millisecond of its own). The first start makes the data folder and the settings
+// file; a player's usual start finds them. Its processor time (the shell's included) is told
+// apart, since on a busy machine the wall clock mostly measures the wait for a core.
 void BM_HeadlessStartQuit(benchmark::State& state) {
     constexpr int kRuns = 11;
+    const auto kept = freshFolder();
+    runProgram("--frames 0", nullptr, &kept);  // the kept folder's first start
     for (auto _ : state) {
-        std::vector<double> wall;
+        std::vector<double> first;
+        std::vector<double> again;
+        std::vector<double> againCpu;
         for (int i = 0; i < kRuns; ++i) {
-            double seconds = 0.0;
-            if (runProgram("--frames 0", &seconds) < 0) {
+            double firstSeconds = 0.0;
+            double againSeconds = 0.0;
+            double cpuSeconds = 0.0;
+            if (runProgram("--frames 0", &firstSeconds) < 0 ||
+                runProgram("--frames 0", &againSeconds, &kept, &cpuSeconds) < 0) {
                 state.SkipWithError("the program failed");
                 return;
             }
-            wall.push_back(seconds * 1000.0);
+            first.push_back(firstSeconds * 1000.0);
+            again.push_back(againSeconds * 1000.0);
+            againCpu.push_back(cpuSeconds * 1000.0);
         }
-        std::sort(wall.begin(), wall.end());
-        state.counters["start_quit_ms_median"] = wall[kRuns / 2];
+        const auto median = [](std::vector<double>& v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        state.counters["start_quit_ms_median"] = median(again);
+        state.counters["start_quit_cpu_ms_median"] = median(againCpu);
+        state.counters["first_start_quit_ms_median"] = median(first);
     }
+    std::filesystem::remove_all(kept);
 }
 BENCHMARK(BM_HeadlessStartQuit)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -63,27 +63,34 @@ long peakKilobytes() {
     return usage.ru_maxrss;
 }
 
-// What the windowed program does before its first frame: the session with sound (SDL's dummy
-// driver stands in for a sound card), the window, the renderer.
+// What the windowed program does before its first frame: the session with a deferred sound
+// device, the window, the card's opening started beside the renderer, the renderer.
 struct Windowed {
     std::unique_ptr<GameSession> session;
+    engine::SdlSoundDevice* sound = nullptr;
     std::unique_ptr<engine::GameWindow> window;
     std::unique_ptr<engine::Renderer> renderer;
     std::string error;
 
-    bool start(const std::filesystem::path& dataDir, bool sound) {
+    bool start(const std::filesystem::path& dataDir, bool withSound) {
         GameSession::Options options{.dataDir = dataDir};
-        if (sound) {
-            options.soundDevice = []() -> std::unique_ptr<engine::SoundDevice> { return std::make_unique<engine::SdlSoundDevice>(); };
+        if (withSound) {
+            options.soundDevice = [this]() -> std::unique_ptr<engine::SoundDevice> {
+                auto device = std::make_unique<engine::SdlSoundDevice>(engine::SdlSoundDevice::Opening::Deferred);
+                sound = device.get();
+                return device;
+            };
         }
         session = GameSession::start(options, error);
         if (!session) return false;
         window = engine::GameWindow::open({.vsync = false}, error);
         if (!window) return false;
+        if (sound != nullptr) sound->startOpening();
         renderer = engine::Renderer::create(error);
         return renderer != nullptr;
     }
     void draw() {
+        if (sound != nullptr) sound->poll();
         const glm::ivec2 px = window->drawableSize();
         session->runtime().canvas().setWindowSize(px.x, px.y);
         renderer->drawFrame(session->runtime().scene(), px);
@@ -95,12 +102,14 @@ struct Windowed {
     }
     ~Windowed() {
         renderer.reset();
+        if (sound != nullptr) sound->finishOpening();
         window.reset();
         session.reset();
     }
 };
 
-// In the child: prints the clock once the first frame is on screen.
+// In the child: prints the clock once the first frame is on screen, and the processor time the
+// process had taken by then (every thread's), which other work on a shared machine delays less.
 int firstFrameChild(const std::filesystem::path& dir) {
     Windowed w;
     if (!w.start(dir, true)) {
@@ -109,7 +118,11 @@ int firstFrameChild(const std::filesystem::path& dir) {
     }
     w.draw();
     glFinish();
-    std::printf("%lld\n", static_cast<long long>(monotonicNs()));
+    const std::int64_t at = monotonicNs();
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::printf("%lld %lld\n", static_cast<long long>(at),
+                static_cast<long long>(cpu.tv_sec) * 1000000000 + static_cast<long long>(cpu.tv_nsec));
     std::fflush(stdout);
     return 0;
 }
@@ -136,13 +149,15 @@ int playingChild(const std::filesystem::path& dir) {
 }
 
 // Runs this program again as a child of `kind`; the last line it printed, or empty when it failed.
-std::string runChild(const char* kind, std::int64_t& spawnedAtNs) {
+// `dummySound` puts SDL's dummy driver in place of the card, so the mixer opens (and its memory
+// counts) on a machine without one; without it SDL looks for the card as it does for a player.
+std::string runChild(const char* kind, std::int64_t& spawnedAtNs, bool dummySound) {
     const std::filesystem::path dir = freshDataDir();
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
     env.push_back(std::string(kChildVariable) + "=" + kind);
     env.push_back(std::string(kDirVariable) + "=" + dir.string());
-    env.emplace_back("SDL_AUDIODRIVER=dummy");
+    if (dummySound) env.emplace_back("SDL_AUDIODRIVER=dummy");
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -190,22 +205,33 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         return;
     }
     std::vector<double> ms;
+    std::vector<double> cpuMs;
     for (auto _ : state) {
         ms.clear();
+        cpuMs.clear();
         for (int run = 0; run < kStartRuns; ++run) {
             std::int64_t spawnedAt = 0;
-            const std::string out = runChild("first-frame", spawnedAt);
+            const std::string out = runChild("first-frame", spawnedAt, false);
             if (out.empty()) {
                 state.SkipWithError("the child run failed");
                 return;
             }
-            ms.push_back(static_cast<double>(std::stoll(out) - spawnedAt) / 1e6);
+            std::istringstream line(out);
+            long long at = 0;
+            long long cpuNs = 0;
+            if (!(line >> at >> cpuNs)) {
+                state.SkipWithError("the child printed no clock");
+                return;
+            }
+            ms.push_back(static_cast<double>(at - spawnedAt) / 1e6);
+            cpuMs.push_back(static_cast<double>(cpuNs) / 1e6);
         }
         state.SetIterationTime(percentile(ms, 0.5) / 1000.0);
     }
     state.counters["median_ms"] = percentile(ms, 0.5);
     state.counters["p95_ms"] = percentile(ms, 0.95);
     state.counters["max_ms"] = percentile(ms, 1.0);
+    state.counters["cpu_median_ms"] = percentile(cpuMs, 0.5);
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -219,7 +245,7 @@ void BM_PeakMemoryWhilePlaying(benchmark::State& state) {
     int levels = 0;
     for (auto _ : state) {
         std::int64_t spawnedAt = 0;
-        std::istringstream out(runChild("playing", spawnedAt));
+        std::istringstream out(runChild("playing", spawnedAt, true));
         if (!(out >> menu >> playing >> levels)) {
             state.SkipWithError("the child run failed");
             return;

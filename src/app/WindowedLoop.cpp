@@ -4,6 +4,7 @@
 #include "app/GameSession.h"
 #include "app/SdlHaptics.h"
 #include "services/GameUtil.h"
+#include "engine/audio/SdlSoundDevice.h"
 #include "engine/platform/Log.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/FrameStats.h"
@@ -55,6 +56,14 @@ int WindowedLoop::run(GameSession& session, const Options& options) {
         fmt::print(stderr, "munchdash: {}\n", error);
         return 1;
     }
+    if (options.sound != nullptr) options.sound->startOpening();
+    // Declared after the window, so it ends first: SDL's audio must be done starting before video stops.
+    struct SoundOpened {
+        engine::SdlSoundDevice* sound;
+        ~SoundOpened() {
+            if (sound != nullptr) sound->finishOpening();
+        }
+    } soundOpened{options.sound};
     auto renderer = engine::Renderer::create(error);
     if (!renderer) {
         engine::Log::error("renderer: {}", error);
@@ -79,6 +88,7 @@ int WindowedLoop::run(GameSession& session, const Options& options) {
     Clock::time_point lastFrame = last;
     while (true) {
         if (window->minimized()) window->waitForEvent(100);
+        if (options.sound != nullptr) options.sound->poll();
         const engine::GameWindow::Events events = window->poll(rt.input());
         if (events.quit) break;
         if (events.paused) {

@@ -6,6 +6,10 @@
 
 class GameSession;
 
+namespace engine {
+class SdlSoundDevice;
+}
+
 // Runs the game in its window: the fixed 60 Hz tick under whatever rate the display draws at,
 // the pointer from mouse or touch, pause when the window leaves the foreground, and a frame drawn
 // after each batch of ticks. Only the windowed program links this; headless runs never start SDL.
@@ -18,6 +22,9 @@ public:
         std::optional<std::filesystem::path> screenshot;
         // Let the bot play, to watch it.
         bool autoplay = false;
+        // The session's sound card, made deferred: it opens beside the first frames, once SDL
+        // video has started, instead of holding them back. Null when the run is silent.
+        engine::SdlSoundDevice* sound = nullptr;
     };
 
     // The process exit code: 0 for a clean quit, 1 when the window, GL or the capture failed.

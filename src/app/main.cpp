@@ -78,8 +78,13 @@ int main(int argc, char** argv) {
     options.seed = cmd.seed;
 #if MUNCHDASH_WINDOW
     // A player hears the game; a screenshot run is a machine's and stays silent.
+    engine::SdlSoundDevice* sound = nullptr;
     if (!cmd.headless && !cmd.screenshot) {
-        options.soundDevice = []() -> std::unique_ptr<engine::SoundDevice> { return std::make_unique<engine::SdlSoundDevice>(); };
+        options.soundDevice = [&sound]() -> std::unique_ptr<engine::SoundDevice> {
+            auto device = std::make_unique<engine::SdlSoundDevice>(engine::SdlSoundDevice::Opening::Deferred);
+            sound = device.get();
+            return device;
+        };
     }
 #endif
     // A screen opened directly is played on to the moment worth looking at in ticks, not in
@@ -112,7 +117,8 @@ int main(int argc, char** argv) {
     if (!cmd.headless) {
         std::optional<std::uint64_t> frames = cmd.frames;
         if (cmd.screenshot && !frames) frames = 60;
-        return WindowedLoop::run(*session, {.frames = frames, .screenshot = cmd.screenshot, .autoplay = cmd.autoplay});
+        return WindowedLoop::run(*session,
+                                 {.frames = frames, .screenshot = cmd.screenshot, .autoplay = cmd.autoplay, .sound = sound});
     }
 #endif
     const CoinLedger coins;

@@ -18,8 +18,7 @@ struct Outcome {
     std::string out;
 };
 
-Outcome runHeadless(const std::string& arguments) {
-    const std::string command = fmt::format("{} {} 2>/dev/null", headlessProgramPath().string(), arguments);
+Outcome runCommand(const std::string& command) {
     Outcome o;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::array<char, 4096> chunk{};
@@ -30,6 +29,15 @@ Outcome runHeadless(const std::string& arguments) {
     return o;
 }
 
+Outcome runHeadless(const std::string& arguments) {
+    return runCommand(fmt::format("{} {} 2>/dev/null", headlessProgramPath().string(), arguments));
+}
+
+// The loader's account of every library the run loaded, at start or later.
+std::string loadedLibraries(const std::string& arguments) {
+    return runCommand(fmt::format("LD_DEBUG=files {} {} 2>&1 >/dev/null", headlessProgramPath().string(), arguments)).out;
+}
+
 TEST(HeadlessProgram, PlaysHeadlessAndRefusesToOpenAWindowItHasNot) {
     TempDir dir;
     const Outcome played = runHeadless(fmt::format("--headless --frames 3 --report json --data-dir {}", dir.path().string()));
@@ -38,6 +46,24 @@ TEST(HeadlessProgram, PlaysHeadlessAndRefusesToOpenAWindowItHasNot) {
     ASSERT_TRUE(report.is_object()) << played.out;
     EXPECT_EQ(report["frames"], 3);
     EXPECT_EQ(runHeadless(fmt::format("--frames 3 --data-dir {}", dir.path().string())).status, 2);
+}
+
+// libcurl and the thirty libraries it brings took most of an empty run's start.
+TEST(HeadlessProgram, LoadsTheHttpLibraryOnlyWhenARequestIsMade) {
+    TempDir dir;
+    const std::string quiet = loadedLibraries(fmt::format("--headless --frames 0 --data-dir {}", dir.path().string()));
+    EXPECT_NE(quiet.find("libstdc++"), std::string::npos) << quiet;
+    EXPECT_EQ(quiet.find("libcurl"), std::string::npos) << quiet;
+
+    const auto config = dir.path() / "remote.json";
+    std::FILE* f = std::fopen(config.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    // Port 1 refuses at once: the fetch fails without waiting, which is all this needs.
+    std::fputs(R"({"remoteConfigUrl": "http://127.0.0.1:1/config.json"})", f);
+    std::fclose(f);
+    const std::string fetching = loadedLibraries(
+        fmt::format("--headless --frames 2 --data-dir {} --config {}", dir.path().string(), config.string()));
+    EXPECT_NE(fetching.find("libcurl"), std::string::npos) << fetching;
 }
 
 }  // namespace

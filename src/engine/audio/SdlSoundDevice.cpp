@@ -1,9 +1,11 @@
 #include "engine/audio/SdlSoundDevice.h"
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/platform/Log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -59,64 +61,153 @@ void SdlSoundDevice::limitMaster(void* bus, Uint8* stream, int bytes) {
     master.limiter.process(std::span<float>(reinterpret_cast<float*>(stream), samples), master.channels);
 }
 
-void SdlSoundDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+void SdlSoundDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const { mix->freeChunk(chunk); }
 
-SdlSoundDevice::SdlSoundDevice() : SdlSoundDevice(Levels{}) {}
-
-SdlSoundDevice::SdlSoundDevice(Levels levels)
-    : levels_{clampVolume(levels.music), clampVolume(levels.effects)} {
-    channelVolume_.fill(1.0F);
-    if (mixerTaken) {
-        Log::warning("sound: another sound device holds the mixer; this one stays silent");
-        return;
-    }
+const MixerLibrary* SdlSoundDevice::openMixer(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::warning("sound: no audio ({}); playing silently", SDL_GetError());
-        return;
+        error = fmt::format("no audio ({}); playing silently", SDL_GetError());
+        return nullptr;
     }
-    // Floats, so that the limiter sees the true sum (SDL converts for the card).
-    if (Mix_OpenAudio(kSampleRate, AUDIO_F32SYS, 2, kChunkSamples) != 0) {
-        Log::warning("sound: cannot open the audio device ({}); playing silently", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+    // Loaded here, on the opener's thread when deferred, and never by a run without sound.
+    std::string loadError;
+    const MixerLibrary* mix = MixerLibrary::get(loadError);
+    if (mix == nullptr) {
+        error = fmt::format("{}; playing silently", loadError);
+    } else if (mix->openAudio(kSampleRate, AUDIO_F32SYS, 2, kChunkSamples) != 0) {  // floats: the limiter sees the true sum
+        error = fmt::format("cannot open the audio device ({}); playing silently", SDL_GetError());
+        mix = nullptr;
     }
-    Mix_AllocateChannels(1 + kEffectChannels);
-    Mix_ReserveChannels(1);  // the music channel is never handed to an effect
-    Mix_GroupChannels(1, kEffectChannels, kEffectGroup);
+    if (mix == nullptr) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return mix;
+}
+
+void SdlSoundDevice::setUpChannels() {
+    mix_->allocateChannels(1 + kEffectChannels);
+    mix_->reserveChannels(1);  // the music channel is never handed to an effect
+    mix_->groupChannels(1, kEffectChannels, kEffectGroup);
     int rate = 0;
     Uint16 format = 0;
     // The card may have asked for another rate or channel count, which the mixer then runs at.
-    if (Mix_QuerySpec(&rate, &format, &bus_.channels) != 0 && format == AUDIO_F32SYS) {
+    if (mix_->querySpec(&rate, &format, &bus_.channels) != 0 && format == AUDIO_F32SYS) {
         bus_.limiter = SoftLimiter({.sampleRate = rate});
-        Mix_SetPostMix(limitMaster, &bus_);
+        mix_->setPostMix(limitMaster, &bus_);
     } else {
         Log::warning("sound: the mixer does not run on floats; loud moments may clip");
     }
     for (int channel = 0; channel <= kEffectChannels; ++channel) applyVolume(channel);
-    mixerTaken = true;
+    state_ = State::Open;
     open_ = true;
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::info("sound: opened the '{}' audio driver", driver != nullptr ? driver : "?");
 }
 
+SdlSoundDevice::SdlSoundDevice(Opening opening) : SdlSoundDevice(opening, Levels{}) {}
+
+SdlSoundDevice::SdlSoundDevice(Opening opening, Levels levels)
+    : levels_{clampVolume(levels.music), clampVolume(levels.effects)} {
+    channelVolume_.fill(1.0F);
+    if (opening == Opening::Deferred) {
+        state_ = State::Waiting;
+        return;
+    }
+    if (mixerTaken) {
+        Log::warning("sound: another sound device holds the mixer; this one stays silent");
+        return;
+    }
+    std::string error;
+    mix_ = openMixer(error);
+    if (mix_ == nullptr) {
+        Log::warning("sound: {}", error);
+        return;
+    }
+    mixerTaken = true;
+    setUpChannels();
+}
+
+void SdlSoundDevice::startOpening() {
+    if (state_ != State::Waiting) return;
+    if (mixerTaken) {
+        Log::warning("sound: another sound device holds the mixer; this one stays silent");
+        state_ = State::Closed;
+        heldClips_.clear();
+        return;
+    }
+    // Taken now, so no device opened meanwhile competes for it.
+    mixerTaken = true;
+    state_ = State::Opening;
+    opener_ = std::thread([this] {
+        openerMixer_ = openMixer(openerError_);
+        openerDone_.store(true, std::memory_order_release);
+    });
+}
+
+void SdlSoundDevice::poll() {
+    if (state_ == State::Opening && openerDone_.load(std::memory_order_acquire)) finishOpening();
+}
+
+void SdlSoundDevice::finishOpening() {
+    if (state_ != State::Opening) return;
+    opener_.join();
+    mix_ = openerMixer_;
+    if (mix_ == nullptr) {
+        Log::warning("sound: {}", openerError_);
+        mixerTaken = false;
+        state_ = State::Closed;
+        heldClips_.clear();
+        return;
+    }
+    setUpChannels();
+    takeOverFromFallback();
+}
+
+void SdlSoundDevice::takeOverFromFallback() {
+    for (const std::string& name : heldClips_) {
+        const std::span<const std::int16_t> samples = fallback_.clipSamples(name);
+        if (!samples.empty()) loadClip(name, samples);
+    }
+    heldClips_.clear();
+    channelVolume_[kMusicChannel] = fallback_.musicVolume();
+    masterVolume_ = fallback_.masterVolume();
+    for (int channel = 0; channel <= kEffectChannels; ++channel) applyVolume(channel);
+    if (fallback_.paused()) pause();
+    if (!fallback_.musicClip().empty()) playMusic(fallback_.musicClip(), fallback_.musicLooping());
+    // The stand-in's copies of the clips are the card's now.
+    fallback_ = NullSoundDevice();
+}
+
 SdlSoundDevice::~SdlSoundDevice() {
+    if (state_ == State::Opening) {
+        opener_.join();
+        mix_ = openerMixer_;
+        if (mix_ == nullptr) {
+            mixerTaken = false;
+            return;
+        }
+        open_ = true;
+    }
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    mix_->haltChannel(-1);
     clips_.clear();
-    Mix_CloseAudio();
+    mix_->closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixerTaken = false;
 }
 
 bool SdlSoundDevice::loadClip(std::string_view name, std::span<const std::int16_t> samples) {
+    poll();
     forgetDefined(name);
-    if (!open_) return fallback_.loadClip(name, samples);
+    if (!open_) {
+        const bool loaded = fallback_.loadClip(name, samples);
+        const bool held = std::find(heldClips_.begin(), heldClips_.end(), name) != heldClips_.end();
+        if (loaded && !held && (state_ == State::Waiting || state_ == State::Opening)) heldClips_.emplace_back(name);
+        return loaded;
+    }
     if (samples.empty()) return false;
     const std::vector<Uint8> image = wavImage(samples);
     // The mixer decodes into its own buffer, so the image may go once loaded.
-    Chunk chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(image.data(), static_cast<int>(image.size())), 1));
+    Chunk chunk(mix_->loadWavRw(SDL_RWFromConstMem(image.data(), static_cast<int>(image.size())), 1), ChunkDeleter{mix_});
     if (!chunk) {
-        Log::warning("sound: clip '{}' could not be loaded ({})", name, Mix_GetError());
+        Log::warning("sound: clip '{}' could not be loaded ({})", name, SDL_GetError());
         return false;
     }
     // Freeing a chunk halts the channels playing it first.
@@ -138,40 +229,43 @@ Mix_Chunk* SdlSoundDevice::find(std::string_view name) const {
 void SdlSoundDevice::applyVolume(int channel) const {
     const float category = channel == kMusicChannel ? levels_.music : levels_.effects;
     const float level = channelVolume_[static_cast<std::size_t>(channel)] * category * masterVolume_;
-    Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
+    mix_->volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
 }
 
 bool SdlSoundDevice::start(int channel, Mix_Chunk& chunk, int loops, float volume) {
     channelVolume_[static_cast<std::size_t>(channel)] = volume;
     if (!paused_) {
         applyVolume(channel);
-        return Mix_PlayChannel(channel, &chunk, loops) >= 0;
+        return mix_->playChannel(channel, &chunk, loops) >= 0;
     }
-    // Mix_Pause(-1) holds only the channels playing at that moment; a channel started later must
+    // mix_->pause(-1) holds only the channels playing at that moment; a channel started later must
     // be held itself, and stays mute for the instant before that.
-    Mix_Volume(channel, 0);
-    const bool started = Mix_PlayChannel(channel, &chunk, loops) >= 0;
-    if (started) Mix_Pause(channel);
+    mix_->volume(channel, 0);
+    const bool started = mix_->playChannel(channel, &chunk, loops) >= 0;
+    if (started) mix_->pause(channel);
     applyVolume(channel);
     return started;
 }
 
 bool SdlSoundDevice::playMusic(std::string_view clip, bool loop) {
+    poll();
     makeDefined(clip);
     if (!open_) return fallback_.playMusic(clip, loop);
     Mix_Chunk* chunk = find(clip);
     if (chunk == nullptr) return false;
-    Mix_HaltChannel(kMusicChannel);
+    mix_->haltChannel(kMusicChannel);
     return start(kMusicChannel, *chunk, loop ? -1 : 0, channelVolume_[kMusicChannel]);
 }
 
 void SdlSoundDevice::stopMusic() {
+    poll();
     if (!open_) return fallback_.stopMusic();
     // The running loop stops whenever the finger lifts, mid-note: cut dead, each stop would click.
-    Mix_FadeOutChannel(kMusicChannel, kMusicStopMs);
+    mix_->fadeOutChannel(kMusicChannel, kMusicStopMs);
 }
 
 void SdlSoundDevice::setMusicVolume(float volume) {
+    poll();
     if (!open_) return fallback_.setMusicVolume(volume);
     channelVolume_[kMusicChannel] = clampVolume(volume);
     applyVolume(kMusicChannel);
@@ -182,30 +276,34 @@ float SdlSoundDevice::musicVolume() const {
 }
 
 int SdlSoundDevice::playEffect(std::string_view clip, float volume) {
+    poll();
     makeDefined(clip);
     if (!open_) return fallback_.playEffect(clip, volume);
     Mix_Chunk* chunk = find(clip);
     if (chunk == nullptr) return -1;
-    const int channel = Mix_GroupAvailable(kEffectGroup);
+    const int channel = mix_->groupAvailable(kEffectGroup);
     if (channel < 0) return -1;
     return start(channel, *chunk, 0, clampVolume(volume)) ? channel : -1;
 }
 
 void SdlSoundDevice::pause() {
+    poll();
     if (!open_) return fallback_.pause();
     paused_ = true;
-    Mix_Pause(-1);
+    mix_->pause(-1);
 }
 
 void SdlSoundDevice::resume() {
+    poll();
     if (!open_) return fallback_.resume();
     paused_ = false;
-    Mix_Resume(-1);
+    mix_->resume(-1);
 }
 
 bool SdlSoundDevice::paused() const { return open_ ? paused_ : fallback_.paused(); }
 
 void SdlSoundDevice::setMasterVolume(float volume) {
+    poll();
     if (!open_) return fallback_.setMasterVolume(volume);
     masterVolume_ = clampVolume(volume);
     for (int channel = 0; channel <= kEffectChannels; ++channel) applyVolume(channel);

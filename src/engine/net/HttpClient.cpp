@@ -1,11 +1,12 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/net/CurlLibrary.h"
+
 #include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
-#include <mutex>
 
 namespace engine {
 namespace {
@@ -17,15 +18,12 @@ constexpr int kGiveUpRounds = 8;
 // opening one each.
 constexpr long kConnectionsPerHost = 6;
 
-void globalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 struct HttpClient::Impl {
     struct Transfer {
+        // Set with `easy`: the library that made it frees it.
+        const CurlLibrary* curl = nullptr;
         CURL* easy = nullptr;
         curl_slist* headers = nullptr;
         HttpRequest request;
@@ -37,11 +35,13 @@ struct HttpClient::Impl {
         char errorText[CURL_ERROR_SIZE] = {};
 
         ~Transfer() {
-            if (easy != nullptr) curl_easy_cleanup(easy);
-            if (headers != nullptr) curl_slist_free_all(headers);
+            if (easy != nullptr) curl->easyCleanup(easy);
+            if (headers != nullptr) curl->slistFreeAll(headers);
         }
     };
 
+    // Loaded with the first request; null until then, and when it cannot be loaded.
+    const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers;
     // Reused between polls so a poll that completes nothing allocates nothing.
@@ -50,10 +50,10 @@ struct HttpClient::Impl {
 
     ~Impl() {
         for (auto& t : transfers) {
-            if (multi != nullptr && t->easy != nullptr) curl_multi_remove_handle(multi, t->easy);
+            if (multi != nullptr && t->easy != nullptr) curl->multiRemoveHandle(multi, t->easy);
         }
         transfers.clear();
-        if (multi != nullptr) curl_multi_cleanup(multi);
+        if (multi != nullptr) curl->multiCleanup(multi);
     }
 
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -70,28 +70,28 @@ struct HttpClient::Impl {
     bool configure(Transfer& t) const {
         CURL* e = t.easy;
         const HttpRequest& r = t.request;
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        if (curl_easy_setopt(e, CURLOPT_URL, r.url.c_str()) != CURLE_OK) return false;
+        curl->easySetopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+        curl->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+        if (curl->easySetopt(e, CURLOPT_URL, r.url.c_str()) != CURLE_OK) return false;
         // Records and configuration come from addresses in settings and remote data: nothing but
         // the web, and never somewhere a redirect points.
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, r.connectTimeoutMs)));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, r.timeoutMs)));
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        curl->easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl->easySetopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+        curl->easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl->easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl->easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, r.connectTimeoutMs)));
+        curl->easySetopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, r.timeoutMs)));
+        curl->easySetopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+        curl->easySetopt(e, CURLOPT_WRITEDATA, &t);
         if (r.method == HttpRequest::Method::Post) {
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+            curl->easySetopt(e, CURLOPT_POST, 1L);
+            curl->easySetopt(e, CURLOPT_POSTFIELDS, r.body.data());
+            curl->easySetopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
         }
         // Without this libcurl waits a second for a "100 Continue" before a larger body.
-        t.headers = curl_slist_append(t.headers, "Expect:");
-        for (const std::string& h : r.headers) t.headers = curl_slist_append(t.headers, h.c_str());
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+        t.headers = curl->slistAppend(t.headers, "Expect:");
+        for (const std::string& h : r.headers) t.headers = curl->slistAppend(t.headers, h.c_str());
+        curl->easySetopt(e, CURLOPT_HTTPHEADER, t.headers);
         return true;
     }
 
@@ -102,11 +102,11 @@ struct HttpClient::Impl {
             return r;
         }
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl->easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         r.status = static_cast<int>(status);
         if (result != CURLE_OK) {
             r.error = t.tooLarge ? fmt::format("answer larger than {} bytes", t.request.maxResponseBytes)
-                                 : std::string(t.errorText[0] != '\0' ? t.errorText : curl_easy_strerror(result));
+                                 : std::string(t.errorText[0] != '\0' ? t.errorText : curl->easyStrerror(result));
             return r;
         }
         if (status >= 400) {
@@ -121,14 +121,14 @@ struct HttpClient::Impl {
     // Takes the finished transfers out of the multi handle into `completed`.
     void collect() {
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* msg = curl->multiInfoRead(multi, &queued)) {
             if (msg->msg != CURLMSG_DONE) continue;
             const auto it = std::find_if(transfers.begin(), transfers.end(),
                                          [&](const auto& t) { return t->easy == msg->easy_handle; });
             if (it == transfers.end()) continue;
             // The result is read before the handle leaves the multi handle, which frees the message.
             const CURLcode result = msg->data.result;
-            curl_multi_remove_handle(multi, msg->easy_handle);
+            curl->multiRemoveHandle(multi, msg->easy_handle);
             (*it)->errorText[CURL_ERROR_SIZE - 1] = '\0';
             completed.push_back(std::move(*it));
             completedResults.push_back(result);
@@ -163,20 +163,27 @@ HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
 HttpClient::~HttpClient() = default;
 
 void HttpClient::start(HttpRequest request, Callback done) {
-    globalInit();
-    if (impl_->multi == nullptr) {
-        impl_->multi = curl_multi_init();
-        if (impl_->multi != nullptr) curl_multi_setopt(impl_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, kConnectionsPerHost);
+    std::string loadError;
+    if (impl_->curl == nullptr) impl_->curl = CurlLibrary::get(loadError);
+    const CurlLibrary* curl = impl_->curl;
+    if (curl != nullptr && impl_->multi == nullptr) {
+        impl_->multi = curl->multiInit();
+        if (impl_->multi != nullptr) curl->multiSetopt(impl_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, kConnectionsPerHost);
     }
     auto t = std::make_unique<Impl::Transfer>();
     t->request = std::move(request);
     t->done = std::move(done);
-    t->easy = curl_easy_init();
-    if (t->easy == nullptr || impl_->multi == nullptr) {
+    if (curl != nullptr) {
+        t->curl = curl;
+        t->easy = curl->easyInit();
+    }
+    if (curl == nullptr) {
+        t->startError = fmt::format("the HTTP client could not be set up: {}", loadError);
+    } else if (t->easy == nullptr || impl_->multi == nullptr) {
         t->startError = "the HTTP client could not be set up";
     } else if (!impl_->configure(*t)) {
         t->startError = fmt::format("unusable address '{}'", t->request.url);
-    } else if (curl_multi_add_handle(impl_->multi, t->easy) != CURLM_OK) {
+    } else if (curl->multiAddHandle(impl_->multi, t->easy) != CURLM_OK) {
         t->startError = "the HTTP client could not take the request";
     }
     impl_->transfers.push_back(std::move(t));
@@ -185,7 +192,8 @@ void HttpClient::start(HttpRequest request, Callback done) {
 void HttpClient::poll() {
     if (impl_->transfers.empty()) return;
     int running = 0;
-    curl_multi_perform(impl_->multi, &running);
+    // Transfers that could not start are all there is when the library could not be loaded.
+    if (impl_->multi != nullptr) impl_->curl->multiPerform(impl_->multi, &running);
     impl_->collect();
     impl_->deliver();
 }
@@ -196,13 +204,14 @@ bool HttpClient::finish(double seconds) {
     while (!impl_->transfers.empty()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) break;
-        curl_multi_poll(impl_->multi, nullptr, 0, static_cast<int>(std::min<long long>(left, 100)), nullptr);
+        const int waitMs = static_cast<int>(std::min<long long>(left, 100));
+        if (impl_->multi != nullptr) impl_->curl->multiPoll(impl_->multi, nullptr, 0, waitMs, nullptr);
         poll();
     }
     const bool allDone = impl_->transfers.empty();
     for (int round = 0; round < kGiveUpRounds && !impl_->transfers.empty(); ++round) {
         for (auto& t : impl_->transfers) {
-            if (t->easy != nullptr && t->startError.empty()) curl_multi_remove_handle(impl_->multi, t->easy);
+            if (t->easy != nullptr && t->startError.empty()) impl_->curl->multiRemoveHandle(impl_->multi, t->easy);
             if (t->startError.empty()) t->startError = "given up at quit";
             impl_->completed.push_back(std::move(t));
             impl_->completedResults.push_back(CURLE_ABORTED_BY_CALLBACK);

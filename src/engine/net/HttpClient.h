@@ -35,11 +35,11 @@ struct HttpResponse {
     std::string error;
 };
 
-// HTTP and HTTPS on libcurl's multi interface, driven by poll() once a tick from the main loop:
-// no thread ever waits on the network, and callbacks run on the main loop inside poll(). Peers and
-// host names are verified against the system's certificates; redirects are not followed; only
-// http and https addresses are taken. A tick with nothing in flight costs one comparison and
-// allocates nothing.
+// HTTP and HTTPS on libcurl's multi interface, loaded with the first request (CurlLibrary) and
+// driven by poll() once a tick from the main loop: no thread ever waits on the network, and
+// callbacks run on the main loop inside poll(). Peers and host names are verified against the
+// system's certificates; redirects are not followed; only http and https addresses are taken. A
+// tick with nothing in flight costs one comparison and allocates nothing.
 class HttpClient {
 public:
     using Callback = std::function<void(const HttpResponse&)>;

@@ -2,7 +2,15 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <system_error>
+
 namespace engine {
+
+std::filesystem::path FontLocator::find(const std::filesystem::path& usual, const std::string& pattern) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(usual, ec)) return usual;
+    return find(pattern);
+}
 
 std::filesystem::path FontLocator::find(const std::string& pattern) {
     if (FcInit() == FcFalse) return {};

@@ -91,7 +91,8 @@ glm::vec4 greyed(glm::vec4 c) {
 
 std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error) {
     std::unique_ptr<UiRenderer> r(new UiRenderer());
-    const std::filesystem::path font = FontLocator::find("DejaVu Sans:bold");
+    const std::filesystem::path font =
+        FontLocator::find("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "DejaVu Sans:bold");
     if (font.empty()) {
         error = "fontconfig found no font for 'DejaVu Sans:bold'";
         return nullptr;

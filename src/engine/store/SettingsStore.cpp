@@ -215,9 +215,11 @@ SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& 
         return OpenOutcome::Failed;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // Closing the last connection normally checkpoints the log into the file and deletes it; for a
-    // damaged file that would change or drop the very evidence we keep, so only a file that passed
-    // the checks gets that tidy-up.
+    // Closing the last connection would checkpoint the log into the file and delete it: two syncs
+    // of the disk at every quit, and a fresh log synced at the next start's first write, which
+    // together took most of an empty run's start and quit; for a damaged file, a change to the
+    // very evidence we keep. The log stays instead: the next open reads it, and SQLite checkpoints
+    // it in play once it holds a thousand pages. What a commit promises is the same either way.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // The first statement reads the header, so "not a database" shows up here as well as in the
@@ -245,7 +247,6 @@ SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& 
         reason = fmt::format("settings file {} cannot be written (it is read-only for this user)", file.string());
         return OpenOutcome::Failed;
     }
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     std::string mode;
     rc = pragmaText(db, "PRAGMA journal_mode=WAL", mode);

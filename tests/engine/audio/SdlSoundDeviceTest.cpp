@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 #include "support/TempDir.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -126,7 +127,7 @@ protected:
         const std::uintmax_t bytes = static_cast<std::uintmax_t>(seconds * SoundDevice::kSampleRate) * kFrame;
         std::uintmax_t from = 0;
         {
-            SdlSoundDevice device(levels);
+            SdlSoundDevice device(SdlSoundDevice::Opening::Now, levels);
             EXPECT_TRUE(device.isOpen());
             if (!device.isOpen()) return {};
             play(device);
@@ -180,6 +181,56 @@ TEST_F(SdlSoundDeviceDisk, PlaysTheMusicWellUnderTheEffects) {
     const float effect = peakOf(false);
     EXPECT_GT(music, 0.2F);
     EXPECT_LT(music, effect * 0.6F);
+}
+
+TEST_F(SdlSoundDeviceDummy, ADeferredDeviceTakesOverWhatWasSetWhileItOpened) {
+    SdlSoundDevice device(SdlSoundDevice::Opening::Deferred);
+    EXPECT_FALSE(device.isOpen());
+    int made = 0;
+    device.defineClip("Running", [&made] {
+        ++made;
+        return Synth::tone(Synth::Wave::Saw, 110.0F, 1.0F, 0.3F);
+    });
+    EXPECT_TRUE(device.loadClip("SlapSound1", blip()));
+    device.setMasterVolume(0.5F);
+    device.setMusicVolume(0.3F);
+    EXPECT_TRUE(device.playMusic("Running", true));
+    EXPECT_EQ(device.playEffect("SlapSound1", 1.0F), 1);  // heard by no one: the card is not open yet
+    device.pause();
+
+    device.startOpening();
+    device.finishOpening();
+    ASSERT_TRUE(device.isOpen());
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(device.hasClip("SlapSound1"));
+    EXPECT_EQ(device.masterVolume(), 0.5F);
+    EXPECT_EQ(device.musicVolume(), 0.3F);
+    EXPECT_TRUE(device.paused());
+    EXPECT_EQ(Mix_Playing(0), 1);  // the music goes on on the card, held until resumed
+    EXPECT_EQ(Mix_Paused(0), 1);
+    device.resume();
+    EXPECT_EQ(Mix_Paused(0), 0);
+    EXPECT_GE(device.playEffect("SlapSound1", 1.0F), 1);
+}
+
+TEST(SdlSoundDevice, ADeferredDeviceWithoutAudioStaysSilentAndFreesTheMixer) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LoggedWarnings warnings;
+    {
+        SdlSoundDevice device(SdlSoundDevice::Opening::Deferred);
+        EXPECT_TRUE(device.loadClip("CoinUP", blip()));
+        device.startOpening();
+        device.finishOpening();
+        EXPECT_FALSE(device.isOpen());
+        ASSERT_EQ(warnings.lines.size(), 1U);
+        EXPECT_NE(warnings.lines[0].find("sound:"), std::string::npos);
+        EXPECT_TRUE(device.hasClip("CoinUP"));
+        EXPECT_EQ(device.playEffect("CoinUP", 0.5F), 1);
+    }
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlSoundDevice later;
+    EXPECT_TRUE(later.isOpen());
+    ::unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(SdlSoundDevice, WithoutAudioBehavesLikeTheNullDevice) {

@@ -246,6 +246,8 @@ TEST_F(SettingsStoreTest, ValuesRoundTripAndSurviveReopen) {
     };
     expectAll(*store);
     store.reset();
+    // Closing syncs nothing to the disk: the log stays, and the next open reads it.
+    EXPECT_TRUE(fs::exists(fs::path(file_) += "-wal"));
     store = openStore();
     ASSERT_NE(store, nullptr);
     expectAll(*store);
@@ -322,6 +324,8 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndFreshStoreOpens) {
                  ASSERT_NE(store, nullptr);
                  ASSERT_TRUE(store->setString("lost", "value"));
              }
+             // The store leaves its pages in the log at close; into the file with them, where the damage goes.
+             exec(openRaw(file).get(), "PRAGMA wal_checkpoint(TRUNCATE)");
              // Page 2 is the prefs table's root; the header and schema on page 1 stay intact.
              writeFile(file, garbage(4096, 3), 4096);
          }},
