@@ -82,7 +82,7 @@ void EndScreens::build(UIController& ui, PrizePanel& prize) {
     prize.victoryLook = {.titleColor = palette::kWhite,
                          .decor = Handle<GameObject>(ribbon(card, "VictoryRibbon", palette::kAccent, {0.85F, 0.42F, 0.05F, 1.0F}))};
     prize.defeatLook = {.titleColor = {0.86F, 0.89F, 0.96F, 1.0F},
-                        .decor = Handle<GameObject>(ribbon(card, "DefeatRibbon", {0.33F, 0.37F, 0.50F, 1.0F}, {0.22F, 0.25F, 0.36F, 1.0F}))};
+                        .decor = Handle<GameObject>(ribbon(card, "DefeatRibbon", palette::kDefeat, {0.22F, 0.25F, 0.36F, 1.0F}))};
     prize.defeatLook.decor->setActive(false);
     // Children draw in order: the title goes back on top of the ribbons.
     engine::Transform& title = prize.titleHeader->transform();

@@ -36,9 +36,10 @@ constexpr Region kCardArea{0.1F, 0.25F, 0.9F, 0.75F};
 constexpr Region kBottomQuarter{0.0F, 0.75F, 1.0F, 1.0F};
 // The combo gauge at the right edge.
 constexpr Region kComboGauge{0.86F, 0.3F, 0.97F, 0.6F};
-// The battle's dial below the health bars, and the bonus jump's over the far planes.
-constexpr Region kBattleDial{0.3F, 0.28F, 0.7F, 0.4F};
-constexpr Region kBonusDial{0.33F, 0.14F, 0.67F, 0.33F};
+// The banded upper half of the power dial, above the slap button.
+constexpr Region kDial{0.32F, 0.58F, 0.68F, 0.7F};
+// The ribbon behind an end screen's title.
+constexpr Region kTitleRibbon{0.1F, 0.2F, 0.9F, 0.28F};
 constexpr Region kAdCountdown{0.0F, 0.45F, 1.0F, 0.6F};
 
 template <typename Each>
@@ -160,6 +161,11 @@ const Check kSlapButton = share("the slap button", kBottomQuarter, colour(palett
 const Check kPlayerFull = share("the player's full health bar", kPlayerBar, colour(kFullHealth), 50.0);
 const Check kBossHurt = share("the boss's health bar drained", kBossBar, colour(kFullHealth), 0.0, 1.0);
 const Check kCard = share("the end screen's card", kCardArea, colour(palette::kCard), 40.0);
+const Check kDialBands = strengthBands("the dial's strength bands", kDial, 3, 1.5);
+// The arena's red floor may lie where the dial would be: no dial is fewer bands than a dial has.
+const Check kNoDial = {"no dial", [](const Shot& shot, std::string& found) { return !kDialBands.holds(shot, found); }};
+const Check kNoSlapButton = share("no slap button", kBottomQuarter, colour(palette::kDanger), 0.0, 0.5);
+const Check kNoHealthBars = share("no health bars", kHealthBars, colour(kFullHealth), 0.0, 0.5);
 
 struct Case {
     const char* screen;
@@ -170,26 +176,23 @@ const Case kCases[] = {
     {"menu", {kCoinCounter, kKeyCounter, share("the start button", kBottomQuarter, colour(palette::kPrimary), 10.0)}},
     {"run",
      {kCoinCounter, kKeyCounter, share("no start button", kBottomQuarter, colour(palette::kPrimary), 0.0, 0.5),
-      share("no health bars yet", kHealthBars, colour(kFullHealth), 0.0, 0.5)}},
+      kNoHealthBars}},
     // The combo gauge and the planes are coloured by the game's rules, not the palette: told by hue.
     {"super",
      {kCoinCounter, share("the combo gauge counting down", kComboGauge, [](const stbi_uc* p) { return strengthHue(hueFamily(p)); }, 8.0),
       share("the track gauge, part run", kTopStrip, colour(palette::kPrimary), 0.3)}},
-    // The battle camera sees the arena's dial from behind, a dark disc; the bonus jump's camera sees
-    // the bands of its dial.
-    {"battle",
-     {kSlapButton, kPlayerFull, share("the boss's full health bar", kBossBar, colour(kFullHealth), 50.0),
-      share("the dial's disc", kBattleDial, dark, 30.0)}},
-    {"boss-turn", {kSlapButton, kPlayerFull, kBossHurt}},
+    // The dial and the slap button only on the player's turn; the HUD leaves while the boss flies.
+    {"battle", {kSlapButton, kDialBands, kPlayerFull, share("the boss's full health bar", kBossBar, colour(kFullHealth), 50.0)}},
+    {"boss-turn", {kNoSlapButton, kNoDial, kPlayerFull, kBossHurt}},
     {"flight",
-     {kBossHurt, share("the boss's dark body over the planes", {0.3F, 0.15F, 0.7F, 0.45F}, dark, 10.0),
+     {kNoHealthBars, kNoSlapButton, share("the boss's dark body over the planes", {0.3F, 0.5F, 0.7F, 0.72F}, dark, 10.0),
       share("the lit planes", {0.1F, 0.45F, 0.9F, 0.75F}, [](const stbi_uc* p) { return hueFamily(p) == 1 || hueFamily(p) == 2; }, 30.0)}},
-    {"prize", {kCard}},
-    {"defeat", {kCard, share("the defeat title", {0.2F, 0.2F, 0.8F, 0.3F}, colour(palette::kAccent), 3.0)}},
+    {"prize", {kCard, share("the victory ribbon", kTitleRibbon, colour(palette::kAccent), 30.0)}},
+    {"defeat",
+     {kCard, share("the defeat ribbon", kTitleRibbon, colour(palette::kDefeat), 30.0),
+      share("no victory ribbon", kTitleRibbon, colour(palette::kAccent), 0.0, 0.5)}},
     {"lose", {kCard}},
-    {"bonus-jump",
-     {kSlapButton, share("no health bars", kHealthBars, colour(kFullHealth), 0.0, 0.5),
-      strengthBands("the dial's strength bands", kBonusDial, 3, 1.5)}},
+    {"bonus-jump", {kSlapButton, kDialBands, kNoHealthBars}},
     {"ad",
      {share("the ad's dark screen", kWhole, dark, 80.0), share("the reward countdown", kAdCountdown, colour(palette::kGold), 1.0)}},
 };

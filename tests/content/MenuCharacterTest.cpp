@@ -15,6 +15,7 @@
 #include "save/PrefsUtil.h"
 #include "support/GameFixture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,8 +27,7 @@ namespace {
 constexpr glm::vec2 kWindow{engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight};
 
 std::string describe(const engine::ScreenRect& r) {
-    return "(" + std::to_string(r.min.x) + "," + std::to_string(r.min.y) + ")-(" + std::to_string(r.max.x) + "," +
-           std::to_string(r.max.y) + ")";
+    return fmt::format("({},{})-({},{})", r.min.x, r.min.y, r.max.x, r.max.y);
 }
 
 bool overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
