@@ -208,12 +208,14 @@ void Scene::tearDown(Component& c) {
     }
     if (c.awoken_) c.OnDestroy();
     c.dead_ = true;
+    c.owner_->markDebris();
     anyTorn_ = true;
 }
 
 void Scene::tearDown(GameObject& object) {
     if (object.torn_) return;
     object.torn_ = true;
+    object.markDebris();
     anyTorn_ = true;
     object.destroyPending_ = true;
     for (std::size_t i = 0; i < object.components_.size(); ++i) tearDown(*object.components_[i]);
@@ -236,7 +238,11 @@ void Scene::collect() {
 
 void Scene::releaseDead(std::vector<std::unique_ptr<GameObject>>& list) {
     std::erase_if(list, [](const auto& obj) { return obj->torn_; });
+    // Only down the paths that lead to something torn: a level's thousands of untouched objects
+    // cost a tick that destroyed one food item nothing.
     for (auto& obj : list) {
+        if (!obj->debris_) continue;
+        obj->debris_ = false;
         std::erase_if(obj->components_, [](const auto& c) { return c->dead_; });
         releaseDead(obj->children_);
     }
