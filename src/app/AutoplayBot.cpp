@@ -556,13 +556,16 @@ void AutoplayBot::scanLevel() {
     foodAhead_.reserve(food_.size());
     pickupsAhead_.reserve(pickups_.size());
     std::size_t parts = 0;
+    std::size_t slots = lastCentre_.size();
     for (Obstacle* o : obstacles) {
         colliders_.clear();
         o->gameObject().getComponentsInChildren(colliders_, true);
         parts += colliders_.size();
+        for (const engine::Collider* c : colliders_) slots = std::max<std::size_t>(slots, c->id().index + 1U);
     }
     hazards_.reserve(parts);
     colliders_.reserve(parts);
+    lastCentre_.resize(slots, glm::vec3(0.0F));
     // The level's battle and bonus jump are built with it, their power bars hidden until their turn.
     powerBars_.clear();
     for (PowerBar* bar : rt_.scene().findObjectsOfType<PowerBar>(true)) powerBars_.emplace_back(bar);
