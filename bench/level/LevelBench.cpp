@@ -220,10 +220,11 @@ double runProgram(const std::string& arguments, double* wallSeconds = nullptr,
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// Peak resident memory of the headless program playing three hundred levels.
+// Peak resident memory of the headless program playing the argument's number of levels: a
+// figure that must not grow with the length of the run.
 void BM_HeadlessPeakMemory(benchmark::State& state) {
     for (auto _ : state) {
-        const double mib = runProgram("--autoplay --levels 300 --seed 1");
+        const double mib = runProgram(fmt::format("--autoplay --levels {} --seed 1", state.range(0)));
         if (mib < 0) {
             state.SkipWithError("the program failed");
             return;
@@ -231,7 +232,7 @@ void BM_HeadlessPeakMemory(benchmark::State& state) {
         state.counters["peak_rss_mib"] = mib;
     }
 }
-BENCHMARK(BM_HeadlessPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HeadlessPeakMemory)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Start to quit of the headless program with no tick to run: the median of a few runs, through a
 // shell (about a millisecond of its own). The first start makes the data folder and the settings

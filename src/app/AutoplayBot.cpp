@@ -539,6 +539,7 @@ void AutoplayBot::scanLevel() {
     food_.clear();
     obstacles_.clear();
     pickups_.clear();
+    counted_.clear();
     // Slots of the last level's colliders are reused by this one's: old positions mean nothing.
     std::fill(lastCentre_.begin(), lastCentre_.end(), glm::vec3(0.0F));
     LevelController* level = LevelController::Instance();
@@ -552,6 +553,21 @@ void AutoplayBot::scanLevel() {
     for (FoodItem* f : food) food_.emplace_back(f);
     for (Obstacle* o : obstacles) obstacles_.emplace_back(o->gameObject());
     for (PickUpItem* k : pickups) pickups_.emplace_back(k->gameObject());
+    counted_.assign(pickups_.size(), false);
+    // Room for all the level holds, so what comes into view in play allocates nothing.
+    foodAhead_.reserve(food_.size());
+    pickupsAhead_.reserve(pickups_.size());
+    std::size_t parts = 0;
+    std::size_t slots = lastCentre_.size();
+    for (Obstacle* o : obstacles) {
+        colliders_.clear();
+        o->gameObject().getComponentsInChildren(colliders_, true);
+        parts += colliders_.size();
+        for (const engine::Collider* c : colliders_) slots = std::max<std::size_t>(slots, c->id().index + 1U);
+    }
+    hazards_.reserve(parts);
+    colliders_.reserve(parts);
+    lastCentre_.resize(slots, glm::vec3(0.0F));
     // The level's battle and bonus jump are built with it, their power bars hidden until their turn.
     powerBars_.clear();
     for (PowerBar* bar : rt_.scene().findObjectsOfType<PowerBar>(true)) powerBars_.emplace_back(bar);
@@ -668,12 +684,12 @@ float AutoplayBot::escapeLane(glm::vec3 p) {
 }
 
 void AutoplayBot::countPickups() {
-    for (const auto& h : pickups_) {
-        const engine::GameObject* o = h.get();
-        if (o == nullptr || counted_.contains(h.id().index)) continue;
+    for (std::size_t i = 0; i < pickups_.size(); ++i) {
+        const engine::GameObject* o = pickups_[i].get();
+        if (o == nullptr || counted_[i]) continue;
         const PickUpItem* item = o->getComponent<PickUpItem>();
         if (item == nullptr || item->mesh.get() == nullptr || item->mesh->activeSelf()) continue;
-        counted_.insert(h.id().index);
+        counted_[i] = true;
         if (item->itemType == ItemType::KEY) ++stats_.keys;
         if (item->itemType == ItemType::GIFT) ++stats_.gifts;
     }
@@ -688,5 +704,4 @@ void AutoplayBot::endRun(bool arena) {
     if (const PlayerManager* player = PlayerManager::Instance()) stats_.foodEaten += player->foodPoint;
     stats_.distance += static_cast<double>(maxZ_ - runStartZ_);
     (arena ? stats_.reachedArena : stats_.deaths) += 1;
-    counted_.clear();
 }

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -168,7 +167,9 @@ private:
     std::vector<engine::Handle<FoodItem>> food_;
     std::vector<engine::Handle<engine::GameObject>> obstacles_;
     std::vector<engine::Handle<engine::GameObject>> pickups_;
-    std::unordered_set<std::uint32_t> counted_;
+    // Beside pickups_: those already counted as taken this run. A flat list, so a pickup taken in
+    // play allocates nothing.
+    std::vector<bool> counted_;
     mutable std::vector<Hazard> hazards_;
     mutable std::vector<glm::vec3> foodAhead_;
     mutable std::vector<glm::vec3> pickupsAhead_;

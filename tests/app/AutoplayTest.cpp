@@ -14,6 +14,7 @@
 #include "save/GameRes.h"
 #include "save/PrefsUtil.h"
 #include "screens/PlayerStats.h"
+#include "support/AllocationCounter.h"
 #include "support/LoopbackServer.h"
 #include "support/ProgramPath.h"
 #include "support/TempDir.h"
@@ -55,6 +56,47 @@ TEST(Autoplay, PlaysLevelsThroughToTheNextMenuAndReportsWhatWasStored) {
     for (const auto& [reason, amount] : coins.earned()) earned += amount;
     EXPECT_GE(earned, static_cast<long>(GameRes::Gold));
     EXPECT_GT(s.foodEaten, 0);
+}
+
+// What the bot looks at is gathered into lists sized when it first scans the level: every look
+// after that allocates nothing, whatever comes into view.
+TEST(Autoplay, TheBotsLookAllocatesNothingInPlay) {
+    TempDir dir;
+    std::string error;
+    {
+        auto probe = GameSession::start({.dataDir = dir.path(), .simulatedClock = true}, error);
+        ASSERT_NE(probe, nullptr) << error;
+        GameRes::Level = 40;  // five modules, every kind of obstacle
+    }
+    auto session = GameSession::start({.dataDir = dir.path(), .simulatedClock = true}, error);
+    ASSERT_NE(session, nullptr) << error;
+    engine::Runtime& rt = session->runtime();
+    AutoplayBot bot(rt, session->seed());
+    const auto playing = [] { return GameManager::Instance() != nullptr && GameManager::Instance()->gameStates == GameStates::Ingame; };
+    const auto tick = [&] {
+        session->advanceClock(engine::FrameClock::kTickSeconds);
+        rt.tick();
+    };
+    for (int i = 0; i < 7200 && !playing(); ++i) {
+        bot.beforeTick();
+        tick();
+    }
+    ASSERT_TRUE(playing());
+    // The run's first look scans the level and sizes the lists; every later one is counted.
+    bot.beforeTick();
+    tick();
+    long allocations = 0;
+    int looks = 0;
+    for (; looks < 600 && playing(); ++looks) {
+        {
+            const allocation_counter::Scope counter;
+            bot.beforeTick();
+            allocations += counter.allocations();
+        }
+        tick();
+    }
+    EXPECT_GT(looks, 120);
+    EXPECT_EQ(allocations, 0) << "over " << looks << " looks";
 }
 
 // Keys and a gift box from an earlier run, coins for a skin: the bot spends the keys on chests,

@@ -216,7 +216,10 @@ Collider::SyncResult Collider::sync(glm::vec3 focusCentre, float focusRadius2) {
         return SyncResult::Readd;
     }
     const Transform& t = transform();
-    const glm::vec3 p = t.position();
+    // A transform untouched since the last look has the pose Bullet has: nothing of it is read,
+    // so a still object costs no refresh of its matrices.
+    const bool untouched = t.poseVersion() == seenPose_;
+    const glm::vec3 p = untouched ? position_ : t.position();
     const bool simulated = isSimulated();
     if (!simulated) {
         // Followed while either end of the move lies in range: one jump out of the focus (a runner
@@ -232,7 +235,7 @@ Collider::SyncResult Collider::sync(glm::vec3 focusCentre, float focusRadius2) {
     bool moved = false;
     glm::quat q = rotation_;
     glm::vec3 s = scale_;
-    if (t.poseVersion() != seenPose_) {
+    if (!untouched) {
         seenPose_ = t.poseVersion();
         q = t.rotation();
         s = t.lossyScale();

@@ -22,6 +22,8 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kNoSlot = std::numeric_limits<std::size_t>::max();
+// How many places on the walk over the colliders asks for their memory.
+constexpr std::size_t kPrefetchAhead = 3;
 
 // A stack rather than a single pointer: worlds need not die in the order they were made.
 std::vector<PhysicsWorld*>& liveWorlds() {
@@ -334,7 +336,19 @@ void PhysicsWorld::step(float dt) {
 
     flushPending();
     m.changed.clear();
-    for (Collider* c : m.moving) {
+    // The colliders, their objects and Bullet's objects lie all over the heap, and a look at each
+    // is mostly waiting for memory: asking for those a few places on early hides most of the wait.
+    const std::size_t count = m.moving.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead * 2 < count) __builtin_prefetch(m.moving[i + kPrefetchAhead * 2]);
+        if (i + kPrefetchAhead < count) {
+            const Collider& next = *m.moving[i + kPrefetchAhead];
+            const auto* transform = reinterpret_cast<const char*>(&next.gameObject().transform());
+            __builtin_prefetch(transform);
+            __builtin_prefetch(transform + 64);
+            __builtin_prefetch(next.object_.get());
+        }
+        Collider* c = m.moving[i];
         if (c->sync(m.focusCentre, m.focusRadius2) != Collider::SyncResult::None) m.changed.push_back(c);
     }
     // Applied after the walk: rebuilding moves colliders between the lists.

@@ -32,6 +32,8 @@ void GameObject::reparent(GameObject* newParent) {
     from.erase(it);
     parent_ = newParent;
     scene_.siblingsOf(parent_).push_back(std::move(self));
+    // What waits to be freed below this object is found through its new parents now.
+    if (debris_ && parent_ != nullptr) parent_->markDebris();
     if (newParent != nullptr) persistent_ = false;
     refreshActive();
 }
@@ -45,6 +47,11 @@ void GameObject::refreshActive() {
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->syncLive();
     if (!changed) return;
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive();
+}
+
+void GameObject::markDebris() {
+    // Ancestors of an object already marked are marked too.
+    for (GameObject* o = this; o != nullptr && !o->debris_; o = o->parent_) o->debris_ = true;
 }
 
 int GameObject::siblingIndex() const {

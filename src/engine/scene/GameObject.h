@@ -106,6 +106,8 @@ private:
     void reparent(GameObject* newParent);
     // Recomputes activeInHierarchy below this object and fires Awake/OnEnable/OnDisable as states change.
     void refreshActive();
+    // Marks this object and its ancestors as leading to something the next collection frees.
+    void markDebris();
 
     Scene& scene_;
     std::string name_;
@@ -116,6 +118,9 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool torn_ = false;  // destruction ran; freed at the next collection
+    // This object, a component of it or something below it was torn down and waits to be freed:
+    // the collection walks only down such paths. Set on every ancestor of what was torn.
+    bool debris_ = false;
     bool persistent_ = false;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

@@ -4,24 +4,16 @@
 #include <vector>
 
 namespace engine {
-namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
-struct ObjectTable {
+struct Object::Table {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: it is the null id
     std::vector<std::uint32_t> free;
 };
 
-ObjectTable& table() {
-    static ObjectTable t;
+Object::Table& Object::table() {
+    static Table t;
     return t;
 }
-
-}  // namespace
 
 Object::Object() {
     auto& t = table();
@@ -32,6 +24,8 @@ Object::Object() {
     } else {
         index = static_cast<std::uint32_t>(t.slots.size());
         t.slots.emplace_back();
+        slots_ = t.slots.data();
+        slotCount_ = static_cast<std::uint32_t>(t.slots.size());
     }
     t.slots[index].object = this;
     id_ = ObjectId{index, t.slots[index].generation};
@@ -43,13 +37,6 @@ Object::~Object() {
     slot.object = nullptr;
     ++slot.generation;
     t.free.push_back(id_.index);
-}
-
-Object* Object::find(ObjectId id) {
-    const auto& t = table();
-    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& slot = t.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 }  // namespace engine

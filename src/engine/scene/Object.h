@@ -23,10 +23,28 @@ public:
 
     ObjectId id() const { return id_; }
 
-    // Main thread only; null when the object is gone.
-    static Object* find(ObjectId id);
+    // Main thread only; null when the object is gone. Inline: every handle goes through it,
+    // many times a tick.
+    static Object* find(ObjectId id) {
+        if (id.index == 0 || id.index >= slotCount_) return nullptr;
+        const Slot& slot = slots_[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
 
 private:
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+
+    // The table's storage as the look-up sees it, kept in step with the table whenever it grows:
+    // plain values, set before any object exists, whatever the order of static construction.
+    static inline const Slot* slots_ = nullptr;
+    static inline std::uint32_t slotCount_ = 0;
+
+    struct Table;
+    static Table& table();
+
     ObjectId id_;
 };
 

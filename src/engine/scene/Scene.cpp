@@ -4,6 +4,18 @@
 #include <iterator>
 
 namespace engine {
+namespace {
+
+// Components lie all over the heap, and most updates are short: asking for the memory of those a
+// few places on, and of their objects, hides most of the wait for it.
+constexpr std::size_t kPrefetchAhead = 3;
+
+void prefetchAhead(const std::vector<Component*>& list, std::size_t i) {
+    if (i + kPrefetchAhead * 2 < list.size()) __builtin_prefetch(list[i + kPrefetchAhead * 2]);
+    if (i + kPrefetchAhead < list.size()) __builtin_prefetch(&list[i + kPrefetchAhead]->gameObject().transform());
+}
+
+}  // namespace
 
 Scene::~Scene() { clear(); }
 
@@ -154,6 +166,7 @@ void Scene::runUpdate() {
     refreshTickLists();
     // Index loop: the list does not change during the walk, but its storage is the scene's.
     for (std::size_t i = 0; i < updates_.size(); ++i) {
+        prefetchAhead(updates_, i);
         Component* c = updates_[i];
         if (!c->live_ || c->noUpdate_) continue;
         c->Update();
@@ -164,6 +177,7 @@ void Scene::runUpdate() {
 void Scene::runLateUpdate() {
     refreshTickLists();
     for (std::size_t i = 0; i < lateUpdates_.size(); ++i) {
+        prefetchAhead(lateUpdates_, i);
         Component* c = lateUpdates_[i];
         if (!c->live_ || c->noLateUpdate_) continue;
         c->LateUpdate();
@@ -208,12 +222,14 @@ void Scene::tearDown(Component& c) {
     }
     if (c.awoken_) c.OnDestroy();
     c.dead_ = true;
+    c.owner_->markDebris();
     anyTorn_ = true;
 }
 
 void Scene::tearDown(GameObject& object) {
     if (object.torn_) return;
     object.torn_ = true;
+    object.markDebris();
     anyTorn_ = true;
     object.destroyPending_ = true;
     for (std::size_t i = 0; i < object.components_.size(); ++i) tearDown(*object.components_[i]);
@@ -236,7 +252,11 @@ void Scene::collect() {
 
 void Scene::releaseDead(std::vector<std::unique_ptr<GameObject>>& list) {
     std::erase_if(list, [](const auto& obj) { return obj->torn_; });
+    // Only down the paths that lead to something torn: a level's thousands of untouched objects
+    // cost a tick that destroyed one food item nothing.
     for (auto& obj : list) {
+        if (!obj->debris_) continue;
+        obj->debris_ = false;
         std::erase_if(obj->components_, [](const auto& c) { return c->dead_; });
         releaseDead(obj->children_);
     }

@@ -207,6 +207,57 @@ TEST(SceneLifecycle, DestroyingOneComponentKeepsTheObject) {
     EXPECT_EQ(scene.rootCount(), 1U);
 }
 
+// Only the branches that lead to something torn are walked when freeing: what goes deep in one
+// branch, tick after tick, is freed each time, and the other branches keep all they hold.
+TEST(SceneLifecycle, WhatIsTornDeepInTheTreeIsFreedTickAfterTick) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still writes to it
+    Scene scene;
+    double t = 0;
+    GameObject& root = scene.createObject("root");
+    GameObject& deep = scene.createObject("b", &scene.createObject("a", &root));
+    GameObject& other = scene.createObject("other", &root);
+    auto& kept = other.addComponent<Recorder>(log, "kept");
+    auto& dropped = other.addComponent<Recorder>(log, "dropped");
+    std::vector<engine::Handle<GameObject>> leaves;
+    for (int i = 0; i < 3; ++i) leaves.emplace_back(scene.createObject("leaf", &deep));
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+        scene.destroy(*leaves[i]);
+        tick(scene, t);
+        EXPECT_FALSE(leaves[i]);
+        EXPECT_EQ(deep.childCount(), leaves.size() - i - 1);
+    }
+    scene.destroy(dropped);
+    tick(scene, t);
+    EXPECT_EQ(other.componentCount(), 1U);
+    EXPECT_EQ(other.getComponent<Recorder>(), &kept);
+    EXPECT_EQ(scene.componentCount(), 1U);
+}
+
+// Moves an object elsewhere as it goes.
+struct MoveOnDestroy : engine::Component {
+    MoveOnDestroy(GameObject& what, GameObject& to) : moved(what), into(to) {}
+    void OnDestroy() override { moved.transform().setParent(&into.transform()); }
+    GameObject& moved;
+    GameObject& into;
+};
+
+TEST(SceneLifecycle, AnObjectTornAndThenMovedIsStillFreed) {
+    Scene scene;
+    double t = 0;
+    GameObject& from = scene.createObject("from");
+    GameObject& to = scene.createObject("to");
+    GameObject& torn = scene.createObject("torn", &from);
+    engine::Handle<GameObject> h(torn);
+    GameObject& mover = scene.createObject("mover");
+    mover.addComponent<MoveOnDestroy>(torn, to);
+    scene.destroy(torn);
+    scene.destroy(mover);  // its OnDestroy moves the torn object under `to`, which nothing tore
+    tick(scene, t);
+    EXPECT_FALSE(h);
+    EXPECT_EQ(from.childCount(), 0U);
+    EXPECT_EQ(to.childCount(), 0U);
+}
+
 TEST(SceneLifecycle, LoadKeepsOnlyObjectsMarkedToSurvive) {
     Scene scene;
     GameObject& keep = scene.createObject("keep");
