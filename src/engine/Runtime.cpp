@@ -39,8 +39,10 @@ void Runtime::tick(float deltaSeconds) {
     if (paused_) {
         // Nothing of the game moves while paused, not even game time: a tap wakes it, and that tap
         // is the waking's, not a press of the game's.
-        if (!input_.pressWaiting()) return;
+        // Whatever the pointer did meanwhile is dropped, so a long pause piles nothing up.
+        const bool woken = input_.pressWaiting();
         input_.cancel();
+        if (!woken) return;
         setApplicationPaused(false);
     }
     clock_.advance(deltaSeconds);
