@@ -103,7 +103,7 @@ void PlayerStats::UpdateDisplay() {
     refreshTexts(gold, levelGoldBonus, PrefsUtil::LevelGoldBonus);
     refreshTexts(health, levelHealth, PrefsUtil::LevelHealth);
     const int coins = GameRes::Gold;
-    if (engine::Text* t = ui->coinDisplay.get(); t != nullptr && !coinCounterHeld_) t->text = std::to_string(coins);
+    if (engine::Text* t = ui->coinDisplay.get()) t->text = std::to_string(coins);
     ui->RefreshKeyCounter();
     for (UpgradeButton* b : {attack, health, gold}) {
         if (b == nullptr) continue;
@@ -129,11 +129,6 @@ void PlayerStats::UpdateDisplay() {
 void PlayerStats::AddGold(int amount, const std::string& reason) {
     GameRes::AddGold(amount, reason);
     UpdateDisplay();
-}
-
-void PlayerStats::HoldCoinCounter(bool held) {
-    coinCounterHeld_ = held;
-    if (!held) UpdateDisplay();
 }
 
 void PlayerStats::SpendGold(int amount, const std::string& reason) {

@@ -31,9 +31,6 @@ public:
     void LoadStats() { UpdateStat(); }
     void UpdateDisplay();
     void AddGold(int amount, const std::string& reason);
-    // While held, the coin counter keeps the number it shows and payments go to the store only: a
-    // screen that counts coins up lets go when its count lands, and the counter catches up.
-    void HoldCoinCounter(bool held);
     void SpendGold(int amount, const std::string& reason);
     void UpgradeAttack();
     void UpgradeHealth();
@@ -60,6 +57,5 @@ public:
 
 private:
     struct Upgrade;
-    bool coinCounterHeld_ = false;
     void Buy(const Upgrade& upgrade);
 };

@@ -12,7 +12,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -60,24 +59,6 @@ void PrizePanel::ShowLook(bool isWin) {
     engine::setShown(look.decor, true);
 }
 
-void PrizePanel::HoldCounter() {
-    if (PlayerStats* stats = PlayerStats::Instance()) stats->HoldCoinCounter(true);
-    counterHeld_ = true;
-}
-
-void PrizePanel::Land() {
-    if (!std::exchange(counterHeld_, false)) return;
-    if (PlayerStats* stats = PlayerStats::Instance()) stats->HoldCoinCounter(false);
-}
-
-// Coins a video paid meanwhile land with the total that shows them.
-void PrizePanel::LandCount() {
-    if (!isWatchAd) Land();
-}
-
-// Leaving before the count lands must not leave the counter behind.
-void PrizePanel::OnDisable() { Land(); }
-
 void PrizePanel::SetReward(int reward, double multiplier, int coins, bool isWin) {
     engine::RoutineScheduler& routines = engine::Runtime::current().routines();
     routines.stopAll(*this);
@@ -90,7 +71,6 @@ void PrizePanel::SetReward(int reward, double multiplier, int coins, bool isWin)
     bonusCoin = coins;
     SetBonusCounter(coins);
     coinsPaid = Payout(reward, multiplier, coins);
-    HoldCounter();
     pay(coinsPaid, multiplier > 0.0 ? "EndLevelWin" : "EndLevelLose");
     adRewardBonus = VideoReward(reward, multiplier, coins);
     if (engine::Text* t = bonusPrize.get()) t->text = std::to_string(adRewardBonus);
@@ -105,8 +85,7 @@ void PrizePanel::SetReward(int reward, double multiplier, int coins, bool isWin)
     ShowLook(isWin);
     totalRewardDisplay = reward;
     if (engine::Text* t = titleHeader.get()) t->text = isWin ? "VICTORY" : "DEFEAT";
-    // The count-up's first value: it starts at once, so no bare number waits on the card first.
-    SetPrize(0);
+    if (engine::Text* t = prizeText.get()) t->text = "0";
     isWatchAd = false;
     engine::setShown(continueBtn.get(), false);
     engine::setShown(adBtn.get(), true);
@@ -121,31 +100,23 @@ void PrizePanel::ActiveSkipBtn() {
 }
 
 engine::Routine PrizePanel::RewardDisplay() {
+    co_await engine::WaitSeconds{1.0F};
     float t = 0.0F;
     // Each count draws, then adds the frame's time, so the last frame drawn has t just below the end.
     const auto frame = [this, &t] { t += scene().deltaTime(); };
     if (bonusWin > 0.0) {
-        // The base counts up under "110 X1.1", then the multiplier's share flies in and is added.
-        const int base = totalRewardDisplay;
         engine::setShown(bonusContainer(), true);
-        if (engine::Text* counter = bonusCoinText.get()) counter->text = MultiplierText(base, bonusWin);
-        while (t < 1.0F) {
-            SetPrize(CountUp(0, base, t));
-            frame();
-            co_await engine::NextFrame{};
-        }
-        SetPrize(base);
+        if (engine::Text* counter = bonusCoinText.get()) counter->text = MultiplierText(totalRewardDisplay, bonusWin);
+        co_await engine::WaitSeconds{1.0F};
         if (MoneyFx* fx = moneyFX.get()) {
             const engine::GameObject* from = coinTransfrom.get();
             const glm::vec3 at = from != nullptr ? from->transform().position() : transform().position();
             fx->PlayFx(at.x, at.y, at.z);
         }
         totalRewardDisplay = coinsPaid;
-        t = 0.0F;
         while (t < 2.0F) {
-            SetPrize(CountUp(base, totalRewardDisplay, t));
-            SetBonusCounter(CountUp(totalRewardDisplay - base, 0, t));
-            if (t >= 1.0F) LandCount();
+            SetPrize(CountUp(0, totalRewardDisplay, t));
+            SetBonusCounter(CountUp(totalRewardDisplay, 0, t));
             frame();
             co_await engine::NextFrame{};
         }
@@ -167,12 +138,10 @@ engine::Routine PrizePanel::RewardDisplay() {
     } else {
         while (t < 2.0F) {
             SetPrize(CountUp(0, totalRewardDisplay, t));
-            if (t >= 1.0F) LandCount();
             frame();
             co_await engine::NextFrame{};
         }
     }
-    LandCount();
 }
 
 void PrizePanel::WatchAdToGetX3Reward() {
@@ -185,7 +154,6 @@ void PrizePanel::WatchAdToGetX3Reward() {
 void PrizePanel::OnVideo(std::uint64_t showing) {
     if (showing != showing_ || isWatchAd) return;
     isWatchAd = true;
-    HoldCounter();
     pay(adRewardBonus, "X3AtFinishLevel");
     coinsPaid += adRewardBonus;
     engine::setShown(continueBtn.get(), true);
@@ -204,5 +172,4 @@ engine::Routine PrizePanel::SetTextDelay() {
         if (bonusWin <= 0.0) engine::setShown(bonusContainer(), false);
     }
     SetPrize(coinsPaid);
-    Land();
 }

@@ -19,8 +19,7 @@ class MoneyFx;
 
 // The end-of-level reward screen: pays the level's coins at once, counts them up on screen, offers
 // a rewarded video for three times the amount and a skip button after a while. Every amount it
-// shows is an amount it pays. The coin counter behind it holds its old number until the count-up
-// lands, so the coins arrive there when the player sees them arrive.
+// shows is an amount it pays.
 class PrizePanel final : public engine::Component {
 public:
     static constexpr float kSkipDelay = 2.0F;
@@ -54,8 +53,6 @@ public:
     Look victoryLook;
     Look defeatLook;
 
-    void OnDisable() override;
-
     void SetReward(int totalReward, double bonusWin, int bonusCoin, bool isWin);
     void WatchAdToGetX3Reward();
     void ActiveSkipBtn();
@@ -78,13 +75,8 @@ private:
     void SetBonusCounter(int amount);
     engine::GameObject* bonusContainer() const;
     void ShowLook(bool isWin);
-    // The coin counter stops showing payments until Land(), which lets it show them all.
-    void HoldCounter();
-    void Land();
-    void LandCount();
 
     engine::RoutineScheduler::Id countUp_ = 0;
     // Counts showings, so a video answer meant for an earlier showing pays nothing.
     std::uint64_t showing_ = 0;
-    bool counterHeld_ = false;
 };

@@ -86,10 +86,11 @@ protected:
 TEST_F(PrizeScreen, BonusLevelCountsTheBaseThenTheBonusCoinsItPaid) {
     EXPECT_EQ(open(150, 0.0, 130, true), 280);
     EXPECT_EQ(panel().bonusPrize->text, "840");
+    EXPECT_EQ(panel().prizeText->text, "0");
     EXPECT_EQ(panel().titleHeader->text, "VICTORY");
     EXPECT_TRUE(panel().winningFX->isPlaying());
     EXPECT_FALSE(counterShown());
-    tick(90);  // the base counts up over a second and holds
+    tick(150);  // 1 s wait, then the base counts up over a second and holds
     EXPECT_EQ(panel().prizeText->text, "+150");
     EXPECT_FALSE(counterShown());
     tick(45);
@@ -106,20 +107,16 @@ TEST_F(PrizeScreen, BonusLevelCountsTheBaseThenTheBonusCoinsItPaid) {
     EXPECT_LT(amount(panel().prizeText), 280);
 }
 
-// Deliberately counts the base up under "110 X1.1" instead of a second's still "0" before it,
-// then adds the multiplier's share while the counter gives it away.
 TEST_F(PrizeScreen, MultiplierShowsTheBaseTimesItThenCountsToThePayout) {
     EXPECT_EQ(open(110, 1.1, 0, true), 121);
     EXPECT_EQ(panel().bonusPrize->text, "363");
-    tick(30);  // the base counts up under the multiplier
+    tick(65);
     EXPECT_TRUE(counterShown());
     EXPECT_EQ(panel().bonusCoinText->text, "110 X1.1");
-    EXPECT_GT(amount(panel().prizeText), 0);
-    EXPECT_LT(amount(panel().prizeText), 110);
     engine::GameObject& coin = panel().moneyFX->transform().child(0).gameObject();
     EXPECT_FALSE(coin.activeSelf());
     const glm::vec3 rest = coin.transform().position();
-    tick(40);  // the base is in: the coins fly to the counter with the multiplier's share
+    tick(70);  // the second wait ends: the coins fly to the counter
     EXPECT_TRUE(coin.activeSelf());
     EXPECT_NE(coin.transform().position(), rest);
     tick(150);
@@ -128,49 +125,6 @@ TEST_F(PrizeScreen, MultiplierShowsTheBaseTimesItThenCountsToThePayout) {
     EXPECT_EQ(panel().prizeText->text, "+121");
     EXPECT_EQ(panel().bonusCoinText->text, "0");
     EXPECT_TRUE(counterShown());
-}
-
-// Deliberately no second's wait on a bare "0": the count starts with the screen.
-TEST_F(PrizeScreen, TheCountUpStartsAtOnceFromPlusZero) {
-    struct Case {
-        int reward;
-        double multiplier;
-        int bonusCoin;
-        bool win;
-    };
-    const Case cases[] = {{66, 0.0, 0, false}, {110, 1.1, 0, true}, {150, 0.0, 130, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.reward);
-        open(c.reward, c.multiplier, c.bonusCoin, c.win);
-        EXPECT_EQ(panel().prizeText->text, "+0");
-        tick(10);
-        EXPECT_GT(amount(panel().prizeText), 0);
-        EXPECT_LT(amount(panel().prizeText), c.reward);
-        ui().OpenMenuUI(false);
-    }
-}
-
-// The coins are stored at once, but the counter behind the card deliberately waits for the
-// count-up to land rather than jump first: the player sees the coins arrive, not arrive twice.
-TEST_F(PrizeScreen, TheCoinCounterTakesThePaymentWhenTheCountUpLands) {
-    const std::string before = ui().coinDisplay->text;
-    const int paid = open(110, 1.1, 0, true);
-    ASSERT_EQ(paid, 121);
-    tick(60);
-    EXPECT_EQ(ui().coinDisplay->text, before);  // paid, but still counting
-    tick(70);
-    EXPECT_EQ(panel().prizeText->text, "+121");
-    EXPECT_EQ(ui().coinDisplay->text, std::to_string(GameRes::Gold));
-
-    // The video's coins wait for the total that shows them; leaving early lets them all in.
-    const std::string beforeVideo = ui().coinDisplay->text;
-    watchVideo();
-    EXPECT_EQ(ui().coinDisplay->text, beforeVideo);
-    tick(40);
-    EXPECT_EQ(ui().coinDisplay->text, std::to_string(GameRes::Gold));
-    open(66, 0.0, 0, false);
-    ui().OpenMenuUI(false);
-    EXPECT_EQ(ui().coinDisplay->text, std::to_string(GameRes::Gold));
 }
 
 TEST_F(PrizeScreen, DefeatLooksUnlikeVictory) {
