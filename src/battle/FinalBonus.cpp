@@ -26,9 +26,12 @@
 
 namespace {
 
-// The jump is watched from the track camera looking lower than on the run, so the player on the
-// spring and in the air stands above the power gauge rather than behind it.
-constexpr glm::vec3 kJumpLook{0.0F, -2.5F, 6.0F};
+// The jump is watched from the track camera, lower and farther back than on the run and looking
+// almost level: the player on the spring stands above the power gauge rather than behind it, and
+// the row of planes recedes to a vanishing point below the counters at the top, so no plane's
+// label passes under them.
+constexpr glm::vec3 kJumpOffset{0.0F, 4.0F, -14.0F};
+constexpr glm::vec3 kJumpLook{0.0F, 0.5F, 6.0F};
 // How long the gauge stays up once the flight starts, showing the jump's score, before it leaves
 // the view to the flight and the planes' labels.
 constexpr float kScoreSeconds = 1.0F;
@@ -143,7 +146,10 @@ void FinalBonus::ReadyJump() {
     if (UIController* ui = UIController::Instance()) ui->OpenBattleUI();
     SlapButton::SetCaption(SlapButton::kJump);
     SlapButton::Show(true);
-    if (engine::FollowCamera* camera = CameraController::Follow()) camera->settings.lookOffset = kJumpLook;
+    if (engine::FollowCamera* camera = CameraController::Follow()) {
+        camera->settings.offset = kJumpOffset;
+        camera->settings.lookOffset = kJumpLook;
+    }
     if (PowerBar* bar = powerBar.get()) bar->gameObject().setActive(true);
     CrossFade("Idle");
 }

@@ -183,12 +183,14 @@ engine::GameObject& dolly(engine::GameObject& root, BatlleEndGame& battle) {
     auto& layout = cam.addComponent<DollyRail>();
     // Position 0 looks past the player's shoulder at the boss, aimed below the fighters so they
     // stand in the upper middle of the screen, under the health bars and above the power gauge;
-    // 1 watches the boss's swing from the side, where neither fighter hides the other.
-    layout.localRail = {{7.5F, 4.2F, 0.5F}, {9.5F, 3.0F, 4.6F}};
+    // 1 watches the boss's swing from the side, where neither fighter hides the other: just past the
+    // side rail and low, so the arena's floor (not the rail) fills the bottom of the view, and far
+    // enough that the fighters' spot stays above the slap button's place.
+    layout.localRail = {{7.5F, 4.2F, 0.5F}, {7.2F, 2.6F, 4.5F}};
     layout.pivot = kPlayerMark;
     layout.focus = engine::Handle<engine::GameObject>(focus);
     layout.localFocus = {0.0F, 0.1F, 5.0F};
-    layout.localFocusEnd = {0.0F, 0.9F, 4.9F};
+    layout.localFocusEnd = {0.0F, 1.4F, 4.6F};
     battle.dollyCamera = engine::Handle<engine::RailCamera>(rail);
     return cam;
 }

@@ -17,7 +17,8 @@
 namespace {
 
 
-constexpr float kWidth = 16.0F;
+// As wide as the track: the platform's edges and the sky beside them show it ends in the air.
+constexpr float kWidth = 12.0F;
 constexpr float kPlaneSide = 9.0F;
 constexpr float kSlabThickness = 0.5F;
 constexpr float kSpringHeight = 1.0F;

@@ -61,18 +61,22 @@ GameObject& gaugePart(GameObject& parent, const std::string& name, const std::st
     return obj;
 }
 
-// A ribbon across the top of the card, under its title: a band a little wider than the card with a
-// darker tail folded behind each end.
-GameObject& ribbon(GameObject& card, const std::string& name, glm::vec4 band, glm::vec4 tail) {
+}  // namespace
+
+GameObject& EndScreens::ribbon(GameObject& card, const std::string& name, glm::vec4 band, glm::vec4 tail) {
     GameObject& root = UiFactory::rect(card, name, {.size = {1000, 170}, .anchor = {0.0F, 0.5F}, .offset = {0, -120}});
     for (float side : {-1.0F, 1.0F}) {
         UiFactory::panel(root, "Tail", {.size = {150, 130}, .offset = {side * 460.0F, -40}}, tail).picture = "rounded";
     }
     UiFactory::panel(root, "Band", {.size = {0, 0}, .stretch = UiStretch::Both}, band).picture = "rounded";
+    // Children draw in order: the title goes back on top of the ribbon.
+    // Moving it out and back in makes it the last child.
+    if (engine::Transform* title = card.transform().find("Title"); title != nullptr && card.transform().parent() != nullptr) {
+        title->setParent(card.transform().parent(), false);
+        title->setParent(&card.transform(), false);
+    }
     return root;
 }
-
-}  // namespace
 
 void EndScreens::build(UIController& ui, PrizePanel& prize) {
     GameObject& root = prize.gameObject();
@@ -84,10 +88,6 @@ void EndScreens::build(UIController& ui, PrizePanel& prize) {
     prize.defeatLook = {.titleColor = {0.86F, 0.89F, 0.96F, 1.0F},
                         .decor = Handle<GameObject>(ribbon(card, "DefeatRibbon", palette::kDefeat, {0.22F, 0.25F, 0.36F, 1.0F}))};
     prize.defeatLook.decor->setActive(false);
-    // Children draw in order: the title goes back on top of the ribbons.
-    engine::Transform& title = prize.titleHeader->transform();
-    title.setParent(&root.transform(), false);
-    title.setParent(&card.transform(), false);
 
     engine::Panel& counter = UiFactory::panel(card, "BonusCounter", {.size = {620, 120}, .offset = {0, 260}}, palette::kPill);
     counter.picture = "rounded";

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
+#include <string>
+
 namespace engine {
 class GameObject;
 }
@@ -9,7 +13,8 @@ class PrizePanel;
 class UIController;
 
 // What the end of a level shows besides the battle HUD: the power gauge that the boss arena and
-// the bonus platform carry, and the prize screen's counters, offer and ways out.
+// the bonus platform carry, the end cards' title ribbons, and the prize screen's counters, offer
+// and ways out.
 class EndScreens {
 public:
     // Under the prize screen's card: the bonus counter, the video offer with its price, the skip
@@ -17,6 +22,10 @@ public:
     // shown after the video. Call while the canvas is still being built (before UIController
     // wakes), so the skip button is bound to the way out like every other end-screen exit.
     static void build(UIController& ui, PrizePanel& prize);
+
+    // A ribbon across the top of an end screen's card, behind its title: a band a little wider than
+    // the card with a darker tail folded behind each end. The card's title is kept drawn over it.
+    static engine::GameObject& ribbon(engine::GameObject& card, const std::string& name, glm::vec4 band, glm::vec4 tail);
 
     // Coins that fly from where a payment is shown to the coin counter of the top bar, over
     // everything on `root`'s screen; each screen that pays has one set.

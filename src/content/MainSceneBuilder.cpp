@@ -58,7 +58,8 @@ constexpr float kMargin = 48.0F;
 constexpr float kBannerHeight = 150.0F;
 constexpr glm::vec2 kTop{0.0F, 0.5F};
 constexpr glm::vec2 kBottom{0.0F, -0.5F};
-
+// The lose card's ribbon folds behind it in a deeper red than its band.
+constexpr glm::vec4 kLoseRibbonTail{0.62F, 0.10F, 0.16F, 1.0F};
 
 // A counter pill: its icon on the left and a number wide enough for five digits; returns the number.
 GameObject& counterPill(GameObject& parent, const std::string& name, glm::vec2 offset) {
@@ -226,7 +227,9 @@ void buildPrize(GameObject& canvas, UIController& ui) {
 void buildLose(GameObject& canvas, UIController& ui) {
     GameObject& root = UiFactory::screen(canvas, "LosePanel");
     ui.losePanel = Handle<LosePanel>(root.addComponent<LosePanel>());
-    GameObject& card = UiFactory::popup(root, "OUCH!", palette::kDanger);
+    // Headed like the battle's end cards: a white title on a ribbon, red for a fall on the track.
+    GameObject& card = UiFactory::popup(root, "OUCH!", palette::kWhite);
+    EndScreens::ribbon(card, "LoseRibbon", palette::kDanger, kLoseRibbonTail);
     UiFactory::text(card, "Hint", {.size = {800, 200}, .offset = {0, 60}}, "Dodge the obstacles\nor eat to power up!", 60,
                     palette::kInk);
     ui.backToMenuWithCheck.emplace_back(UiFactory::continueButton(card, "TRY AGAIN"));

@@ -133,12 +133,13 @@ engine::GameObject& PlayerBuilder::buildSuperTrail(PlayerManager& player) {
     auto& trail = root.addComponent<SuperPowerTrail>();
     trail.player = engine::Handle<PlayerManager>(player);
     trail.halo = engine::Handle<engine::ParticleEffect>(halo);
-    // Enough for the longest ribbon: lifetime over the time to run one spacing at the super speed.
-    constexpr int kQuads = 16;
+    // Enough for the longest ribbon: at most one quad is laid a tick, and each lasts its lifetime.
+    constexpr int kQuads = 24;
     for (int i = 0; i < kQuads; ++i) {
         auto material = MeshParts::colour({1.0F, 1.0F, 1.0F, 0.0F});
         material->shader = "unlit";
-        engine::GameObject& quad = MeshParts::part(root, "Quad" + std::to_string(i), "box", {0.0F, 0.0F, 0.0F}, {1.0F, 0.04F, 1.0F}, material);
+        // A flat face with no edges of its own: a box's end faces drew a bright line across every join.
+        engine::GameObject& quad = MeshParts::part(root, "Quad" + std::to_string(i), "plane", {0.0F, 0.0F, 0.0F}, glm::vec3(1.0F), material);
         quad.getComponent<engine::MeshRenderer>()->castShadows = false;
         quad.setActive(false);
         trail.quads.emplace_back(quad.getComponent<engine::MeshRenderer>());

@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "player/PlayerManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -12,6 +13,11 @@ namespace {
 constexpr float kDegrees = 57.2957795F;
 
 }  // namespace
+
+float SuperPowerTrail::layerOpacity(float ribbon) {
+    const float kept = 1.0F - std::clamp(ribbon, 0.0F, 1.0F);
+    return 1.0F - std::sqrt(kept);
+}
 
 int SuperPowerTrail::visibleQuads() const {
     int n = 0;
@@ -36,7 +42,7 @@ void SuperPowerTrail::fade(float dt) {
         engine::Transform& t = r->transform();
         const glm::vec3 s = t.localScale();
         t.setLocalScale({q.width * (0.2F + 0.8F * left), s.y, s.z});
-        r->material->color = {q.tint, settings.opacity * left};
+        r->material->color = {q.tint, layerOpacity(settings.opacity * left)};
     }
 }
 
@@ -51,11 +57,12 @@ void SuperPowerTrail::lay(glm::vec3 from, glm::vec3 to, float hue, float size) {
     Quad& q = state_[i];
     q = {.age = 0.0F, .width = settings.width * size, .tint = engine::RainbowTint::hue(hue)};
     engine::Transform& t = r->transform();
-    t.setPosition((from + to) * 0.5F + glm::vec3(0.0F, settings.lift, 0.0F));
+    // Twice the gap, reaching back over the previous quad: every stretch of the ribbon lies under
+    // two quads, so their colours and widths blend into one another and a turn leaves no notch.
+    t.setPosition(from + glm::vec3(0.0F, settings.lift, 0.0F));
     t.setLocalEulerAngles({0.0F, std::atan2(d.x, d.z) * kDegrees, 0.0F});
-    // Exactly the gap: neighbours meet edge to edge, where an overlap would show as a darker band.
-    t.setLocalScale({q.width, t.localScale().y, length});
-    r->material->color = {q.tint, settings.opacity};
+    t.setLocalScale({q.width, t.localScale().y, 2.0F * length});
+    r->material->color = {q.tint, layerOpacity(settings.opacity)};
     r->gameObject().setActive(true);
 }
 

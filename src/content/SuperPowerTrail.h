@@ -12,17 +12,19 @@
 class PlayerManager;
 
 // What super power looks like around the runner: a halo that glows in the body's hue, and a
-// ribbon of rainbow quads laid on the ground behind it that fade where they lie. It only watches
+// ribbon of overlapping rainbow quads laid on the ground behind it that fade where they lie. It only watches
 // `isSuperPower`, so the rules of the power stay in PlayerManager; when the power ends the halo
 // stops, no quad is laid any more and those on the ground fade out within `lifetime`.
 class SuperPowerTrail final : public engine::Component {
 public:
     struct Settings {
-        float spacing = 1.3F;    // world units run between two quads
+        // World units run between two quads: about a tick's run at full speed, so that the steps
+        // in hue and width from one quad to the next stay too small to see.
+        float spacing = 0.45F;
         float lifetime = 0.3F;   // seconds a quad takes to fade away
         float width = 0.8F;      // across the track, at the runner's size 1
         float lift = 0.05F;      // above the runner's feet, clear of the track's surface
-        float opacity = 0.6F;    // of a fresh quad
+        float opacity = 0.6F;    // of the fresh ribbon, where two quads overlap
         // A runner moved farther than this in one step was put somewhere, not run there.
         float jump = 8.0F;
     };
@@ -37,6 +39,8 @@ public:
 
     // Quads on show, fading ones included.
     int visibleQuads() const;
+    // The opacity of one quad such that two laid over each other show `ribbon` (clamped to 0..1).
+    static float layerOpacity(float ribbon);
 
 private:
     struct Quad {

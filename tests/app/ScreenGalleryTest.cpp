@@ -191,7 +191,7 @@ const Case kCases[] = {
     {"defeat",
      {kCard, share("the defeat ribbon", kTitleRibbon, colour(palette::kDefeat), 30.0),
       share("no victory ribbon", kTitleRibbon, colour(palette::kAccent), 0.0, 0.5)}},
-    {"lose", {kCard}},
+    {"lose", {kCard, share("the lose ribbon", kTitleRibbon, colour(palette::kDanger), 30.0)}},
     {"bonus-jump", {kSlapButton, kDialBands, kNoHealthBars}},
     {"ad",
      {share("the ad's dark screen", kWhole, dark, 80.0), share("the reward countdown", kAdCountdown, colour(palette::kGold), 1.0)}},

@@ -2,9 +2,11 @@
 #include "battle/PowerBar.h"
 #include "battle/SlapButton.h"
 #include "content/BonusPlatformPrefab.h"
+#include "core/CameraController.h"
 #include "core/GameManager.h"
 #include "core/UIController.h"
 #include "engine/anim/Animator.h"
+#include "engine/scene/FollowCamera.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel3D.h"
@@ -17,8 +19,10 @@
 #include "screens/PrizePanel.h"
 #include "support/GameFixture.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -120,6 +124,26 @@ TEST_F(FinalBonusLevel, TheButtonReadsJumpAndShowsOnlyWhileATapWouldJump) {
     ASSERT_TRUE(ui().slapBtn->click());
     EXPECT_FALSE(slapShown());
     EXPECT_TRUE(bonus->powerBar->gameObject().activeInHierarchy());  // it shows the score of the jump
+}
+
+TEST_F(FinalBonusLevel, TheAimShowsEveryPlaneLabelBetweenTheCountersAndTheDial) {
+    // On the 1920 pixels of the portrait reference canvas, from its top: the counters end 300 down,
+    // the dial's rim starts 800 above the bottom.
+    constexpr float kCountersEnd = 300.0F / 1920.0F;
+    constexpr float kDialTop = 1.0F - 800.0F / 1920.0F;
+    enterPlatform();
+    tick(95);
+    ASSERT_TRUE(bonus->powerBar->gameObject().activeInHierarchy());
+    const engine::Transform& camera = CameraController::Follow()->transform();
+    const float halfHeight = std::tan(glm::radians(CameraController::Follow()->settings.fieldOfView * 0.5F));
+    for (const auto& plane : bonus->listPlane) {
+        const glm::vec3 label = plane->getComponentInChildren<engine::TextLabel3D>()->transform().position();
+        const glm::vec3 seen = glm::inverse(camera.rotation()) * (label - camera.position());
+        ASSERT_GT(seen.z, 0.0F) << plane->name();
+        const float fromTop = 0.5F - 0.5F * seen.y / seen.z / halfHeight;
+        EXPECT_GT(fromTop, kCountersEnd) << plane->getComponentInChildren<engine::TextLabel3D>()->text;
+        EXPECT_LT(fromTop, kDialTop) << plane->getComponentInChildren<engine::TextLabel3D>()->text;
+    }
 }
 
 TEST_F(FinalBonusLevel, RunUpAimJumpLandAndPayThePlaneReached) {
