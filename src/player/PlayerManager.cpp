@@ -5,6 +5,7 @@
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/RainbowShaderGraph.h"
+#include "core/Rotate.h"
 #include "core/UIController.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/CharacterMover.h"
@@ -165,6 +166,8 @@ bool PlayerManager::IsRunning() const {
 }
 
 void PlayerManager::Update() {
+    // The camera follows the runner, so spinners far from it are out of sight.
+    Rotate::setViewer(engine::Runtime::current(), transform().position());
     engine::PhysicsWorld* world = engine::PhysicsWorld::currentOrNull();
     if (world == nullptr) return;
     FocusPhysics();

@@ -91,10 +91,20 @@ void LogEventApi::LogEvent(MyEventLog kind, const std::string& jsonData) {
             api.pushMemLog();
             return;
         }
-        ObjectLog log = api.saveLog(url, jsonData);
-        log.serial = api.nextSerial_++;
-        api.listQueueLog.push_back(std::move(log));
+        api.enqueue(url, jsonData);
     });
+}
+
+void LogEventApi::enqueue(const std::string& url, const std::string& jsonData) {
+    bool written = false;
+    ObjectLog log = saveLog(url, jsonData, written);
+    // One that did not reach the file has only memory to wait in, however long the queue.
+    if (written && (fileOnly_ > 0 || listQueueLog.size() >= kHeldInMemory)) {
+        fileOnly_ += 1;
+        return;
+    }
+    log.serial = nextSerial_++;
+    listQueueLog.push_back(std::move(log));
 }
 
 void LogEventApi::LogEvent(const ObjectLog& log) {
@@ -124,27 +134,63 @@ void LogEventApi::onRetryAnswer(std::uint64_t serial, bool accepted) {
     pushMemLog();
 }
 
-ObjectLog LogEventApi::saveLog(const std::string& url, const std::string& jsonData) {
+ObjectLog LogEventApi::saveLog(const std::string& url, const std::string& jsonData, bool& written) {
     ObjectLog log;
     log.logId = runNowMs();
     log.url = url;
     log.jsonData = jsonData;
     log.tryCount = 0;
     std::string error;
-    if (!file_.append(log.toString(), error)) {
+    written = !file_.path().empty() && file_.append(log.toString(), error);
+    if (!written && !file_.path().empty()) {
         engine::Log::warning("event log: {} {}; the record waits in memory only", file_.path().string(), error);
     }
     return log;
 }
 
 void LogEventApi::saveListLog() {
+    std::vector<std::string> tail = fileOnlyLines();
+    refill(tail);
+    rewrite(std::move(tail));
+}
+
+void LogEventApi::rewrite(std::vector<std::string> fileOnly) {
     std::vector<std::string> lines;
-    lines.reserve(listQueueLog.size());
+    lines.reserve(listQueueLog.size() + fileOnly.size());
     for (const ObjectLog& log : listQueueLog) lines.push_back(log.toString());
+    for (std::string& line : fileOnly) lines.push_back(std::move(line));
     std::string error;
     if (!file_.rewrite(lines, error)) {
         engine::Log::warning("event log: {} {}; the file keeps its earlier queue", file_.path().string(), error);
     }
+}
+
+std::vector<std::string> LogEventApi::fileOnlyLines() const {
+    if (fileOnly_ == 0) return {};
+    LogQueueFile::Contents contents;
+    bool exists = false;
+    std::string error;
+    if (!file_.read(contents, exists, error)) {
+        engine::Log::warning("event log: {} {}; its records after the first {} are lost", file_.path().string(), error,
+                             listQueueLog.size());
+        return {};
+    }
+    std::vector<std::string>& all = contents.lines;
+    const std::size_t from = all.size() > fileOnly_ ? all.size() - fileOnly_ : 0;
+    return {std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(from)), std::make_move_iterator(all.end())};
+}
+
+void LogEventApi::refill(std::vector<std::string>& lines) {
+    std::size_t taken = 0;
+    for (; taken < lines.size() && listQueueLog.size() < kHeldInMemory; ++taken) {
+        ObjectLog log;
+        // Written by this run or checked at load, so a bad line here means the file was changed under us.
+        if (!log.fromData(lines[taken])) continue;
+        log.serial = nextSerial_++;
+        listQueueLog.push_back(std::move(log));
+    }
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(taken));
+    fileOnly_ = lines.size();
 }
 
 void LogEventApi::readLog() {
@@ -160,23 +206,29 @@ void LogEventApi::readLog() {
     }
     if (!exists) return;
     listQueueLog.clear();
+    fileOnly_ = 0;
     const std::int64_t now = runNowMs();
     std::size_t skipped = 0;
-    for (const std::string& line : contents.lines) {
+    std::vector<std::string> later;  // valid records past the head, left in the file alone
+    for (std::string& line : contents.lines) {
         ObjectLog log;
         if (!log.fromData(line) || (log.tryCount >= kDropAfterTries && now - log.logId > kDropAfterMs)) {
             skipped += 1;
             continue;
         }
-        log.serial = nextSerial_++;
-        listQueueLog.push_back(std::move(log));
+        if (listQueueLog.size() < kHeldInMemory) {
+            log.serial = nextSerial_++;
+            listQueueLog.push_back(std::move(log));
+        } else {
+            later.push_back(std::move(line));
+        }
     }
+    fileOnly_ = later.size();
     if (skipped > 0) engine::Log::sdk("event log: {} queued lines dropped at load", skipped);
-    // A line cut short at its end would swallow the next append: the file is written afresh.
-    if (contents.tornTail) {
-        engine::Log::warning("event log: {} ended in a line cut short, dropped", file_.path().string());
-        saveListLog();
-    }
+    if (contents.tornTail) engine::Log::warning("event log: {} ended in a line cut short, dropped", file_.path().string());
+    // A line cut short at its end would swallow the next append, and a dropped line among the last
+    // ones would be taken for a record waiting there: the file is written afresh.
+    if (contents.tornTail || (skipped > 0 && fileOnly_ > 0)) rewrite(std::move(later));
 }
 
 void LogEventApi::removeLogwhenLogOkOrOvertime(const ObjectLog& log) {

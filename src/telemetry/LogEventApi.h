@@ -4,6 +4,7 @@
 #include "telemetry/LogQueueFile.h"
 #include "telemetry/ObjectLog.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ namespace Myapi {
 // and keeps what failed in the queue file "log.dat" of the data folder, retried head first after
 // each success. One per run; the first use loads the queue.
 //
+// Only the queue's first kHeldInMemory records are kept in memory; the later ones wait in the
+// file alone (always its last lines, since each is appended there) and are read back in as the
+// head drains, so a long time offline costs the game no memory.
+//
 // Unlike a chain per success, a record is never in flight twice: a retry chain that finds the
 // head already posted ends there, and the chain that posted it carries on when the answer comes.
 class LogEventApi {
@@ -22,12 +27,15 @@ public:
     // Records retried this often and older than this are dropped at the next start.
     static constexpr int kDropAfterTries = 4;
     static constexpr std::int64_t kDropAfterMs = 259'200'000;
+    static constexpr std::size_t kHeldInMemory = 64;
 
     static LogEventApi& Instance();
 
     std::string platform = "ANDROID";
-    // The in-memory image of the queue file, oldest first.
+    // The head of the queue file, oldest first: all of it while it has at most kHeldInMemory records.
     std::vector<ObjectLog> listQueueLog;
+    // Records queued, in memory and in the file alone.
+    std::size_t queuedCount() const { return listQueueLog.size() + fileOnly_; }
 
     void logLogin();
     void logLevel(int level, TypeDif difficulty, LevelPassStatus status, const std::string& where);
@@ -47,7 +55,8 @@ public:
     // base address + "/api/" + kind + the query of game, device, platform and time, unescaped.
     std::string getbaseParam(MyEventLog kind) const;
 
-    ObjectLog saveLog(const std::string& url, const std::string& jsonData);
+    // Appends a new record to the file; `written` says whether it got there.
+    ObjectLog saveLog(const std::string& url, const std::string& jsonData, bool& written);
     void saveListLog();
     void readLog();
     void removeLogwhenLogOkOrOvertime(const ObjectLog& log);
@@ -71,10 +80,19 @@ private:
     explicit LogEventApi(LogQueueFile file) : file_(std::move(file)) {}
 
     void onRetryAnswer(std::uint64_t serial, bool accepted);
+    // A record no server took: appended to the file, and held in memory while the head has room.
+    void enqueue(const std::string& url, const std::string& jsonData);
+    // The file's last fileOnly_ lines: the records that wait there alone.
+    std::vector<std::string> fileOnlyLines() const;
+    // Takes records from the front of `lines` (file-only ones) into memory while the head has room.
+    void refill(std::vector<std::string>& lines);
+    // Replaces the file by the records in memory followed by `fileOnly`.
+    void rewrite(std::vector<std::string> fileOnly);
 
     LogQueueFile file_;
     std::uint64_t nextSerial_ = 1;
     std::uint64_t inFlightSerial_ = 0;
+    std::size_t fileOnly_ = 0;  // records after the head, in the file alone: its last lines
 };
 
 }  // namespace Myapi

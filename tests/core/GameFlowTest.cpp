@@ -268,4 +268,31 @@ TEST(Rotate, SpinsAboutItsOwnUpAxisInDegreesPerSecond) {
     EXPECT_NEAR(spinner.transform().eulerAngles().y, 90.0F, 0.01F);
 }
 
+// The turn follows game time, so a spinner out of the viewer's reach stands still and, once back
+// in view, shows the very angle of one that never left it.
+TEST(Rotate, OutOfReachStandsStillAndComesBackAtTheAngleOfItsTime) {
+    engine::Runtime rt;
+    const auto spinner = [&](const char* name, glm::vec3 at) -> Rotate& {
+        engine::GameObject& holder = rt.scene().createObject(name);
+        holder.transform().setPosition(at);
+        auto& spin = rt.scene().createObject("Display", &holder).addComponent<Rotate>();
+        spin.speed = 90.0F;
+        return spin;
+    };
+    Rotate& seen = spinner("seen", glm::vec3(0.0F));
+    Rotate& far = spinner("far", {0.0F, 0.0F, Rotate::kViewReach + 20.0F});
+    const auto tick = [&] {
+        Rotate::setViewer(rt, glm::vec3(0.0F));
+        rt.tick();
+    };
+    for (int i = 0; i < 30; ++i) tick();
+    EXPECT_NEAR(seen.transform().localEulerAngles().y, 45.0F, 0.01F);
+    EXPECT_NEAR(far.transform().localEulerAngles().y, 0.0F, 0.01F);
+    far.transform().parent()->setPosition({0.0F, 0.0F, 10.0F});
+    // Looked at again once the viewer could have come that close: within a fraction of a second.
+    for (int i = 0; i < 30; ++i) tick();
+    EXPECT_NEAR(seen.transform().localEulerAngles().y, 90.0F, 0.01F);
+    EXPECT_TRUE(far.transform().localRotation() == seen.transform().localRotation());
+}
+
 }  // namespace

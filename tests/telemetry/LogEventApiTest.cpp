@@ -170,6 +170,48 @@ TEST_F(LogEventApiTest, LoadingDropsDamagedLinesAndOldRetriedRecords) {
                                line(now, 0, "{\"keep\":\"fresh\"}"));
 }
 
+std::size_t lineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+// A long time offline holds only the head of the queue in memory; the rest waits in the file alone
+// and reaches the server, in order, once it is back.
+TEST_F(LogEventApiTest, ALongOfflineQueueWaitsInTheFileAndDrainsInOrder) {
+    server.goAway();
+    LogEventApi& api = LogEventApi::Instance();
+    const std::size_t count = LogEventApi::kHeldInMemory + 5;
+    for (std::size_t i = 0; i < count; ++i) {
+        api.LogAds(Myapi::AdsTypeLog::Reward, fmt::format("p{}", i));
+        settle();
+    }
+    EXPECT_EQ(api.listQueueLog.size(), LogEventApi::kHeldInMemory);
+    EXPECT_EQ(api.queuedCount(), count);
+    EXPECT_EQ(lineCount(queueText()), count);
+
+    std::string error;
+    ASSERT_TRUE(server.listen(error)) << error;
+    api.pushMemLog();
+    tickUntil([&] { return api.queuedCount() == 0 && rt.http().inFlight() == 0; });
+    EXPECT_EQ(queueText(), "");
+    const auto got = bodies(server.records());
+    ASSERT_EQ(got.size(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+        EXPECT_NE(got[i].find(fmt::format("\"p{}\"", i)), std::string::npos) << i << ": " << got[i];
+    }
+}
+
+// A dropped line among the file's last ones would be taken for a waiting record: such a file is
+// written afresh at load.
+TEST_F(LogEventApiTest, ALongQueueLoadsItsHeadAndKeepsTheRestInTheFile) {
+    const std::int64_t now = clock->nowMs();
+    const std::size_t count = LogEventApi::kHeldInMemory + 3;
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += line(now, 0, fmt::format("{{\"n\":{}}}", i));
+    writeQueue(text + "garbage\n");
+    LogEventApi& api = LogEventApi::Instance();
+    EXPECT_EQ(api.listQueueLog.size(), LogEventApi::kHeldInMemory);
+    EXPECT_EQ(api.queuedCount(), count);
+    EXPECT_EQ(queueText(), text);
+}
+
 // A process killed in the middle of an append leaves a line without its end; the next record
 // appended would be glued to it, and both lost. Deliberately stricter than the parse rule alone:
 // the cut line is dropped even when its four parts happen to read.

@@ -20,10 +20,20 @@ float wrapDegrees(float d) {
 
 glm::quat quatFromEuler(glm::vec3 degrees) {
     const glm::vec3 r = glm::radians(degrees);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    return glm::normalize(qy * qx * qz);
+    // Most turns are about one axis (a yaw, a swing): the factor of a zero angle is the identity,
+    // whose product changes nothing, so it is left out with its sine and cosine.
+    glm::quat q(1.0F, 0.0F, 0.0F, 0.0F);
+    bool any = false;
+    const auto turn = [&](float radians, glm::vec3 axis) {
+        if (radians == 0.0F) return;
+        const glm::quat factor = glm::angleAxis(radians, axis);
+        q = any ? q * factor : factor;
+        any = true;
+    };
+    turn(r.y, glm::vec3(0, 1, 0));
+    turn(r.x, glm::vec3(1, 0, 0));
+    turn(r.z, glm::vec3(0, 0, 1));
+    return glm::normalize(q);
 }
 
 glm::vec3 eulerFromQuat(glm::quat q) {
