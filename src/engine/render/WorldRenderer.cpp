@@ -4,6 +4,7 @@
 #include "engine/render/ActiveCamera.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/ProceduralMesh.h"
+#include "engine/render/ViewVolume.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/RainbowTint.h"
@@ -200,8 +201,9 @@ glm::mat4 WorldRenderer::drawShadowMap(glm::vec3 focus) {
     glPolygonOffset(1.5F, 2.0F);
     depth_->use();
     const GLint loc = depth_->location("uLightModel");
+    const ViewVolume lightVolume(lightMatrix);
     for (const Item& item : opaque_) {
-        if (!item.renderer->castShadows) continue;
+        if (!item.renderer->castShadows || !lightVolume.mayShow(glm::vec3(item.bounds), item.bounds.w)) continue;
         depth_->set(loc, lightMatrix * item.model);
         glBindVertexArray(item.mesh->vao);
         glDrawArrays(GL_TRIANGLES, 0, item.mesh->count);
@@ -225,6 +227,14 @@ const WorldRenderer::GpuMesh* WorldRenderer::mesh(const std::string& name) {
     }
     GpuMesh m;
     m.count = static_cast<GLsizei>(vertices.size());
+    glm::vec3 lo(vertices.empty() ? glm::vec3(0.0F) : vertices.front().position);
+    glm::vec3 hi = lo;
+    for (const MeshVertex& v : vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    m.center = (lo + hi) * 0.5F;
+    for (const MeshVertex& v : vertices) m.radius = std::max(m.radius, glm::distance(v.position, m.center));
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glBindVertexArray(m.vao);
@@ -241,9 +251,13 @@ const WorldRenderer::GpuMesh* WorldRenderer::mesh(const std::string& name) {
     return &meshes_.emplace(name, m).first->second;
 }
 
-void WorldRenderer::collect(const Scene& scene, const glm::mat4& view) {
+void WorldRenderer::collect(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection) {
     opaque_.clear();
+    opaqueShown_.clear();
     transparent_.clear();
+    // Vertices are shaded whether or not their triangles land on screen, and on a software
+    // renderer that is much of a frame: what lies wholly outside the view is not drawn at all.
+    const ViewVolume cameraVolume(viewProjection);
     renderers_.clear();
     for (std::size_t i = 0; i < scene.rootCount(); ++i) scene.root(i).getComponentsInChildren(renderers_);
     for (const MeshRenderer* r : renderers_) {
@@ -252,12 +266,20 @@ void WorldRenderer::collect(const Scene& scene, const glm::mat4& view) {
         if (m == nullptr) continue;
         const glm::mat4 model = r->gameObject().transform().localToWorldMatrix();
         const float depth = -(view * model[3]).z;
-        Item item{r, m, model, depth};
+        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                      glm::length(glm::vec3(model[2]))});
+        const glm::vec3 center(model * glm::vec4(m->center, 1.0F));
+        Item item{r, m, model, depth, glm::vec4(center, m->radius * scale)};
+        const bool shown = cameraVolume.mayShow(center, item.bounds.w);
         if (r->material->color.a < 1.0F) {
-            transparent_.push_back(item);
-        } else {
+            if (shown) transparent_.push_back(item);
+        } else if (shown || r->castShadows) {
+            // A caster out of sight may still throw its shadow into it.
             opaque_.push_back(item);
         }
+    }
+    for (const Item& item : opaque_) {
+        if (cameraVolume.mayShow(glm::vec3(item.bounds), item.bounds.w)) opaqueShown_.push_back(&item);
     }
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 }
@@ -283,7 +305,7 @@ void WorldRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
     viewProjection_ = viewProjection;
     fieldOfView_ = fov;
     cameraPosition_ = camPos;
-    collect(scene, view);
+    collect(scene, view, viewProjection);
 
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -345,7 +367,7 @@ void WorldRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
         glDrawArrays(GL_TRIANGLES, 0, item.mesh->count);
     };
     glDepthMask(GL_TRUE);
-    for (const Item& item : opaque_) drawItem(item);
+    for (const Item* item : opaqueShown_) drawItem(*item);
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -69,18 +69,24 @@ private:
         GLuint vao = 0;
         GLuint vbo = 0;
         GLsizei count = 0;
+        // A sphere round every vertex, in the mesh's own space.
+        glm::vec3 center{0.0F};
+        float radius = 0.0F;
     };
     struct Item {
         const MeshRenderer* renderer;
         const GpuMesh* mesh;
         glm::mat4 model;
         float depth;
+        // The mesh's bounding sphere in the world: centre, and radius in w.
+        glm::vec4 bounds;
     };
 
     WorldRenderer() = default;
     // Null for a mesh name nobody knows; the name is reported once.
     const GpuMesh* mesh(const std::string& name);
-    void collect(const Scene& scene, const glm::mat4& view);
+    // Keeps what the camera may see, and every opaque caster for the shadow pass to sort out.
+    void collect(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection);
     void drawSky();
     bool ensureShadowMap();
     // Renders the casters' depth as the light sees them; returns the world-to-shadow-texture matrix.
@@ -102,6 +108,8 @@ private:
     // Reused every frame, so drawing allocates nothing once the scene has settled.
     std::vector<MeshRenderer*> renderers_;
     std::vector<Item> opaque_;
+    // Opaque items inside the camera's volume; opaque_ also holds the casters outside it.
+    std::vector<const Item*> opaqueShown_;
     std::vector<Item> transparent_;
 };
 

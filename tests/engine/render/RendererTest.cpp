@@ -191,6 +191,31 @@ TEST_F(RendererTest, ACasterDarkensTheGroundAwayFromTheLightAndOnlyThere) {
     EXPECT_NEAR(unshadowed.r + unshadowed.g + unshadowed.b, bright.r + bright.g + bright.b, 12);
 }
 
+TEST_F(RendererTest, ACasterOutOfTheCamerasSightStillShadowsTheGroundInIt) {
+    const glm::vec3 camPos{0, 5, -5};
+    const glm::vec3 target{0, 0, 2};
+    engine::Transform& cam = scene_.findObjectOfType<engine::FollowCamera>()->transform();
+    cam.setPosition(camPos);
+    cam.lookAt(target);
+    mesh("plane", {0, 0, 2}, {1, 1, 1, 1}).transform().setLocalScale({20, 1, 20});
+    // High up towards the light from the middle of the view: behind and above the camera.
+    const glm::vec3 toLight = glm::normalize(renderer_->world().settings.lightDirection);
+    const glm::vec3 caster = target + toLight * (12.0F / toLight.y);
+    const glm::ivec2 middle = pixelOf(camPos, target, target);
+    const glm::ivec3 lit = rgb(draw().at(middle.x, middle.y));
+    mesh("box", caster, {1, 0, 0, 1}).transform().setLocalScale({3, 1, 3});
+    const engine::CapturedFrame f = draw();
+    const glm::ivec3 dark = rgb(f.at(middle.x, middle.y));
+    EXPECT_LT(dark.r + dark.g + dark.b + 90, lit.r + lit.g + lit.b);
+    // The box itself is nowhere on screen.
+    for (int y = 0; y < kSize.y; y += 8) {
+        for (int x = 0; x < kSize.x; x += 8) {
+            const glm::ivec3 c = rgb(f.at(x, y));
+            ASSERT_FALSE(c.r > 150 && c.g < 60 && c.b < 60) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(RendererTest, SurfacesWithAlphaBlendOverWhatIsBehindThem) {
     mesh("box", {0, 0, 8}, {1, 0, 0, 1});
     mesh("box", {0, 0, 3}, {0, 0, 1, 0.5F});
