@@ -2,26 +2,18 @@
 
 #include "engine/platform/SharedLibrary.h"
 
-
 namespace engine {
 namespace {
 
 // SDL2_mixer's soname; the development link libSDL2_mixer.so is not on a player's machine.
 constexpr const char* kSoname = "libSDL2_mixer-2.0.so.0";
 
-struct Loaded {
-    MixerLibrary library;
-    std::string error;
-    bool usable = false;
+}  // namespace
 
-    Loaded() {
-        // Never closed: the mixer's decoders keep global state until the end.
-        void* handle = SharedLibrary::open(kSoname, error);
-        if (handle == nullptr) return;
-        MixerLibrary& m = library;
-        const auto need = [&](const char* name, auto& out) {
-            return SharedLibrary::resolve(handle, kSoname, name, out, error);
-        };
+const MixerLibrary* MixerLibrary::get(std::string& error) {
+    // The mixer's decoders keep global state until the end.
+    return SharedLibrary::table<MixerLibrary>(kSoname, error, [](void* handle, MixerLibrary& m, std::string& why) {
+        const auto need = [&](const char* name, auto& out) { return SharedLibrary::resolve(handle, kSoname, name, out, why); };
         bool all = need("Mix_OpenAudio", m.openAudio);
         all = need("Mix_CloseAudio", m.closeAudio) && all;
         all = need("Mix_AllocateChannels", m.allocateChannels) && all;
@@ -38,19 +30,8 @@ struct Loaded {
         all = need("Mix_SetPostMix", m.setPostMix) && all;
         all = need("Mix_Pause", m.pause) && all;
         all = need("Mix_Resume", m.resume) && all;
-        usable = all;
-    }
-};
-
-}  // namespace
-
-const MixerLibrary* MixerLibrary::get(std::string& error) {
-    static const Loaded loaded;
-    if (!loaded.usable) {
-        error = loaded.error;
-        return nullptr;
-    }
-    return &loaded.library;
+        return all;
+    });
 }
 
 }  // namespace engine

@@ -11,19 +11,12 @@ namespace {
 // a player's machine.
 constexpr const char* kSoname = "libcurl.so.4";
 
-struct Loaded {
-    CurlLibrary library;
-    std::string error;
-    bool usable = false;
+}  // namespace
 
-    Loaded() {
-        // Never closed: libcurl's global state and its TLS library's atexit handlers live until the end.
-        void* handle = SharedLibrary::open(kSoname, error);
-        if (handle == nullptr) return;
-        CurlLibrary& c = library;
-        const auto need = [&](const char* name, auto& out) {
-            return SharedLibrary::resolve(handle, kSoname, name, out, error);
-        };
+const CurlLibrary* CurlLibrary::get(std::string& error) {
+    // libcurl's global state and its TLS library's atexit handlers live until the end.
+    return SharedLibrary::table<CurlLibrary>(kSoname, error, [](void* handle, CurlLibrary& c, std::string& why) {
+        const auto need = [&](const char* name, auto& out) { return SharedLibrary::resolve(handle, kSoname, name, out, why); };
         bool all = need("curl_global_init", c.globalInit);
         all = need("curl_easy_init", c.easyInit) && all;
         all = need("curl_easy_setopt", c.easySetopt) && all;
@@ -40,24 +33,13 @@ struct Loaded {
         all = need("curl_multi_poll", c.multiPoll) && all;
         all = need("curl_multi_info_read", c.multiInfoRead) && all;
         all = need("curl_multi_cleanup", c.multiCleanup) && all;
-        if (!all) return;
+        if (!all) return false;
         if (const CURLcode code = c.globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
-            error = fmt::format("{} could not start: {}", kSoname, c.easyStrerror(code));
-            return;
+            why = fmt::format("{} could not start: {}", kSoname, c.easyStrerror(code));
+            return false;
         }
-        usable = true;
-    }
-};
-
-}  // namespace
-
-const CurlLibrary* CurlLibrary::get(std::string& error) {
-    static const Loaded loaded;
-    if (!loaded.usable) {
-        error = loaded.error;
-        return nullptr;
-    }
-    return &loaded.library;
+        return true;
+    });
 }
 
 }  // namespace engine

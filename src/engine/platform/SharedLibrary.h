@@ -23,6 +23,30 @@ public:
         return out != nullptr;
     }
 
+    // A table of calls into `soname`, made on the first call (from any thread) and kept for the
+    // run: the library is loaded and `fill(handle, table, error)` looks the calls up (and starts
+    // the library, if it must be), saying whether the table can be used. Null, with the reason in
+    // `error`, when it cannot; later calls give the same answer. `fill` is the same at every call.
+    template <typename Table, typename Fill>
+    static const Table* table(const char* soname, std::string& error, Fill fill) {
+        struct Loaded {
+            Table table;
+            std::string error;
+            bool usable = false;
+        };
+        static const Loaded loaded = [&] {
+            Loaded l;
+            // Never closed: what the library set up at load stays valid to the end.
+            if (void* handle = open(soname, l.error)) l.usable = fill(handle, l.table, l.error);
+            return l;
+        }();
+        if (!loaded.usable) {
+            error = loaded.error;
+            return nullptr;
+        }
+        return &loaded.table;
+    }
+
 private:
     static void* symbol(void* handle, const char* name);
     static std::string missing(const char* soname, const char* name);
