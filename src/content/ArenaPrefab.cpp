@@ -40,6 +40,8 @@ constexpr glm::vec4 kBossFace{0.85F, 0.62F, 0.52F, 1.0F};
 constexpr glm::vec4 kRampNear{1.0F, 0.93F, 0.55F, 1.0F};
 constexpr glm::vec4 kRampFar{0.98F, 0.38F, 0.16F, 1.0F};
 constexpr glm::vec3 kPlayerMark{0.0F, 0.0F, 4.0F};
+// From the underside of a plane's slab: the boss resting on it lies inside.
+constexpr float kPlaneTriggerHeight = 1.5F;
 
 
 // One piece per level band of the boss's look; the worn one is picked by the stored index.
@@ -158,12 +160,13 @@ engine::Prefab scorePlane() {
         label.size = 3.0F;
         label.color = palette::kWhite;
         plane.text = engine::Handle<engine::TextLabel3D>(label);
-        // Tall enough that a body skimming over the plane still counts as landing on it.
+        // Only a body coming down onto the plane counts: a volume reaching higher is swept by the
+        // tumbling boss still climbing over the near planes, which would end its flight at once.
         engine::Collider::Settings volume;
         volume.isTrigger = true;
         volume.isStatic = true;
-        volume.size = {kWidth, 4.0F, 10.0F};
-        volume.center = {0.0F, 2.0F, 0.0F};
+        volume.size = {kWidth, kPlaneTriggerHeight, 10.0F};
+        volume.center = {0.0F, kPlaneTriggerHeight / 2.0F - 0.25F, 0.0F};
         root.addComponent<engine::Collider>(volume);
     });
 }

@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLabel3D.h"
@@ -191,6 +192,45 @@ TEST_F(Battle, TheFirstPlaneTouchedTurnsGreenButTheAimedOnePays) {
     EXPECT_NE(battle->listPlane.back()->meshRenderer->material->color, kGreen);
     ASSERT_TRUE(tickUntil([&] { return prizeShown(); }, 6 * 60 + 5));
     EXPECT_DOUBLE_EQ(ui().prizePanel->bonusWin, 2.1);
+}
+
+// The knocked-out boss tumbles as it climbs over the near planes; only its coming down ends the
+// flight, and then on the aimed plane or a neighbour (the per-body lift of the launch spreads the
+// landings). Each case, a boss size with a tap and a seed, once ended on the first plane at launch.
+TEST_F(Battle, TheLaunchedBossEndsItsFlightOnlyByComingDownNearTheAimedPlane) {
+    struct Case {
+        float size;
+        float angle;
+        int seed;
+    };
+    const Case cases[] = {{1.0F, 72.0F, 12}, {1.45F, 88.0F, 34}, {1.45F, 75.0F, 39}, {2.0F, 52.0F, 49}, {2.0F, 80.0F, 53}, {2.0F, 0.0F, 41}};
+    const int level = GameRes::Level;
+    for (const Case& c : cases) {
+        rt.random().seed(c.seed);
+        GameRes::Level = level;
+        bossStats(5, 1);
+        rebuildLevel();
+        player().transform().setLocalScale(glm::vec3(c.size));
+        openFirstTurn();
+        slap(c.angle);
+        ASSERT_TRUE(tickUntil([&] { return battle->isEnd; }, 120)) << c.angle;
+        const engine::Rigidbody& body = *boss().ragdoll->getComponent<engine::Rigidbody>();
+        float climb = 0.0F;
+        ASSERT_TRUE(tickUntil(
+            [&] {
+                if (battle->isFinish) return true;
+                climb = body.velocity().y;
+                return false;
+            },
+            20 * 60))
+            << c.angle;
+        EXPECT_LT(climb, 0.0F) << c.size << " " << c.angle;
+        int touched = -1;
+        for (std::size_t i = 0; i < battle->listPlane.size(); ++i) {
+            if (battle->listPlane[i]->meshRenderer->material->color == kGreen) touched = static_cast<int>(i);
+        }
+        EXPECT_LE(std::abs(touched - battle->powerPos), 1) << c.size << " " << c.angle;
+    }
 }
 
 TEST_F(Battle, ADiscardedArenaNeverHearsTheSlapButton) {
