@@ -68,8 +68,7 @@ void BM_LevelTick(benchmark::State& state) {
         AutoplayBot bot(rt, session->seed());
         const auto step = [&] {
             bot.beforeTick();
-            session->advanceClock(engine::FrameClock::kTickSeconds);
-            rt.tick();
+            session->tick();
         };
         // Through one whole level, whose first ticks fill the pools and free lists, then into the
         // run of the next (five modules again).
@@ -92,8 +91,7 @@ void BM_LevelTick(benchmark::State& state) {
                 bot.beforeTick();
                 const auto looked = Clock::now();
                 const double cpuBefore = threadCpuSeconds();
-                session->advanceClock(engine::FrameClock::kTickSeconds);
-                rt.tick();
+                session->tick();
                 gameCpu.add((threadCpuSeconds() - cpuBefore) * 1e6);
                 const auto after = Clock::now();
                 const double tickMicros = std::chrono::duration<double, std::micro>(after - looked).count();
@@ -172,8 +170,7 @@ void BM_AutoplaySpeed(benchmark::State& state) {
         while (bot.levelsPlayed() < kLevels && rt.clock().frameCount() < static_cast<std::uint64_t>(kLevels) * 7200U) {
             bot.beforeTick();
             const auto before = Clock::now();
-            session->advanceClock(engine::FrameClock::kTickSeconds);
-            rt.tick();
+            session->tick();
             const double micros = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
             if (bot.levelsPlayed() < 10) early.add(micros);
             if (bot.levelsPlayed() == 10 && componentsAfter10 == 0) componentsAfter10 = rt.scene().componentCount();
@@ -293,8 +290,7 @@ void BM_BotEarlyBattles(benchmark::State& state) {
                 while (GameRes::Level <= AutoplayBot::kEarlyLevels && bot.levelsPlayed() < kRunsAtMost &&
                        rt.clock().frameCount() < static_cast<std::uint64_t>(kRunsAtMost) * 7200U) {
                     bot.beforeTick();
-                    session->advanceClock(engine::FrameClock::kTickSeconds);
-                    rt.tick();
+                    session->tick();
                 }
                 won += bot.stats().earlyBattlesWon;
                 lost += bot.stats().earlyBattlesLost;

@@ -69,6 +69,11 @@ void GameSession::advanceClock(double seconds) {
     simulatedClock_->advance(whole);
 }
 
+void GameSession::tick() {
+    advanceClock(engine::FrameClock::kTickSeconds);
+    runtime_.tick();
+}
+
 GameSession::~GameSession() {
     // A headless run outpaces the network: what is in flight gets a bounded moment to land, and a
     // record that does not waits in the queue file for the next start.

@@ -38,11 +38,13 @@ public:
     engine::Runtime& runtime() { return runtime_; }
     // The run's seed: the game's random source and the bot both start from it.
     std::uint64_t seed() const { return seed_; }
-    // With a simulated clock: moves it on by one tick of real time. Otherwise does nothing.
-    void advanceClock(double seconds);
+    // One tick of play at the fixed step; a simulated clock first moves on by the tick's length of
+    // real time.
+    void tick();
 
 private:
     GameSession() = default;
+    void advanceClock(double seconds);
 
     engine::Runtime runtime_;
     ModuleLoader::Result modules_;

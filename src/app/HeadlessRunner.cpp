@@ -41,8 +41,7 @@ HeadlessRunner::Result HeadlessRunner::run(GameSession& session, const Options& 
             botCosts.add(std::chrono::duration<double, std::micro>(looked - before).count());
             before = looked;
         }
-        session.advanceClock(engine::FrameClock::kTickSeconds);
-        rt.tick();
+        session.tick();
         costs.add(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
     }
     Result r;

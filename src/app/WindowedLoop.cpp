@@ -109,8 +109,7 @@ int WindowedLoop::run(GameSession& session, const Options& options) {
             if (options.frames && ticks >= *options.frames) return;
             const Clock::time_point before = Clock::now();
             if (bot) bot->beforeTick();
-            session.advanceClock(engine::FrameClock::kTickSeconds);
-            rt.tick();
+            session.tick();
             stats.addTick(std::chrono::duration<double>(Clock::now() - before).count());
             ++ticks;
         });

@@ -106,12 +106,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (cmd.screen) {
-        engine::Runtime& rt = session->runtime();
-        rt.tick();
-        ScreenOpener::open(*cmd.screen, [&session, &rt] {
-            session->advanceClock(engine::FrameClock::kTickSeconds);
-            rt.tick();
-        });
+        session->runtime().tick();
+        ScreenOpener::open(*cmd.screen, [&session] { session->tick(); });
     }
 #if MUNCHDASH_WINDOW
     if (!cmd.headless) {

@@ -73,10 +73,7 @@ TEST(Autoplay, TheBotsLookAllocatesNothingInPlay) {
     engine::Runtime& rt = session->runtime();
     AutoplayBot bot(rt, session->seed());
     const auto playing = [] { return GameManager::Instance() != nullptr && GameManager::Instance()->gameStates == GameStates::Ingame; };
-    const auto tick = [&] {
-        session->advanceClock(engine::FrameClock::kTickSeconds);
-        rt.tick();
-    };
+    const auto tick = [&] { session->tick(); };
     for (int i = 0; i < 7200 && !playing(); ++i) {
         bot.beforeTick();
         tick();
@@ -195,8 +192,7 @@ TEST(Autoplay, ARunnerHeldByAWallFindsTheGap) {
     AutoplayBot bot(rt, session->seed());
     const auto step = [&] {
         bot.beforeTick();
-        session->advanceClock(engine::FrameClock::kTickSeconds);
-        rt.tick();
+        session->tick();
     };
     constexpr float kWallZ = 30.0F;
     step();
@@ -216,10 +212,7 @@ TEST(Autoplay, ABotStartedOnTheBattleSlapsTheBoss) {
     auto session = GameSession::start({.dataDir = dir.path(), .seed = 2, .simulatedClock = true}, error);
     ASSERT_NE(session, nullptr) << error;
     engine::Runtime& rt = session->runtime();
-    const auto tick = [&] {
-        session->advanceClock(engine::FrameClock::kTickSeconds);
-        rt.tick();
-    };
+    const auto tick = [&] { session->tick(); };
     tick();
     ASSERT_TRUE(ScreenOpener::open("battle", tick));
     const EnemyManager* boss = rt.scene().findObjectOfType<EnemyManager>();

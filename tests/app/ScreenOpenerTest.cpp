@@ -106,11 +106,7 @@ TEST(ScreenOpener, EveryNamedScreenOpensShowingItself) {
         std::string error;
         auto session = GameSession::start({.dataDir = dir.path(), .seed = 2, .simulatedClock = true}, error);
         ASSERT_NE(session, nullptr) << error;
-        engine::Runtime& rt = session->runtime();
-        const auto tick = [&] {
-            session->advanceClock(engine::FrameClock::kTickSeconds);
-            rt.tick();
-        };
+        const auto tick = [&] { session->tick(); };
         tick();
         ASSERT_TRUE(ScreenOpener::open(c.name, tick));
         EXPECT_TRUE(c.showing());
