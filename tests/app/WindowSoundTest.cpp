@@ -1,7 +1,5 @@
-#include "support/ProgramPath.h"
-#include "support/RunProgram.h"
 #include "support/TempDir.h"
-#include "support/XvfbDisplay.h"
+#include "support/WindowProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -50,21 +48,9 @@ Loudness measure(const std::vector<float>& card) {
 // Plays `extra` in the window under Xvfb with SDL's disk driver as the sound card, in real time,
 // and returns what reached the card: interleaved stereo floats, as the game opens the card.
 std::vector<float> record(const std::vector<std::string>& extra) {
-    const std::filesystem::path program = programPath();
-    if (!std::filesystem::exists(program)) {
-        ADD_FAILURE() << "the munchdash program is missing: " << program;
-        return {};
-    }
-    static XvfbDisplay display;
-    if (!display.ready()) {
-        ADD_FAILURE() << "no DISPLAY and Xvfb could not be started";
-        return {};
-    }
     TempDir dir;
     const std::filesystem::path file = dir.path() / "card.raw";
-    std::vector<std::string> args{program.string(), "--data-dir", (dir.path() / "data").string(), "--log-level", "off"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    EXPECT_EQ(runProgram(args, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", file.string()}}), 0);
+    if (!runWindowProgram(dir, extra, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", file.string()}})) return {};
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(file, ec);
     std::vector<float> card(ec ? 0 : bytes / sizeof(float));
