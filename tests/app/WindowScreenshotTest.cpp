@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <set>
 
@@ -32,6 +34,19 @@ TEST(WindowScreenshot, TheMenuIsDrawnWithItsStartButtonAtTheBottom) {
     EXPECT_GT(colours.size(), 20U);
     EXPECT_GT(startGreen, 20000);
     EXPECT_LT(startGreenHigh, startGreen / 10);
+}
+
+// The context comes from EGL where it can: without an EGL driver the window opens through GLX,
+// and the frame is the same, pixel for pixel.
+TEST(WindowScreenshot, WithoutAnEglDriverTheMenuIsDrawnTheSameThroughGlx) {
+    Shot egl;
+    Shot glx;
+    if (!shoot({"--frames", "1"}, egl)) return;
+    if (!shoot({"--frames", "1"}, glx, {{"__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/egl_vendor.json"}})) return;
+    ASSERT_EQ(glx.width, egl.width);
+    ASSERT_EQ(glx.height, egl.height);
+    const auto bytes = static_cast<std::size_t>(egl.width) * static_cast<std::size_t>(egl.height) * 3;
+    EXPECT_TRUE(std::equal(egl.pixels.get(), egl.pixels.get() + bytes, glx.pixels.get()));
 }
 
 TEST(WindowScreenshot, TheRunShowsTheTrackGaugeAtTheTopInsteadOfTheMenu) {

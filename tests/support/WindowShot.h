@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A frame the windowed program drew, as RGB rows.
@@ -23,14 +24,16 @@ struct Shot {
     }
 };
 
-// Runs the windowed program under Xvfb with a fresh data folder for `extra` arguments and loads the
-// frame it wrote. Returns false (after failing the test) when there is nothing to look at.
-inline bool shoot(const std::vector<std::string>& extra, Shot& shot) {
+// Runs the windowed program under Xvfb with a fresh data folder for `extra` arguments and `env`
+// and loads the frame it wrote. Returns false (after failing the test) when there is nothing to
+// look at.
+inline bool shoot(const std::vector<std::string>& extra, Shot& shot,
+                  const std::vector<std::pair<std::string, std::string>>& env = {}) {
     TempDir dir;
     const std::filesystem::path file = dir.path() / "shot.png";
     std::vector<std::string> args{"--screenshot", file.string()};
     args.insert(args.end(), extra.begin(), extra.end());
-    if (!runWindowProgram(dir, args)) return false;
+    if (!runWindowProgram(dir, args, env)) return false;
     int channels = 0;
     shot.pixels.reset(stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 3));
     EXPECT_NE(shot.pixels, nullptr) << stbi_failure_reason();

@@ -1,12 +1,15 @@
 #include "engine/render/GameWindow.h"
 
 #include "engine/input/Input.h"
+#include "engine/platform/Log.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 namespace engine {
 
@@ -15,15 +18,61 @@ glm::vec2 GameWindow::toDrawable(glm::vec2 windowPoint, glm::ivec2 windowSize, g
     return windowPoint * ratio;
 }
 
-std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string& error) {
+namespace {
+
+// The game takes no typed text, yet X's input method reads the locale's whole table of compose
+// sequences when SDL video starts: some 15 ms of the start. An empty table is read instead, unless
+// the player named one; the environment is put back at once, for the programs the game starts.
+class NoComposeTable {
+public:
+    NoComposeTable() : set_(std::getenv(kVariable) == nullptr && setenv(kVariable, "/dev/null", 0) == 0) {}
+    ~NoComposeTable() {
+        if (set_) unsetenv(kVariable);
+    }
+    NoComposeTable(const NoComposeTable&) = delete;
+    NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+private:
+    static constexpr const char* kVariable = "XCOMPOSEFILE";
+    bool set_;
+};
+
+bool startVideo(std::string& error) {
+    const NoComposeTable noCompose;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    error = fmt::format("cannot start SDL video: {}", SDL_GetError());
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string& error,
+                                             const std::function<void()>& videoStarted) {
     // Touch and mouse are told apart here; SDL must not fake one from the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = fmt::format("cannot start SDL video: {}", SDL_GetError());
-        return nullptr;
-    }
+    // On X, EGL makes the same context as GLX in about two thirds of the time: SDL's GLX set-up
+    // makes and drops a context of its own first. Where EGL is missing, GLX after all.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (!startVideo(error)) return nullptr;
+    if (videoStarted) videoStarted();
     std::unique_ptr<GameWindow> w(new GameWindow());
+    if (w->create(options, error)) return w;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::string_view(driver) != "x11") return nullptr;
+    // SDL keeps the GL library it chose for as long as video runs.
+    w.reset();
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+    const std::string eglError = error;
+    Log::info("window: EGL failed ({}); trying GLX", eglError);
+    if (!startVideo(error)) return nullptr;
+    w.reset(new GameWindow());
+    if (w->create(options, error)) return w;
+    error = fmt::format("{} (with EGL: {})", error, eglError);
+    return nullptr;  // the destructor stops SDL video again
+}
+
+bool GameWindow::create(const Options& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -34,20 +83,20 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
-                                  options.size.y, flags);
-    if (w->window_ == nullptr) {
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
+                               options.size.y, flags);
+    if (window_ == nullptr) {
         error = fmt::format("cannot open the window: {}", SDL_GetError());
-        return nullptr;  // the destructor stops SDL video again
+        return false;
     }
-    w->context_ = SDL_GL_CreateContext(w->window_);
-    if (w->context_ == nullptr) {
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ == nullptr) {
         error = fmt::format("cannot create an OpenGL 3.3 core context: {}", SDL_GetError());
-        return nullptr;
+        return false;
     }
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
-    return w;
+    return true;
 }
 
 GameWindow::~GameWindow() {

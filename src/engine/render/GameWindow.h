@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,7 +35,12 @@ public:
         std::optional<bool> paused;
     };
 
-    static std::unique_ptr<GameWindow> open(const Options& options, std::string& error);
+    // `videoStarted`, when given, is called once SDL video has started, before the window and its
+    // context are made, which is most of the opening: the caller starts there what it can do beside.
+    // open() sets and restores the environment while SDL video starts: call it before the program
+    // starts other threads that read the environment.
+    static std::unique_ptr<GameWindow> open(const Options& options, std::string& error,
+                                            const std::function<void()>& videoStarted = nullptr);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -58,6 +64,8 @@ private:
     enum class Pointer : std::uint8_t { None, Mouse, Finger };
 
     GameWindow() = default;
+    // The window and its context with the OpenGL library SDL loaded; false with the reason.
+    bool create(const Options& options, std::string& error);
     glm::vec2 mouseToDrawable(int x, int y) const;
 
     SDL_Window* window_ = nullptr;

@@ -6,7 +6,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -137,6 +139,40 @@ TEST_F(GameWindowTest, ReportsQuitOverlayAndForegroundChanges) {
         EXPECT_EQ(got.toggleOverlay, c.overlay);
         EXPECT_EQ(got.paused, c.paused);
     }
+}
+
+// What opens beside the window starts once SDL video runs and before the window and its context
+// exist; the compose-table variable SDL video was started with is the player's again afterwards.
+TEST(GameWindowOpening, StartsWorkBesideTheWindowAndLeavesTheEnvironmentAsItFoundIt) {
+    if (!display().ready()) GTEST_SKIP() << "no DISPLAY and Xvfb could not be started";
+    for (const char* composeFile : {static_cast<const char*>(nullptr), "/nonexistent/Compose"}) {
+        SCOPED_TRACE(composeFile != nullptr ? composeFile : "unset");
+        if (composeFile != nullptr) {
+            setenv("XCOMPOSEFILE", composeFile, 1);
+        } else {
+            unsetenv("XCOMPOSEFILE");
+        }
+        int calls = 0;
+        bool videoRan = false;
+        bool windowMade = true;
+        std::string error;
+        auto window = engine::GameWindow::open({.size = {64, 64}, .hidden = true, .vsync = false}, error, [&] {
+            ++calls;
+            videoRan = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+            windowMade = SDL_GL_GetCurrentWindow() != nullptr;
+        });
+        ASSERT_NE(window, nullptr) << error;
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(videoRan);
+        EXPECT_FALSE(windowMade);
+        const char* after = std::getenv("XCOMPOSEFILE");
+        if (composeFile != nullptr) {
+            EXPECT_STREQ(after, composeFile);
+        } else {
+            EXPECT_EQ(after, nullptr);
+        }
+    }
+    unsetenv("XCOMPOSEFILE");
 }
 
 }  // namespace
