@@ -2,9 +2,8 @@
 
 #include "app/AutoplayBot.h"
 #include "app/GameSession.h"
+#include "app/WindowedLoop.h"
 #include "engine/audio/SdlSoundDevice.h"
-#include "engine/render/GameWindow.h"
-#include "engine/render/Renderer.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -64,12 +63,11 @@ long peakKilobytes() {
 }
 
 // What the windowed program does before its first frame: the session with a deferred sound
-// device, the window, the card's opening started beside the renderer, the renderer.
+// device started beside the window and the renderer; the card's opening started once the first
+// frame is shown.
 struct Windowed {
-    std::unique_ptr<GameSession> session;
+    std::unique_ptr<WindowedLoop> loop;
     engine::SdlSoundDevice* sound = nullptr;
-    std::unique_ptr<engine::GameWindow> window;
-    std::unique_ptr<engine::Renderer> renderer;
     std::string error;
 
     bool start(const std::filesystem::path& dataDir, bool withSound) {
@@ -81,30 +79,25 @@ struct Windowed {
                 return device;
             };
         }
-        session = GameSession::start(options, error);
-        if (!session) return false;
-        window = engine::GameWindow::open({.vsync = false}, error);
-        if (!window) return false;
-        if (sound != nullptr) sound->startOpening();
-        renderer = engine::Renderer::create(error);
-        return renderer != nullptr;
+        WindowedLoop::Failure failure = WindowedLoop::Failure::None;
+        loop = WindowedLoop::open(options, {.vsync = false}, error, failure);
+        return loop != nullptr;
     }
     void draw() {
         if (sound != nullptr) sound->poll();
-        const glm::ivec2 px = window->drawableSize();
-        session->runtime().canvas().setWindowSize(px.x, px.y);
-        renderer->drawFrame(session->runtime().scene(), px);
-        window->swap();
+        const glm::ivec2 px = loop->window().drawableSize();
+        loop->session().runtime().canvas().setWindowSize(px.x, px.y);
+        loop->renderer().drawFrame(loop->session().runtime().scene(), px);
+        loop->window().swap();
+        if (sound != nullptr) sound->startOpening();
     }
     void frame() {
-        session->runtime().tick();
+        loop->session().runtime().tick();
         draw();
     }
     ~Windowed() {
-        renderer.reset();
         if (sound != nullptr) sound->finishOpening();
-        window.reset();
-        session.reset();
+        loop.reset();
     }
 };
 
@@ -135,7 +128,7 @@ int playingChild(const std::filesystem::path& dir) {
         std::fprintf(stderr, "%s\n", w.error.c_str());
         return 1;
     }
-    AutoplayBot bot(w.session->runtime(), w.session->seed());
+    AutoplayBot bot(w.loop->session().runtime(), w.loop->session().seed());
     long menu = 0;
     for (int i = 0; i < kPlayFrames; ++i) {
         bot.beforeTick();

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -47,30 +48,55 @@ void drawOverlay(engine::UiRenderer& ui, const engine::FrameStats& stats, glm::i
 
 }  // namespace
 
-int WindowedLoop::run(GameSession& session, const Options& options) {
-    engine::Runtime& rt = session.runtime();
-    std::string error;
-    auto window = engine::GameWindow::open({}, error);
-    if (!window) {
-        engine::Log::error("{}", error);
-        fmt::print(stderr, "munchdash: {}\n", error);
-        return 1;
+std::unique_ptr<WindowedLoop> WindowedLoop::open(const GameSession::Options& session,
+                                                 const engine::GameWindow::Options& window, std::string& error,
+                                                 Failure& failure) {
+    std::unique_ptr<WindowedLoop> loop(new WindowedLoop());
+    std::string sessionError;
+    const auto startSession = [&] { loop->session_ = GameSession::start(session, sessionError); };
+    std::thread starting;
+    // Started only once SDL video runs: until then the window may change the environment.
+    loop->window_ = engine::GameWindow::open(window, error, [&] { starting = std::thread(startSession); });
+    if (loop->window_) {
+        loop->renderer_ = engine::Renderer::create(error);
+        if (!loop->renderer_) error = fmt::format("renderer: {}", error);
     }
-    if (options.sound != nullptr) options.sound->startOpening();
-    // Declared after the window, so it ends first: SDL's audio must be done starting before video stops.
+    if (starting.joinable()) {
+        starting.join();
+    } else {
+        startSession();
+    }
+    if (!loop->session_) {
+        error = sessionError;
+        failure = Failure::Session;
+        return nullptr;
+    }
+    if (!loop->renderer_) {
+        engine::Log::error("{}", error);
+        failure = Failure::Window;
+        return nullptr;
+    }
+    failure = Failure::None;
+    return loop;
+}
+
+WindowedLoop::~WindowedLoop() {
+    renderer_.reset();
+    window_.reset();
+}
+
+int WindowedLoop::run(const Options& options) {
+    engine::Runtime& rt = session_->runtime();
+    std::string error;
+    // Declared before the frames, so it ends after them: SDL's audio must be done starting before
+    // video stops.
     struct SoundOpened {
         engine::SdlSoundDevice* sound;
         ~SoundOpened() {
             if (sound != nullptr) sound->finishOpening();
         }
     } soundOpened{options.sound};
-    auto renderer = engine::Renderer::create(error);
-    if (!renderer) {
-        engine::Log::error("renderer: {}", error);
-        fmt::print(stderr, "munchdash: renderer: {}\n", error);
-        return 1;
-    }
-    engine::Log::info("window open, OpenGL {}", window->rendererName());
+    engine::Log::info("window open, OpenGL {}", window_->rendererName());
     engine::Haptics::setCurrent(std::make_unique<SdlHaptics>());
     // The device goes with the window's SDL, before it; the game keeps the silent default after.
     struct HapticsBack {
@@ -78,18 +104,19 @@ int WindowedLoop::run(GameSession& session, const Options& options) {
     } hapticsBack;
 
     std::optional<AutoplayBot> bot;
-    if (options.autoplay) bot.emplace(rt, session.seed());
+    if (options.autoplay) bot.emplace(rt, session_->seed());
     engine::FixedStepLoop loop;
     Clock::time_point backgroundSince = Clock::now();
     engine::FrameStats stats;
     bool overlay = false;
+    bool shown = false;
     std::uint64_t ticks = 0;
     Clock::time_point last = Clock::now();
     Clock::time_point lastFrame = last;
     while (true) {
-        if (window->minimized()) window->waitForEvent(100);
+        if (window_->minimized()) window_->waitForEvent(100);
         if (options.sound != nullptr) options.sound->poll();
-        const engine::GameWindow::Events events = window->poll(rt.input());
+        const engine::GameWindow::Events events = window_->poll(rt.input());
         if (events.quit) break;
         if (events.paused) {
             rt.setApplicationPaused(*events.paused);
@@ -101,7 +128,7 @@ int WindowedLoop::run(GameSession& session, const Options& options) {
             }
         }
         if (events.toggleOverlay) overlay = !overlay;
-        const glm::ivec2 pixels = window->drawableSize();
+        const glm::ivec2 pixels = window_->drawableSize();
         rt.canvas().setWindowSize(pixels.x, pixels.y);
 
         loop.advance(secondsSince(last), [&] {
@@ -109,14 +136,14 @@ int WindowedLoop::run(GameSession& session, const Options& options) {
             if (options.frames && ticks >= *options.frames) return;
             const Clock::time_point before = Clock::now();
             if (bot) bot->beforeTick();
-            session.tick();
+            session_->tick();
             stats.addTick(std::chrono::duration<double>(Clock::now() - before).count());
             ++ticks;
         });
         const bool finished = options.frames && ticks >= *options.frames;
 
-        renderer->drawFrame(rt.scene(), pixels);
-        if (overlay) drawOverlay(renderer->ui(), stats, pixels, rt.canvas().scale());
+        renderer_->drawFrame(rt.scene(), pixels);
+        if (overlay) drawOverlay(renderer_->ui(), stats, pixels, rt.canvas().scale());
         stats.addFrame(secondsSince(lastFrame));
         if (finished && options.screenshot) {
             const engine::CapturedFrame frame = engine::FrameCapture::read(pixels);
@@ -127,7 +154,11 @@ int WindowedLoop::run(GameSession& session, const Options& options) {
             }
             engine::Log::info("screenshot written to {}", options.screenshot->string());
         }
-        window->swap();
+        window_->swap();
+        // The card's opening takes processor time and the loader's lock, which the first frame's
+        // shader builds want too: it starts once that frame is shown.
+        if (options.sound != nullptr && !shown) options.sound->startOpening();
+        shown = true;
         if (finished) break;
     }
     return 0;

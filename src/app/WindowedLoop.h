@@ -1,10 +1,14 @@
 #pragma once
 
+#include "app/GameSession.h"
+#include "engine/render/GameWindow.h"
+#include "engine/render/Renderer.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
-
-class GameSession;
+#include <string>
 
 namespace engine {
 class SdlSoundDevice;
@@ -22,11 +26,37 @@ public:
         std::optional<std::filesystem::path> screenshot;
         // Let the bot play, to watch it.
         bool autoplay = false;
-        // The session's sound card, made deferred: it opens beside the first frames, once SDL
-        // video has started, instead of holding them back. Null when the run is silent.
+        // The session's sound card, made deferred: it opens once the first frame is on screen,
+        // instead of holding that frame back. Null when the run is silent.
         engine::SdlSoundDevice* sound = nullptr;
     };
 
-    // The process exit code: 0 for a clean quit, 1 when the window, GL or the capture failed.
-    static int run(GameSession& session, const Options& options);
+    enum class Failure : std::uint8_t { None, Session, Window };
+
+    // The session, the window, its GL context and the renderer, ready for the first frame. The
+    // game's own start (store, modules, scene) runs on a thread while this one opens the window and
+    // builds the shaders, the longest part. Null with a one-line reason in `error` and what failed
+    // in `failure`; a session that cannot start is named before a window that cannot open.
+    static std::unique_ptr<WindowedLoop> open(const GameSession::Options& session,
+                                              const engine::GameWindow::Options& window, std::string& error,
+                                              Failure& failure);
+    ~WindowedLoop();
+    WindowedLoop(const WindowedLoop&) = delete;
+    WindowedLoop& operator=(const WindowedLoop&) = delete;
+
+    GameSession& session() { return *session_; }
+    engine::GameWindow& window() { return *window_; }
+    engine::Renderer& renderer() { return *renderer_; }
+
+    // The process exit code: 0 for a clean quit, 1 when the capture failed.
+    int run(const Options& options);
+
+private:
+    WindowedLoop() = default;
+
+    // Ends last: the renderer needs the window's context, and the window's SDL goes before the
+    // session's store and log.
+    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<engine::GameWindow> window_;
+    std::unique_ptr<engine::Renderer> renderer_;
 };

@@ -13,11 +13,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #ifndef MUNCHDASH_VERSION
 #define MUNCHDASH_VERSION "0.0.0"
 #endif
+
+namespace {
+
+void openScreen(GameSession& session, std::string_view screen) {
+    session.runtime().tick();
+    ScreenOpener::open(screen, [&session] { session.tick(); });
+}
+
+}  // namespace
 
 // Built twice: munchdash with the window and the sound card, and munchdash-headless without,
 // which loads none of their libraries and so starts and quits in a fraction of the time.
@@ -92,31 +102,32 @@ int main(int argc, char** argv) {
     options.simulatedClock = cmd.headless || cmd.screen.has_value();
     options.configFile = cmd.config;
     options.consoleLogLevel = cmd.consoleLogLevel;
+#if MUNCHDASH_WINDOW
+    if (!cmd.headless) {
+        WindowedLoop::Failure failure = WindowedLoop::Failure::None;
+        auto loop = WindowedLoop::open(options, {}, error, failure);
+        if (!loop) {
+            fmt::print(stderr, "munchdash: {}\n", error);
+            // A player who started the game from the desktop never sees standard error. A
+            // screenshot run is a machine's and must not stop at a dialog.
+            if (failure == WindowedLoop::Failure::Session && !cmd.screenshot) {
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Munch Dash cannot start", inDialogLines(error).c_str(),
+                                         nullptr);
+            }
+            return 1;
+        }
+        if (cmd.screen) openScreen(loop->session(), *cmd.screen);
+        std::optional<std::uint64_t> frames = cmd.frames;
+        if (cmd.screenshot && !frames) frames = 60;
+        return loop->run({.frames = frames, .screenshot = cmd.screenshot, .autoplay = cmd.autoplay, .sound = sound});
+    }
+#endif
     auto session = GameSession::start(options, error);
     if (!session) {
         fmt::print(stderr, "munchdash: {}\n", error);
-#if MUNCHDASH_WINDOW
-        // A player who started the game from the desktop never sees standard error. A screenshot
-        // run is a machine's and must not stop at a dialog.
-        if (!cmd.headless && !cmd.screenshot) {
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Munch Dash cannot start", inDialogLines(error).c_str(),
-                                     nullptr);
-        }
-#endif
         return 1;
     }
-    if (cmd.screen) {
-        session->runtime().tick();
-        ScreenOpener::open(*cmd.screen, [&session] { session->tick(); });
-    }
-#if MUNCHDASH_WINDOW
-    if (!cmd.headless) {
-        std::optional<std::uint64_t> frames = cmd.frames;
-        if (cmd.screenshot && !frames) frames = 60;
-        return WindowedLoop::run(*session,
-                                 {.frames = frames, .screenshot = cmd.screenshot, .autoplay = cmd.autoplay, .sound = sound});
-    }
-#endif
+    if (cmd.screen) openScreen(*session, *cmd.screen);
     const CoinLedger coins;
     std::optional<AutoplayBot> bot;
     if (cmd.autoplay) bot.emplace(session->runtime(), session->seed());
