@@ -55,8 +55,11 @@ std::unique_ptr<WindowedLoop> WindowedLoop::open(const GameSession::Options& ses
     std::string sessionError;
     const auto startSession = [&] { loop->session_ = GameSession::start(session, sessionError); };
     std::thread starting;
+    // Hidden until the session has started: a run that cannot start shows its reason alone.
+    engine::GameWindow::Options hidden = window;
+    hidden.hidden = true;
     // Started only once SDL video runs: until then the window may change the environment.
-    loop->window_ = engine::GameWindow::open(window, error, [&] { starting = std::thread(startSession); });
+    loop->window_ = engine::GameWindow::open(hidden, error, [&] { starting = std::thread(startSession); });
     if (loop->window_) {
         loop->renderer_ = engine::Renderer::create(error);
         if (!loop->renderer_) error = fmt::format("renderer: {}", error);
@@ -76,6 +79,7 @@ std::unique_ptr<WindowedLoop> WindowedLoop::open(const GameSession::Options& ses
         failure = Failure::Window;
         return nullptr;
     }
+    if (!window.hidden) loop->window_->show();
     failure = Failure::None;
     return loop;
 }

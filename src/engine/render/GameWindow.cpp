@@ -118,6 +118,8 @@ void GameWindow::waitForEvent(int timeoutMs) const { SDL_WaitEventTimeout(nullpt
 
 void GameWindow::swap() { SDL_GL_SwapWindow(window_); }
 
+void GameWindow::show() { SDL_ShowWindow(window_); }
+
 std::string GameWindow::rendererName() const {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

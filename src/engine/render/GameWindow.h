@@ -54,6 +54,8 @@ public:
     // anyone sees, and swapping without vsync would spin a core for it.
     void waitForEvent(int timeoutMs) const;
     void swap();
+    // Shows a window opened hidden.
+    void show();
     // The GL implementation's name, for the log.
     std::string rendererName() const;
 
