@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace engine {
@@ -37,8 +38,9 @@ private:
     bool set_;
 };
 
-bool startVideo(std::string& error) {
-    const NoComposeTable noCompose;
+bool startVideo(std::string& error, bool withoutComposeTable) {
+    std::optional<NoComposeTable> noCompose;
+    if (withoutComposeTable) noCompose.emplace();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     error = fmt::format("cannot start SDL video: {}", SDL_GetError());
     return false;
@@ -54,7 +56,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string
     // On X, EGL makes the same context as GLX in about two thirds of the time: SDL's GLX set-up
     // makes and drops a context of its own first. Where EGL is missing, GLX after all.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    if (!startVideo(error)) return nullptr;
+    if (!startVideo(error, true)) return nullptr;
     if (videoStarted) videoStarted();
     std::unique_ptr<GameWindow> w(new GameWindow());
     if (w->create(options, error)) return w;
@@ -65,7 +67,8 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
     const std::string eglError = error;
     Log::info("window: EGL failed ({}); trying GLX", eglError);
-    if (!startVideo(error)) return nullptr;
+    // What started beside the opening may read the environment by now: it stays as it is.
+    if (!startVideo(error, false)) return nullptr;
     w.reset(new GameWindow());
     if (w->create(options, error)) return w;
     error = fmt::format("{} (with EGL: {})", error, eglError);
