@@ -2,10 +2,13 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/RegularFile.h"
+#include "engine/render/MipChain.h"
 
 #include <stb/stb_image.h>
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -51,9 +54,9 @@ const PictureCache::Entry* PictureCache::get(const std::string& file) {
     }
     glGenTextures(1, &entry.texture);
     glBindTexture(GL_TEXTURE_2D, entry.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.get());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    MipChain::upload(GL_RGBA8, GL_RGBA, 4, std::vector<std::uint8_t>(pixels.get(), pixels.get() + size),
+                     {width, height});
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
