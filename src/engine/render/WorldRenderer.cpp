@@ -14,16 +14,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 namespace engine {
 namespace {
 
-// One program draws the sky, the shadow map and the lit surfaces: the software renderer keeps about a
-// megabyte for every linked program and compiles its vertex stage once per program, so passes that
-// differ only in their uniforms share it. The sky and the shadow pass give their positions through
-// uModel and uViewProjection (identities where they need none), so they cost no arithmetic of their own.
-const char* kWorldVertex = R"(#version 330 core
+const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
@@ -39,13 +34,9 @@ void main() {
 }
 )";
 
-const char* kWorldFragment = R"(#version 330 core
+const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
-// 1: the sky's gradient, by the height in vWorld.y (0 at the bottom of the screen, 1 at the top).
-uniform int uSky;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
 uniform vec4 uColor;
 uniform int uUnlit;
 // Light added along the silhouette, after shading: rgb its colour, a its strength (0: none).
@@ -76,10 +67,6 @@ float lit(vec3 n) {
     return sum / 9.0;
 }
 void main() {
-    if (uSky != 0) {
-        fragColor = vec4(mix(uSkyHorizon, uSkyTop, smoothstep(0.25, 1.0, vWorld.y)), 1.0);
-        return;
-    }
     vec3 n = normalize(vNormal);
     vec3 color = uColor.rgb;
     if (uUnlit == 0) {
@@ -98,26 +85,49 @@ void main() {
 }
 )";
 
-// One triangle covering the screen, in the meshes' vertex layout: x across the screen and, in y, the
-// sky's height, which kSkyViewProjection turns into the screen's y (height 0 at its bottom edge, 1 at
-// its top). It lies on the far plane.
-constexpr MeshVertex kSkyTriangle[] = {
-    {{-1.0F, 0.0F, 0.0F}, {0.0F, 0.0F, 1.0F}},
-    {{3.0F, 0.0F, 0.0F}, {0.0F, 0.0F, 1.0F}},
-    {{-1.0F, 2.0F, 0.0F}, {0.0F, 0.0F, 1.0F}},
-};
-const glm::mat4 kSkyViewProjection{{1.0F, 0.0F, 0.0F, 0.0F}, {0.0F, 2.0F, 0.0F, 0.0F}, {0.0F, 0.0F, 0.0F, 0.0F},
-                                   {0.0F, -1.0F, 1.0F, 1.0F}};
+// One triangle covering the screen, positions made from the vertex index: no buffer needed.
+const char* kSkyVertex = R"(#version 330 core
+out float vHeight;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vHeight = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in float vHeight;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(mix(uHorizon, uTop, smoothstep(0.25, 1.0, vHeight)), 1.0);
+}
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightModel;
+void main() { gl_Position = uLightModel * vec4(aPosition, 1.0); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
 
 }  // namespace
 
 std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
     std::unique_ptr<WorldRenderer> r(new WorldRenderer());
-    r->program_ = GlProgram::build(kWorldVertex, kWorldFragment, error);
-    if (!r->program_) return nullptr;
+    r->lit_ = GlProgram::build(kLitVertex, kLitFragment, error);
+    if (!r->lit_) return nullptr;
+    r->sky_ = GlProgram::build(kSkyVertex, kSkyFragment, error);
+    if (!r->sky_) return nullptr;
+    r->depth_ = GlProgram::build(kDepthVertex, kDepthFragment, error);
+    if (!r->depth_) return nullptr;
     r->particles_ = ParticleRenderer::create(error);
     if (!r->particles_) return nullptr;
-    r->sky_ = upload(kSkyTriangle, std::size(kSkyTriangle));
+    glGenVertexArrays(1, &r->emptyVao_);
     return r;
 }
 
@@ -126,8 +136,7 @@ WorldRenderer::~WorldRenderer() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteVertexArrays(1, &m.vao);
     }
-    glDeleteBuffers(1, &sky_.vbo);
-    glDeleteVertexArrays(1, &sky_.vao);
+    glDeleteVertexArrays(1, &emptyVao_);
     glDeleteFramebuffers(1, &shadowFramebuffer_);
     glDeleteTextures(1, &shadowTexture_);
 }
@@ -190,15 +199,12 @@ glm::mat4 WorldRenderer::drawShadowMap(glm::vec3 focus) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5F, 2.0F);
-    program_->use();
-    // The light's whole transform goes in uModel: positions then come out as they would of one matrix.
-    program_->set(program_->location("uViewProjection"), glm::mat4(1.0F));
-    program_->set(program_->location("uSky"), 0);
-    const GLint loc = program_->location("uModel");
+    depth_->use();
+    const GLint loc = depth_->location("uLightModel");
     const ViewVolume lightVolume(lightMatrix);
     for (const Item& item : opaque_) {
         if (!item.renderer->castShadows || !lightVolume.mayShow(glm::vec3(item.bounds), item.bounds.w)) continue;
-        program_->set(loc, lightMatrix * item.model);
+        depth_->set(loc, lightMatrix * item.model);
         glBindVertexArray(item.mesh->vao);
         glDrawArrays(GL_TRIANGLES, 0, item.mesh->count);
     }
@@ -219,25 +225,22 @@ const WorldRenderer::GpuMesh* WorldRenderer::mesh(const std::string& name) {
         unknownMeshes_.insert(name);
         return nullptr;
     }
-    return &meshes_.emplace(name, upload(vertices.data(), vertices.size())).first->second;
-}
-
-WorldRenderer::GpuMesh WorldRenderer::upload(const MeshVertex* vertices, std::size_t count) {
     GpuMesh m;
-    m.count = static_cast<GLsizei>(count);
-    glm::vec3 lo(count == 0 ? glm::vec3(0.0F) : vertices[0].position);
+    m.count = static_cast<GLsizei>(vertices.size());
+    glm::vec3 lo(vertices.empty() ? glm::vec3(0.0F) : vertices.front().position);
     glm::vec3 hi = lo;
-    for (std::size_t i = 0; i < count; ++i) {
-        lo = glm::min(lo, vertices[i].position);
-        hi = glm::max(hi, vertices[i].position);
+    for (const MeshVertex& v : vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
     }
     m.center = (lo + hi) * 0.5F;
-    for (std::size_t i = 0; i < count; ++i) m.radius = std::max(m.radius, glm::distance(vertices[i].position, m.center));
+    for (const MeshVertex& v : vertices) m.radius = std::max(m.radius, glm::distance(v.position, m.center));
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshVertex)), vertices, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
@@ -245,7 +248,7 @@ WorldRenderer::GpuMesh WorldRenderer::upload(const MeshVertex* vertices, std::si
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
     glBindVertexArray(0);
-    return m;
+    return &meshes_.emplace(name, m).first->second;
 }
 
 void WorldRenderer::collect(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection) {
@@ -284,14 +287,11 @@ void WorldRenderer::collect(const Scene& scene, const glm::mat4& view, const glm
 void WorldRenderer::drawSky() {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    program_->use();
-    program_->set(program_->location("uSky"), 1);
-    program_->set(program_->location("uSkyTop"), settings.skyTop);
-    program_->set(program_->location("uSkyHorizon"), settings.skyHorizon);
-    program_->set(program_->location("uModel"), glm::mat4(1.0F));
-    program_->set(program_->location("uViewProjection"), kSkyViewProjection);
-    glBindVertexArray(sky_.vao);
-    glDrawArrays(GL_TRIANGLES, 0, sky_.count);
+    sky_->use();
+    sky_->set(sky_->location("uTop"), settings.skyTop);
+    sky_->set(sky_->location("uHorizon"), settings.skyHorizon);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void WorldRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
@@ -334,35 +334,35 @@ void WorldRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
     glCullFace(GL_BACK);
     // The view's z mirror turns outward-facing (counter-clockwise in world terms) faces clockwise.
     glFrontFace(GL_CW);
-    program_->set(program_->location("uSky"), 0);
-    program_->set(program_->location("uViewProjection"), viewProjection);
-    program_->set(program_->location("uLightDirection"), glm::normalize(settings.lightDirection));
-    program_->set(program_->location("uLightColor"), settings.lightColor);
-    program_->set(program_->location("uAmbientSky"), settings.ambientSky);
-    program_->set(program_->location("uAmbientGround"), settings.ambientGround);
-    program_->set(program_->location("uCameraPosition"), camPos);
-    program_->set(program_->location("uFogColor"), settings.skyHorizon);
-    program_->set(program_->location("uFogRange"), glm::vec2(settings.fogStart, settings.fogEnd));
-    program_->set(program_->location("uShadows"), shadows ? 1 : 0);
-    program_->set(program_->location("uShadowStrength"), settings.shadowStrength);
-    program_->set(program_->location("uShadowMatrix"), shadowMatrix);
-    program_->set(program_->location("uShadowMap"), 1);
+    lit_->use();
+    lit_->set(lit_->location("uViewProjection"), viewProjection);
+    lit_->set(lit_->location("uLightDirection"), glm::normalize(settings.lightDirection));
+    lit_->set(lit_->location("uLightColor"), settings.lightColor);
+    lit_->set(lit_->location("uAmbientSky"), settings.ambientSky);
+    lit_->set(lit_->location("uAmbientGround"), settings.ambientGround);
+    lit_->set(lit_->location("uCameraPosition"), camPos);
+    lit_->set(lit_->location("uFogColor"), settings.skyHorizon);
+    lit_->set(lit_->location("uFogRange"), glm::vec2(settings.fogStart, settings.fogEnd));
+    lit_->set(lit_->location("uShadows"), shadows ? 1 : 0);
+    lit_->set(lit_->location("uShadowStrength"), settings.shadowStrength);
+    lit_->set(lit_->location("uShadowMatrix"), shadowMatrix);
+    lit_->set(lit_->location("uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
     glActiveTexture(GL_TEXTURE0);
-    const GLint modelLoc = program_->location("uModel");
-    const GLint normalLoc = program_->location("uNormalMatrix");
-    const GLint colorLoc = program_->location("uColor");
-    const GLint unlitLoc = program_->location("uUnlit");
-    const GLint rimLoc = program_->location("uRim");
+    const GLint modelLoc = lit_->location("uModel");
+    const GLint normalLoc = lit_->location("uNormalMatrix");
+    const GLint colorLoc = lit_->location("uColor");
+    const GLint unlitLoc = lit_->location("uUnlit");
+    const GLint rimLoc = lit_->location("uRim");
     auto drawItem = [&](const Item& item) {
         const Material& material = *item.renderer->material;
         const bool rainbow = material.shader == RainbowTint::kShader;
-        program_->set(modelLoc, item.model);
-        program_->set(normalLoc, glm::transpose(glm::inverse(glm::mat3(item.model))));
-        program_->set(colorLoc, rainbow ? RainbowTint::body(material) : material.color);
-        program_->set(unlitLoc, material.shader == "unlit" ? 1 : 0);
-        program_->set(rimLoc, rainbow ? glm::vec4(RainbowTint::rim(material), RainbowTint::kRimStrength) : glm::vec4(0.0F));
+        lit_->set(modelLoc, item.model);
+        lit_->set(normalLoc, glm::transpose(glm::inverse(glm::mat3(item.model))));
+        lit_->set(colorLoc, rainbow ? RainbowTint::body(material) : material.color);
+        lit_->set(unlitLoc, material.shader == "unlit" ? 1 : 0);
+        lit_->set(rimLoc, rainbow ? glm::vec4(RainbowTint::rim(material), RainbowTint::kRimStrength) : glm::vec4(0.0F));
         glBindVertexArray(item.mesh->vao);
         glDrawArrays(GL_TRIANGLES, 0, item.mesh->count);
     };

@@ -16,7 +16,6 @@ namespace engine {
 
 class MeshRenderer;
 class Scene;
-struct MeshVertex;
 
 // Draws the 3D world: a sky gradient behind everything, then every active MeshRenderer lit by
 // one directional light, a sky/ground ambient and distance fog, seen from the camera that
@@ -86,7 +85,6 @@ private:
     WorldRenderer() = default;
     // Null for a mesh name nobody knows; the name is reported once.
     const GpuMesh* mesh(const std::string& name);
-    static GpuMesh upload(const MeshVertex* vertices, std::size_t count);
     // Keeps what the camera may see, and every opaque caster for the shadow pass to sort out.
     void collect(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection);
     void drawSky();
@@ -94,12 +92,14 @@ private:
     // Renders the casters' depth as the light sees them; returns the world-to-shadow-texture matrix.
     glm::mat4 drawShadowMap(glm::vec3 focus);
 
-    std::unique_ptr<GlProgram> program_;
+    std::unique_ptr<GlProgram> lit_;
+    std::unique_ptr<GlProgram> sky_;
+    std::unique_ptr<GlProgram> depth_;
     std::unique_ptr<ParticleRenderer> particles_;
     GLuint shadowFramebuffer_ = 0;
     GLuint shadowTexture_ = 0;
     int shadowTextureSize_ = 0;
-    GpuMesh sky_;
+    GLuint emptyVao_ = 0;
     std::unordered_map<std::string, GpuMesh> meshes_;
     std::unordered_set<std::string> unknownMeshes_;
     glm::mat4 viewProjection_{1.0F};
