@@ -5,7 +5,7 @@
 
 namespace engine {
 
-std::vector<std::uint8_t> MipChain::halve(const std::vector<std::uint8_t>& pixels, glm::ivec2 size, int channels,
+std::vector<std::uint8_t> MipChain::halve(const std::uint8_t* pixels, glm::ivec2 size, int channels,
                                           glm::ivec2& halfSize) {
     halfSize = glm::max(size / 2, glm::ivec2(1));
     const auto c = static_cast<std::size_t>(channels);
@@ -30,15 +30,15 @@ std::vector<std::uint8_t> MipChain::halve(const std::vector<std::uint8_t>& pixel
     return half;
 }
 
-void MipChain::upload(GLenum internalFormat, GLenum format, int channels, std::vector<std::uint8_t> pixels,
-                      glm::ivec2 size) {
+void MipChain::upload(GLenum internalFormat, GLenum format, int channels, const std::uint8_t* pixels, glm::ivec2 size) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (GLint level = 0;; ++level) {
-        glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internalFormat), size.x, size.y, 0, format,
-                     GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<std::uint8_t> level;
+    for (GLint n = 0;; ++n) {
+        glTexImage2D(GL_TEXTURE_2D, n, static_cast<GLint>(internalFormat), size.x, size.y, 0, format, GL_UNSIGNED_BYTE,
+                     n == 0 ? pixels : level.data());
         if (size.x == 1 && size.y == 1) break;
         glm::ivec2 half;
-        pixels = halve(pixels, size, channels, half);
+        level = halve(n == 0 ? pixels : level.data(), size, channels, half);
         size = half;
     }
 }

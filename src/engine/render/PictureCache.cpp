@@ -6,9 +6,7 @@
 
 #include <stb/stb_image.h>
 
-#include <cstddef>
 #include <memory>
-#include <vector>
 
 namespace engine {
 
@@ -54,9 +52,7 @@ const PictureCache::Entry* PictureCache::get(const std::string& file) {
     }
     glGenTextures(1, &entry.texture);
     glBindTexture(GL_TEXTURE_2D, entry.texture);
-    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    MipChain::upload(GL_RGBA8, GL_RGBA, 4, std::vector<std::uint8_t>(pixels.get(), pixels.get() + size),
-                     {width, height});
+    MipChain::upload(GL_RGBA8, GL_RGBA, 4, pixels.get(), {width, height});
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

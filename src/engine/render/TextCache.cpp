@@ -34,7 +34,8 @@ std::unique_ptr<TextCache> TextCache::open(const std::filesystem::path& fontFile
         return nullptr;
     }
     const glm::ivec2 blank = textureSizeFor({1, 1}, Filter::Exact);
-    cache->blank_ = upload(std::vector<std::uint8_t>(static_cast<std::size_t>(blank.x * blank.y), 0), {1, 1}, Filter::Exact);
+    cache->blank_ =
+        upload(std::vector<std::uint8_t>(static_cast<std::size_t>(blank.x * blank.y), 0), {1, 1}, Filter::Exact);
     return cache;
 }
 
@@ -188,7 +189,7 @@ TextCache::Entry TextCache::upload(const std::vector<std::uint8_t>& coverage, gl
     glGenTextures(1, &e.texture);
     glBindTexture(GL_TEXTURE_2D, e.texture);
     if (mipmapped) {
-        MipChain::upload(GL_R8, GL_RED, 1, coverage, e.textureSize);
+        MipChain::upload(GL_R8, GL_RED, 1, coverage.data(), e.textureSize);
     } else {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, e.textureSize.x, e.textureSize.y, 0, GL_RED, GL_UNSIGNED_BYTE,

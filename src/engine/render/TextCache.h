@@ -90,6 +90,7 @@ private:
     TextCache() = default;
     TTF_Font* font(int pixelSize);
     bool render(const Key& key, Slot& out);
+    // The smallest texture at least `size` large that text of `filter` is kept in.
     static glm::ivec2 textureSizeFor(glm::ivec2 size, Filter filter);
     // White glyphs of a block `size` large, whose coverage is `coverage`, rows textureSizeFor() apart.
     static Entry upload(const std::vector<std::uint8_t>& coverage, glm::ivec2 size, Filter filter);

@@ -196,7 +196,8 @@ void UiRenderer::drawPicture(const PictureCache::Entry& entry, const ScreenRect&
 void UiRenderer::drawTextBlock(const TextCache::Entry& entry, glm::vec2 size, glm::vec4 color, const ScreenRect& rect,
                                Text::Horizontal h, Text::Vertical v) {
     // Padding past the block stays empty, so a texture larger than the block draws only the block.
-    drawTextured(entry.texture, placeTextBlock(rect, size, h, v), size + glm::vec2(entry.textureSize - entry.size), color);
+    const glm::vec2 padding(entry.textureSize - entry.size);
+    drawTextured(entry.texture, placeTextBlock(rect, size, h, v), size + padding, color);
 }
 
 UiRenderer::Shape UiRenderer::shapeOf(const std::string& picture) {

@@ -29,7 +29,7 @@ TEST(MipChainTest, EachLevelIsTheRoundedBoxAverageOfTheOneAbove) {
     };
     for (const HalveCase& c : cases) {
         glm::ivec2 halfSize{0};
-        EXPECT_EQ(engine::MipChain::halve(c.pixels, c.size, c.channels, halfSize), c.half) << c.name;
+        EXPECT_EQ(engine::MipChain::halve(c.pixels.data(), c.size, c.channels, halfSize), c.half) << c.name;
         EXPECT_EQ(halfSize, c.halfSize) << c.name;
     }
 }

@@ -536,7 +536,8 @@ TEST_F(RendererTest, ExactTextLiesInTexturesWithNoPowerOfTwoSideAndScaledTextFil
             EXPECT_TRUE(glm::all(glm::greaterThanEqual(e->textureSize, e->size))) << text << " at " << px;
             EXPECT_TRUE(glm::all(glm::lessThanEqual(e->textureSize, e->size + 1))) << text << " at " << px;
             if (e->textureSize != e->size) ++padded;
-            const auto* scaled = cache.get(text, px, engine::Text::Horizontal::Center, engine::TextCache::Filter::Scaled);
+            const auto* scaled =
+                cache.get(text, px, engine::Text::Horizontal::Center, engine::TextCache::Filter::Scaled);
             ASSERT_NE(scaled, nullptr);
             EXPECT_EQ(scaled->textureSize, scaled->size);
         }
