@@ -21,10 +21,10 @@ namespace engine {
 // while they are drawn so an unchanged label costs no rendering. A string not drawn for
 // kKeepFrames frames is dropped, which bounds memory when numbers count up or a popup's text grows
 // through every size as it scales in. One font is open, set to each size as text is rendered (a face
-// for every size on screen held a megabyte), and closed while nothing is rendered for as long. Past
-// kByteBudget of textures, the strings drawn longest ago go first, but never one drawn in the frame
-// just ended: a frame that needs more than the budget keeps it, rather than render it all again. Needs
-// a current GL context for its whole life; SDL_ttf is started and stopped with it.
+// per size would hold about a megabyte for one screen's sizes), and closed while nothing is rendered
+// for as long. Past kByteBudget of textures, the strings drawn longest ago go first, but never one
+// drawn in the frame just ended: a frame that needs more than the budget keeps it, rather than render
+// it all again. Needs a current GL context for its whole life; SDL_ttf is started and stopped with it.
 class TextCache {
 public:
     static constexpr std::uint64_t kKeepFrames = 120;
@@ -38,10 +38,10 @@ public:
         GLuint texture = 0;
         // The text block's size in pixels.
         glm::ivec2 size{0};
-        // Exact text sits in the top left of a texture with no side a power of two, so its pixels map one to one
-        // to the texture's when drawn textureSize large. The software renderer compiles its fragment shaders
-        // again for each mix of power-of-two sides among the textures they read, and the text's widths and
-        // heights would run through all four. Scaled text has the block's size.
+        // Exact text sits in the top left of a texture with no side a power of two, so its pixels map one
+        // to one to the texture's when drawn textureSize large. The software renderer compiles its fragment
+        // shaders again for each mix of power-of-two sides among the textures they read, and the text's
+        // widths and heights would run through all four. Scaled text has the block's size.
         glm::ivec2 textureSize{0};
     };
 
