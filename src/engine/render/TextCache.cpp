@@ -1,5 +1,6 @@
 #include "engine/render/TextCache.h"
 
+#include "engine/render/MipChain.h"
 #include "engine/render/TextPlacement.h"
 
 #include <SDL.h>
@@ -32,25 +33,31 @@ std::unique_ptr<TextCache> TextCache::open(const std::filesystem::path& fontFile
         error = fmt::format("cannot open font '{}': {}", fontFile.string(), TTF_GetError());
         return nullptr;
     }
+    const glm::ivec2 blank = textureSizeFor({1, 1}, Filter::Exact);
+    cache->blank_ =
+        upload(std::vector<std::uint8_t>(static_cast<std::size_t>(blank.x * blank.y), 0), {1, 1}, Filter::Exact);
     return cache;
 }
 
 TextCache::~TextCache() {
     for (auto& [key, slot] : entries_) glDeleteTextures(1, &slot.entry.texture);
-    for (auto& [px, f] : fonts_) TTF_CloseFont(f.font);
+    if (font_.font != nullptr) TTF_CloseFont(font_.font);
+    glDeleteTextures(1, &blank_.texture);
     TTF_Quit();
 }
 
 TTF_Font* TextCache::font(int pixelSize) {
-    auto it = fonts_.find(pixelSize);
-    if (it == fonts_.end()) {
+    if (font_.font == nullptr) {
         TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), pixelSize);
         if (f == nullptr) return nullptr;
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        it = fonts_.emplace(pixelSize, FontSlot{f, frame_}).first;
+        font_ = FontSlot{f, pixelSize, frame_};
+    } else if (font_.pixelSize != pixelSize) {
+        if (TTF_SetFontSize(font_.font, pixelSize) != 0) return nullptr;
+        font_.pixelSize = pixelSize;
     }
-    it->second.lastUsed = frame_;
-    return it->second.font;
+    font_.lastUsed = frame_;
+    return font_.font;
 }
 
 const TextCache::Entry* TextCache::get(const std::string& text, int pixelSize, Text::Horizontal align,
@@ -97,11 +104,10 @@ void TextCache::endFrame() {
         return true;
     });
     keepWithinBudget();
-    std::erase_if(fonts_, [this](auto& item) {
-        if (frame_ - item.second.lastUsed <= kKeepFrames) return false;
-        TTF_CloseFont(item.second.font);
-        return true;
-    });
+    if (font_.font != nullptr && frame_ - font_.lastUsed > kKeepFrames) {
+        TTF_CloseFont(font_.font);
+        font_ = FontSlot{};
+    }
 }
 
 bool TextCache::render(const Key& key, Slot& out) {
@@ -134,7 +140,9 @@ bool TextCache::render(const Key& key, Slot& out) {
     bool ok = width > 0 && height > 0;
     if (ok) {
         // Coverage alone, a quarter of RGBA; the swizzle reads it back as white glyphs with that alpha.
-        std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        const glm::ivec2 textureSize = textureSizeFor({width, height}, key.filter);
+        const auto stride = static_cast<std::size_t>(textureSize.x);
+        std::vector<std::uint8_t> coverage(stride * static_cast<std::size_t>(textureSize.y), 0);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             SDL_Surface* s = lines[i];
             if (s == nullptr) continue;
@@ -147,9 +155,8 @@ bool TextCache::render(const Key& key, Slot& out) {
             for (int y = 0; y < s->h && top + y < height; ++y) {
                 const auto* src =
                     static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
-                std::uint8_t* dst = coverage.data() +
-                                    static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) +
-                                    static_cast<std::size_t>(left);
+                std::uint8_t* dst =
+                    coverage.data() + static_cast<std::size_t>(top + y) * stride + static_cast<std::size_t>(left);
                 for (int x = 0; x < s->w; ++x) {
                     Uint32 pixel = 0;
                     std::memcpy(&pixel, src + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
@@ -158,25 +165,43 @@ bool TextCache::render(const Key& key, Slot& out) {
             }
             SDL_UnlockSurface(s);
         }
-        const bool mipmapped = key.filter == Filter::Scaled;
-        glGenTextures(1, &out.entry.texture);
-        glBindTexture(GL_TEXTURE_2D, out.entry.texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
-        const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-        if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        out.entry.size = {width, height};
+        out.entry = upload(coverage, {width, height}, key.filter);
         // A full chain of mipmaps adds a third.
-        out.bytes = coverage.size() + (mipmapped ? coverage.size() / 3 : 0);
+        out.bytes = coverage.size() + (key.filter == Filter::Scaled ? coverage.size() / 3 : 0);
         ++renders_;
     }
     for (SDL_Surface* s : lines) SDL_FreeSurface(s);
     return ok;
+}
+
+glm::ivec2 TextCache::textureSizeFor(glm::ivec2 size, Filter filter) {
+    if (filter == Filter::Scaled) return size;
+    const auto notPowerOfTwo = [](int n) {
+        while ((n & (n - 1)) == 0) ++n;
+        return n;
+    };
+    return {notPowerOfTwo(size.x), notPowerOfTwo(size.y)};
+}
+
+TextCache::Entry TextCache::upload(const std::vector<std::uint8_t>& coverage, glm::ivec2 size, Filter filter) {
+    const bool mipmapped = filter == Filter::Scaled;
+    Entry e{0, size, textureSizeFor(size, filter)};
+    glGenTextures(1, &e.texture);
+    glBindTexture(GL_TEXTURE_2D, e.texture);
+    if (mipmapped) {
+        MipChain::upload(GL_R8, GL_RED, 1, coverage.data(), e.textureSize);
+    } else {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, e.textureSize.x, e.textureSize.y, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     coverage.data());
+    }
+    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return e;
 }
 
 }  // namespace engine

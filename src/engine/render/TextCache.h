@@ -8,10 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;  // NOLINT: SDL_ttf's own opaque type
 
@@ -19,11 +19,12 @@ namespace engine {
 
 // Rendered strings as GL textures (white glyphs with coverage in alpha, tinted when drawn), kept
 // while they are drawn so an unchanged label costs no rendering. A string not drawn for
-// kKeepFrames frames is dropped, and so is a font size nothing was rendered at for as long, which bounds
-// memory when numbers count up or a popup's text grows through every size as it scales in. Past
-// kByteBudget of textures, the strings drawn longest ago go first, but never one drawn in the frame
-// just ended: a frame that needs more than the budget keeps it, rather than render it all again. Needs
-// a current GL context for its whole life; SDL_ttf is started and stopped with it.
+// kKeepFrames frames is dropped, which bounds memory when numbers count up or a popup's text grows
+// through every size as it scales in. One font is open, set to each size as text is rendered (a face
+// per size would hold about a megabyte for one screen's sizes), and closed while nothing is rendered
+// for as long. Past kByteBudget of textures, the strings drawn longest ago go first, but never one
+// drawn in the frame just ended: a frame that needs more than the budget keeps it, rather than render
+// it all again. Needs a current GL context for its whole life; SDL_ttf is started and stopped with it.
 class TextCache {
 public:
     static constexpr std::uint64_t kKeepFrames = 120;
@@ -35,7 +36,13 @@ public:
 
     struct Entry {
         GLuint texture = 0;
+        // The text block's size in pixels.
         glm::ivec2 size{0};
+        // Exact text sits in the top left of a texture with no side a power of two, so its pixels map one
+        // to one to the texture's when drawn textureSize large. The software renderer compiles its fragment
+        // shaders again for each mix of power-of-two sides among the textures they read, and the text's
+        // widths and heights would run through all four. Scaled text has the block's size.
+        glm::ivec2 textureSize{0};
     };
 
     // Null with a reason when SDL_ttf cannot start or the font file cannot be opened.
@@ -46,12 +53,15 @@ public:
 
     // Lines split at '\n', each aligned within the block; null for an empty string or a failure.
     const Entry* get(const std::string& text, int pixelSize, Text::Horizontal align, Filter filter = Filter::Exact);
+    // An empty texture of the same kind as exact text, for draws that read no text: they then run the same
+    // compiled shader as text does.
+    const Entry& blank() const { return blank_; }
     // Ages entries and drops those left unused or over the budget; call once per drawn frame.
     void endFrame();
     std::size_t size() const { return entries_.size(); }
     // Texture memory of the cached strings, mipmaps included.
     std::size_t bytes() const { return bytes_; }
-    std::size_t fontCount() const { return fonts_.size(); }
+    std::size_t fontCount() const { return font_.font != nullptr ? 1 : 0; }
     // Strings rendered since the cache opened; drawing a string again from the cache adds nothing.
     std::uint64_t renderCount() const { return renders_; }
 
@@ -73,21 +83,27 @@ private:
     };
     struct FontSlot {
         TTF_Font* font = nullptr;
+        int pixelSize = 0;
         std::uint64_t lastUsed = 0;
     };
 
     TextCache() = default;
     TTF_Font* font(int pixelSize);
     bool render(const Key& key, Slot& out);
+    // The smallest texture at least `size` large that text of `filter` is kept in.
+    static glm::ivec2 textureSizeFor(glm::ivec2 size, Filter filter);
+    // White glyphs of a block `size` large, whose coverage is `coverage`, rows textureSizeFor() apart.
+    static Entry upload(const std::vector<std::uint8_t>& coverage, glm::ivec2 size, Filter filter);
     void drop(const Slot& slot);
     void keepWithinBudget();
 
     std::filesystem::path fontFile_;
-    std::map<int, FontSlot> fonts_;
+    FontSlot font_;
     std::unordered_map<Key, Slot, KeyHash> entries_;
     std::size_t bytes_ = 0;
     std::uint64_t frame_ = 0;
     std::uint64_t renders_ = 0;
+    Entry blank_;
 };
 
 }  // namespace engine

@@ -164,6 +164,8 @@ void UiRenderer::fillRect(const ScreenRect& rect, glm::vec4 color, Shape shape, 
     program_->set(fillMethodLoc_, static_cast<int>(fill));
     program_->set(fillLoc_, fillAmount);
     program_->set(texturedLoc_, 0);
+    // Unread, but the shader is compiled for the kind of texture bound, so a fill binds one like the text's.
+    glBindTexture(GL_TEXTURE_2D, text_->blank().texture);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
@@ -193,7 +195,9 @@ void UiRenderer::drawPicture(const PictureCache::Entry& entry, const ScreenRect&
 
 void UiRenderer::drawTextBlock(const TextCache::Entry& entry, glm::vec2 size, glm::vec4 color, const ScreenRect& rect,
                                Text::Horizontal h, Text::Vertical v) {
-    drawTextured(entry.texture, placeTextBlock(rect, size, h, v), size, color);
+    // Padding past the block stays empty, so a texture larger than the block draws only the block.
+    const glm::vec2 padding(entry.textureSize - entry.size);
+    drawTextured(entry.texture, placeTextBlock(rect, size, h, v), size + padding, color);
 }
 
 UiRenderer::Shape UiRenderer::shapeOf(const std::string& picture) {

@@ -512,6 +512,40 @@ TEST_F(RendererTest, CachedTextAndFontsLeaveOnceUnusedForAWhile) {
     EXPECT_EQ(cache.fontCount(), 1U);
 }
 
+TEST_F(RendererTest, OneFontIsOpenWhateverTheSizesRenderedInAFrame) {
+    engine::TextCache& cache = renderer_->ui().text();
+    for (int px = 20; px < 30; ++px) ASSERT_NE(cache.get("size", px, engine::Text::Horizontal::Left), nullptr);
+    EXPECT_EQ(cache.fontCount(), 1U);
+    const auto* again = cache.get("again", 20, engine::Text::Horizontal::Left);
+    const auto* larger = cache.get("again", 40, engine::Text::Horizontal::Left);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(larger, nullptr);
+    EXPECT_GT(larger->size.y, again->size.y * 3 / 2);
+}
+
+TEST_F(RendererTest, ExactTextLiesInTexturesWithNoPowerOfTwoSideAndScaledTextFillsItsOwn) {
+    const auto powerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    engine::TextCache& cache = renderer_->ui().text();
+    ASSERT_FALSE(powerOfTwo(cache.blank().textureSize.x) || powerOfTwo(cache.blank().textureSize.y));
+    int padded = 0;
+    for (const char* text : {"AD", "0", "W", "Level 1", "1\n2"}) {
+        for (int px = 10; px <= 64; ++px) {
+            const auto* e = cache.get(text, px, engine::Text::Horizontal::Center);
+            ASSERT_NE(e, nullptr) << text << " at " << px;
+            EXPECT_FALSE(powerOfTwo(e->textureSize.x) || powerOfTwo(e->textureSize.y)) << text << " at " << px;
+            EXPECT_TRUE(glm::all(glm::greaterThanEqual(e->textureSize, e->size))) << text << " at " << px;
+            EXPECT_TRUE(glm::all(glm::lessThanEqual(e->textureSize, e->size + 1))) << text << " at " << px;
+            if (e->textureSize != e->size) ++padded;
+            const auto* scaled =
+                cache.get(text, px, engine::Text::Horizontal::Center, engine::TextCache::Filter::Scaled);
+            ASSERT_NE(scaled, nullptr);
+            EXPECT_EQ(scaled->textureSize, scaled->size);
+        }
+        cache.endFrame();
+    }
+    EXPECT_GT(padded, 0);  // the sizes above meet powers of two, so the padding is exercised
+}
+
 TEST_F(RendererTest, UnknownMeshesAndPicturesAreSkippedOrPlainAndNothingElseBreaks) {
     mesh("teapot", {0, 0, 4}, {1, 0, 0, 1});
     auto& panel = rect(*canvas_, {200, 200}, {-0.5F, 0.5F}).addComponent<engine::Panel>();
