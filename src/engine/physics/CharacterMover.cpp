@@ -15,18 +15,40 @@ namespace {
 // that is dropped rather than forced through.
 constexpr int kMaxSlides = 4;
 
+// Bullet's cast reports a hit only once the shapes come within a thousandth of a unit; a collider
+// whose box stays farther than this from the whole sweep's box cannot be hit, so its cast is not run.
+// The runner rests a skin width above the ground, so the sideways and forward slides skip the
+// ground this way, and the result is the one the cast would have given.
+constexpr btScalar kCastClearance = 0.004F;
+
 // The closest solid collider in the way: not the mover's own object, not a trigger, and only
 // surfaces the capsule moves into (a contact it slides along or leaves is no obstacle).
 struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(const btVector3& from, const btVector3& to, const GameObject& owner)
-        : ClosestConvexResultCallback(from, to), owner_(owner), direction_((to - from).normalized()) {}
+    SweepCallback(const btConvexShape& shape, const btTransform& from, const btTransform& to, const GameObject& owner)
+        : ClosestConvexResultCallback(from.getOrigin(), to.getOrigin()),
+          owner_(owner),
+          direction_((to.getOrigin() - from.getOrigin()).normalized()) {
+        btVector3 endMin;
+        btVector3 endMax;
+        shape.getAabb(from, sweptMin_, sweptMax_);
+        shape.getAabb(to, endMin, endMax);
+        sweptMin_.setMin(endMin);
+        sweptMax_.setMax(endMax);
+        sweptMin_ -= btVector3(kCastClearance, kCastClearance, kCastClearance);
+        sweptMax_ += btVector3(kCastClearance, kCastClearance, kCastClearance);
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!object->hasContactResponse()) return false;
         const auto* c = static_cast<const Collider*>(object->getUserPointer());
-        return &c->gameObject() != &owner_;
+        if (&c->gameObject() == &owner_) return false;
+        // Bullet's own boxes are padded for contacts to come; this one is the shape's, unpadded.
+        btVector3 min;
+        btVector3 max;
+        object->getCollisionShape()->getAabb(object->getWorldTransform(), min, max);
+        return TestAabbAgainstAabb2(min, max, sweptMin_, sweptMax_);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
@@ -38,6 +60,8 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
 
     const GameObject& owner_;
     btVector3 direction_;
+    btVector3 sweptMin_;
+    btVector3 sweptMax_;
 };
 
 }  // namespace
@@ -56,11 +80,13 @@ bool CharacterMover::sweep(glm::vec3 from, glm::vec3 delta, float& fraction, glm
     const btVector3 start = bullet::toBt(from + offset);
     const btVector3 end = bullet::toBt(from + offset + delta);
     const btQuaternion turn = bullet::toBt(rotation_);
-    SweepCallback callback(start, end, gameObject());
+    const auto& shape = *static_cast<const btConvexShape*>(shape_.get());
+    const btTransform castFrom(turn, start);
+    const btTransform castTo(turn, end);
+    SweepCallback callback(shape, castFrom, castTo, gameObject());
     callback.m_collisionFilterGroup = static_cast<int>(1U << static_cast<unsigned>(layer_));
     callback.m_collisionFilterMask = static_cast<int>(world_->collisionMask(layer_));
-    world_->bullet().convexSweepTest(static_cast<const btConvexShape*>(shape_.get()), btTransform(turn, start),
-                                     btTransform(turn, end), callback);
+    world_->bullet().convexSweepTest(&shape, castFrom, castTo, callback);
     if (!callback.hasHit()) return false;
     fraction = callback.m_closestHitFraction;
     normal = bullet::toGlm(callback.m_hitNormalWorld.normalized());
