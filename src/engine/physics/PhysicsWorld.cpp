@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/BlockPool.h"
@@ -10,6 +11,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <LinearMath/btAlignedAllocator.h>
+#include <LinearMath/btQuickprof.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -93,16 +95,25 @@ void* bulletAllocate(std::size_t size) { return BlockPool::allocate(size); }
 
 void bulletRelease(void* block) { BlockPool::release(block); }
 
+void enterNoProfileZone(const char* /*name*/) {}
+
+void leaveNoProfileZone() {}
+
 // Bullet takes and gives back a broadphase node whenever an object moves between its trees (woken,
 // or asleep for two steps): pooled, that costs a tick no malloc. Set before Bullet's first
 // allocation, so every block it frees came from the pool. AddressSanitizer keeps the plain heap,
-// where it sees every block.
-struct BulletMemory {
-    BulletMemory() {
+// where it sees every block. Debian's Bullet is built with its profiler on, which times each of the
+// dozens of zones a step and a sweep pass through; nobody reads those timings.
+struct BulletSetup {
+    BulletSetup() {
+        static std::once_flag done;
+        std::call_once(done, [] {
 #if !defined(__SANITIZE_ADDRESS__)
-        static std::once_flag routed;
-        std::call_once(routed, [] { btAlignedAllocSetCustom(bulletAllocate, bulletRelease); });
+            btAlignedAllocSetCustom(bulletAllocate, bulletRelease);
 #endif
+            btSetCustomEnterProfileZoneFunc(enterNoProfileZone);
+            btSetCustomLeaveProfileZoneFunc(leaveNoProfileZone);
+        });
     }
 };
 
@@ -121,14 +132,14 @@ struct PhysicsWorld::Impl {
         bool enter = false;
     };
 
-    BulletMemory memory;  // first: before Bullet allocates anything
+    BulletSetup setup;  // first: before Bullet allocates anything
     // Declared before the world, which uses it until it is gone.
     PairFilter filter;
     btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    BulletWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::array<std::uint32_t, Layers::kCount> matrix{};
     std::vector<Collider*> pending;
     std::vector<Collider*> joined;
