@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Transform.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <LinearMath/btAlignedAllocator.h>
@@ -143,7 +144,19 @@ struct PhysicsWorld::Impl {
     std::array<std::uint32_t, Layers::kCount> matrix{};
     std::vector<Collider*> pending;
     std::vector<Collider*> joined;
-    std::vector<Collider*> moving;  // joined and not static: followed every step
+    // A joined collider that is not static, looked at every step. One left asleep out of range is
+    // parked: until its object moves or the focus comes within reach of either place, the step reads
+    // this entry and its transform's version and nothing else.
+    struct Followed {
+        Collider* collider = nullptr;
+        const Transform* transform = nullptr;
+        glm::vec3 objectAt{0.0F};  // where its object was when parked
+        glm::vec3 worldAt{0.0F};   // where this world keeps it
+        std::uint32_t pose = 0;
+        bool parked = false;
+        bool hasBody = false;  // built with a Rigidbody, so it may be simulated
+    };
+    std::vector<Followed> moving;
     std::vector<Collider*> freshStatics;
     std::vector<Collider*> changed;
     std::vector<Contact> contacts;  // sorted by key
@@ -199,7 +212,7 @@ void PhysicsWorld::setGravity(glm::vec3 gravity) {
     // Bullet hands the new gravity to the bodies already in the world; those that opted out of
     // gravity keep none.
     impl_->world.setGravity(bullet::toBt(gravity));
-    for (Collider* c : impl_->moving) c->applyBody();
+    for (const Impl::Followed& f : impl_->moving) f.collider->applyBody();
 }
 
 void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
@@ -253,9 +266,8 @@ void PhysicsWorld::remove(Collider& collider) {
         last->slot_ = collider.slot_;
         m.joined.pop_back();
         if (collider.movingSlot_ != kNoSlot) {
-            Collider* lastMoving = m.moving.back();
-            m.moving[collider.movingSlot_] = lastMoving;
-            lastMoving->movingSlot_ = collider.movingSlot_;
+            m.moving[collider.movingSlot_] = m.moving.back();
+            m.moving[collider.movingSlot_].collider->movingSlot_ = collider.movingSlot_;
             m.moving.pop_back();
         }
         std::erase(m.freshStatics, &collider);
@@ -289,7 +301,7 @@ void PhysicsWorld::join(Collider& c) {
         c.movingSlot_ = kNoSlot;
     } else {
         c.movingSlot_ = m.moving.size();
-        m.moving.push_back(&c);
+        m.moving.push_back({.collider = &c, .transform = &c.transform(), .hasBody = c.rigidbody_.get() != nullptr});
     }
     addToBullet(c);
 }
@@ -349,18 +361,42 @@ void PhysicsWorld::step(float dt) {
     m.changed.clear();
     // The colliders, their objects and Bullet's objects lie all over the heap, and a look at each
     // is mostly waiting for memory: asking for those a few places on early hides most of the wait.
+    const glm::vec3 centre = m.focusCentre;
+    const float reach2 = m.focusRadius2;
+    const auto outOfReach = [centre, reach2](glm::vec3 at) {
+        const glm::vec3 d = at - centre;
+        return glm::dot(d, d) > reach2;
+    };
     const std::size_t count = m.moving.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kPrefetchAhead * 2 < count) __builtin_prefetch(m.moving[i + kPrefetchAhead * 2]);
-        if (i + kPrefetchAhead < count) {
-            const Collider& next = *m.moving[i + kPrefetchAhead];
-            const auto* transform = reinterpret_cast<const char*>(&next.gameObject().transform());
-            __builtin_prefetch(transform);
-            __builtin_prefetch(transform + 64);
-            __builtin_prefetch(next.object_.get());
+        if (i + kPrefetchAhead * 2 < count && !m.moving[i + kPrefetchAhead * 2].parked) {
+            __builtin_prefetch(m.moving[i + kPrefetchAhead * 2].collider);
         }
-        Collider* c = m.moving[i];
-        if (c->sync(m.focusCentre, m.focusRadius2) != Collider::SyncResult::None) m.changed.push_back(c);
+        if (i + kPrefetchAhead < count) {
+            const Impl::Followed& next = m.moving[i + kPrefetchAhead];
+            const auto* transform = reinterpret_cast<const char*>(next.transform);
+            __builtin_prefetch(transform);
+            if (!next.parked) {
+                __builtin_prefetch(transform + 64);
+                __builtin_prefetch(next.collider->object_.get());
+            }
+        }
+        Impl::Followed& f = m.moving[i];
+        if (f.parked) {
+            if (f.transform->poseVersion() == f.pose && outOfReach(f.objectAt) && outOfReach(f.worldAt)) continue;
+            f.parked = false;
+        }
+        Collider* c = f.collider;
+        glm::vec3 objectAt{0.0F};
+        const Collider::SyncResult result = c->sync(centre, reach2, objectAt);
+        if (result == Collider::SyncResult::OutOfReach) {
+            f.parked = true;
+            f.pose = f.transform->poseVersion();
+            f.objectAt = objectAt;
+            f.worldAt = c->position_;
+        } else if (result != Collider::SyncResult::None) {
+            m.changed.push_back(c);
+        }
     }
     // Applied after the walk: rebuilding moves colliders between the lists.
     for (Collider* c : m.changed) {
@@ -374,8 +410,8 @@ void PhysicsWorld::step(float dt) {
 
     for (int i = 0; i < subSteps; ++i) m.world.stepSimulation(kFixedStep, 0, kFixedStep);
 
-    for (Collider* c : m.moving) {
-        if (c->isSimulated()) c->writeBack();
+    for (const Impl::Followed& f : m.moving) {
+        if (f.hasBody && f.collider->isSimulated()) f.collider->writeBack();
     }
     // Static colliders stay awake for their first step only, so their first contacts are found.
     for (Collider* c : m.freshStatics) c->object_->forceActivationState(ISLAND_SLEEPING);

@@ -53,9 +53,10 @@ public:
     // Kinematic colliders farther than `radius` from `centre`, both where the world last put them
     // and where their object is now, are not followed: they keep their last pose, asleep, until
     // their object comes back within range. A collider moved out of range is followed once, to
-    // where it went. A runner sets this around the
-    // player each tick, so obstacles far down the track cost nothing. Static colliders and simulated
-    // bodies are unaffected. Without a focus every collider is followed.
+    // where it went. Left so, it takes a new layer, trigger flag or shape only once its object moves
+    // or the focus comes back within reach. A runner sets this around the player each tick, so
+    // obstacles far down the track cost nothing. Static colliders and simulated bodies are
+    // unaffected. Without a focus every collider is followed.
     void setFocus(glm::vec3 centre, float radius);
     void clearFocus();
 
