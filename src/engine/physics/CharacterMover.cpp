@@ -83,10 +83,25 @@ bool CharacterMover::sweep(glm::vec3 from, glm::vec3 delta, float& fraction, glm
     const auto& shape = *static_cast<const btConvexShape*>(shape_.get());
     const btTransform castFrom(turn, start);
     const btTransform castTo(turn, end);
-    SweepCallback callback(shape, castFrom, castTo, gameObject());
-    callback.m_collisionFilterGroup = static_cast<int>(1U << static_cast<unsigned>(layer_));
-    callback.m_collisionFilterMask = static_cast<int>(world_->collisionMask(layer_));
-    world_->bullet().convexSweepTest(&shape, castFrom, castTo, callback);
+    struct Cast {
+        const btConvexShape& shape;
+        const btTransform& from;
+        const btTransform& to;
+        SweepCallback callback;
+    };
+    Cast cast{shape, castFrom, castTo, SweepCallback(shape, castFrom, castTo, gameObject())};
+    cast.callback.m_collisionFilterGroup = static_cast<int>(1U << static_cast<unsigned>(layer_));
+    cast.callback.m_collisionFilterMask = static_cast<int>(world_->collisionMask(layer_));
+    // Bullet's convexSweepTest, less its broadphase ray walk: the candidates come from the sweep's
+    // own box, and each meets the same cast.
+    const auto visit = [](void* context, btCollisionObject& object) {
+        Cast& c = *static_cast<Cast*>(context);
+        if (c.callback.m_closestHitFraction == 0.0F || !c.callback.needsCollision(object.getBroadphaseHandle())) return;
+        btCollisionWorld::objectQuerySingle(&c.shape, c.from, c.to, &object, object.getCollisionShape(),
+                                            object.getWorldTransform(), c.callback, 0.0F);
+    };
+    world_->visitBox(bullet::toGlm(cast.callback.sweptMin_), bullet::toGlm(cast.callback.sweptMax_), visit, &cast);
+    const SweepCallback& callback = cast.callback;
     if (!callback.hasHit()) return false;
     fraction = callback.m_closestHitFraction;
     normal = bullet::toGlm(callback.m_hitNormalWorld.normalized());

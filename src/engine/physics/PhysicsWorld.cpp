@@ -519,6 +519,25 @@ void PhysicsWorld::overlapSphere(glm::vec3 centre, float radius, std::uint32_t l
     }
 }
 
+void PhysicsWorld::visitBox(glm::vec3 min, glm::vec3 max, ObjectVisit visit, void* context) const {
+    struct Query final : btDbvt::ICollide {
+        using btDbvt::ICollide::Process;
+        void Process(const btDbvtNode* leaf) override {
+            const auto* proxy = static_cast<const btDbvtProxy*>(leaf->data);
+            visit(context, *static_cast<btCollisionObject*>(proxy->m_clientObject));
+        }
+        ObjectVisit visit = nullptr;
+        void* context = nullptr;
+    };
+    Query query;
+    query.visit = visit;
+    query.context = context;
+    const btDbvtVolume volume = btDbvtVolume::FromMM(bullet::toBt(min), bullet::toBt(max));
+    for (const btDbvt& set : impl_->broadphase.m_sets) {
+        set.collideTVNoStackAlloc(set.m_root, volume, impl_->queryStack, query);
+    }
+}
+
 std::vector<Collider*> PhysicsWorld::overlapSphere(glm::vec3 centre, float radius, std::uint32_t layerMask) const {
     std::vector<Collider*> out;
     overlapSphere(centre, radius, layerMask, out);

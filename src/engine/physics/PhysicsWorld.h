@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class btCollisionObject;
 class btDiscreteDynamicsWorld;
 
 namespace engine {
@@ -103,6 +104,10 @@ private:
     void gatherContacts();
     void dispatchContacts();
     btDiscreteDynamicsWorld& bullet() const;
+    // Calls `visit` for each object whose broadphase box touches [min, max]: those of Bullet's tree
+    // of moving objects first, then those of its tree of still ones, as Bullet's own sweep does.
+    using ObjectVisit = void (*)(void* context, btCollisionObject& object);
+    void visitBox(glm::vec3 min, glm::vec3 max, ObjectVisit visit, void* context) const;
 
     std::unique_ptr<Impl> impl_;
 };
