@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -64,6 +65,39 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
     btVector3 sweptMax_;
 };
 
+// A runner's every step, solved exactly: an upright capsule coming down onto the top of a box turned
+// only about the vertical, first touching it within the face's flat part (Bullet rounds a box's
+// edges by its margin). Bullet's cast finds the same place, to within the thousandth of a unit
+// where it stops, by two or more GJK distance queries. False when the case is another.
+bool landsOnTop(const btCapsuleShape& capsule, const btTransform& from, const btVector3& delta,
+                const btCollisionObject& object, btCollisionWorld::LocalConvexResult& hit) {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const btTransform& pose = object.getWorldTransform();
+    const btMatrix3x3& basis = pose.getBasis();
+    constexpr btScalar kUpright = 1.0F - 1e-6F;
+    if (basis[1][1] < kUpright || from.getBasis()[1][1] < kUpright) return false;
+    const auto& box = static_cast<const btBoxShape&>(shape);
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btVector3 start = pose.invXform(from.getOrigin());
+    const btVector3 move = basis.transpose() * delta;
+    if (move.y() >= 0.0F) return false;
+    const btScalar reach = capsule.getHalfHeight() + capsule.getRadius();
+    const btScalar above = start.y() - reach - half.y();
+    if (above < 0.0F || above > -move.y()) return false;
+    const btScalar t = above / -move.y();
+    const btScalar flat = box.getMargin();
+    if (std::abs(start.x() + move.x() * t) > half.x() - flat || std::abs(start.z() + move.z() * t) > half.z() - flat) {
+        return false;
+    }
+    hit.m_hitCollisionObject = &object;
+    hit.m_localShapeInfo = nullptr;
+    hit.m_hitFraction = t;
+    hit.m_hitNormalLocal = basis.getColumn(1);
+    hit.m_hitPointLocal = from.getOrigin() + delta * t - hit.m_hitNormalLocal * reach;
+    return true;
+}
+
 }  // namespace
 
 CharacterMover::CharacterMover() : CharacterMover(0.5F, 2.0F) {}
@@ -85,11 +119,13 @@ bool CharacterMover::sweep(glm::vec3 from, glm::vec3 delta, float& fraction, glm
     const btTransform castTo(turn, end);
     struct Cast {
         const btConvexShape& shape;
+        const btCapsuleShape* capsule;
         const btTransform& from;
         const btTransform& to;
         SweepCallback callback;
     };
-    Cast cast{shape, castFrom, castTo, SweepCallback(shape, castFrom, castTo, gameObject())};
+    const auto* capsule = builtShape_ == ColliderShape::Capsule ? static_cast<const btCapsuleShape*>(&shape) : nullptr;
+    Cast cast{shape, capsule, castFrom, castTo, SweepCallback(shape, castFrom, castTo, gameObject())};
     cast.callback.m_collisionFilterGroup = static_cast<int>(1U << static_cast<unsigned>(layer_));
     cast.callback.m_collisionFilterMask = static_cast<int>(world_->collisionMask(layer_));
     // Bullet's convexSweepTest, less its broadphase ray walk: the candidates come from the sweep's
@@ -97,6 +133,11 @@ bool CharacterMover::sweep(glm::vec3 from, glm::vec3 delta, float& fraction, glm
     const auto visit = [](void* context, btCollisionObject& object) {
         Cast& c = *static_cast<Cast*>(context);
         if (c.callback.m_closestHitFraction == 0.0F || !c.callback.needsCollision(object.getBroadphaseHandle())) return;
+        btCollisionWorld::LocalConvexResult hit(nullptr, nullptr, btVector3(), btVector3(), 1.0F);
+        if (c.capsule != nullptr && landsOnTop(*c.capsule, c.from, c.to.getOrigin() - c.from.getOrigin(), object, hit)) {
+            if (hit.m_hitFraction < c.callback.m_closestHitFraction) c.callback.addSingleResult(hit, true);
+            return;
+        }
         btCollisionWorld::objectQuerySingle(&c.shape, c.from, c.to, &object, object.getCollisionShape(),
                                             object.getWorldTransform(), c.callback, 0.0F);
     };
