@@ -29,6 +29,13 @@ bool BulletWorld::simulationNeeded() {
     return false;
 }
 
+void BulletWorld::saveKinematicState(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (body.getActivationState() != ISLAND_SLEEPING && body.isKinematicObject()) body.saveKinematicState(timeStep);
+    }
+}
+
 // The stages of Bullet's own sub-step, in its order.
 void BulletWorld::internalSingleStepSimulation(btScalar timeStep) {
     if (m_internalPreTickCallback != nullptr) m_internalPreTickCallback(this, timeStep);
