@@ -65,10 +65,11 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
     btVector3 sweptMax_;
 };
 
-// A runner's every step, solved exactly: an upright capsule coming down onto the top of a box turned
-// only about the vertical, first touching it within the face's flat part (Bullet rounds a box's
-// edges by its margin). Bullet's cast finds the same place, to within the thousandth of a unit
-// where it stops, by two or more GJK distance queries. False when the case is another.
+// The push down of nearly every runner's step, solved exactly: an upright capsule coming down onto
+// the top of a box turned only about the vertical, first touching it within the face's flat part
+// (Bullet rounds a box's edges by its margin). Bullet's cast finds the same place, to within the
+// thousandth of a unit where it stops, after two or more GJK distance queries. False for any other
+// case, which is left to Bullet.
 bool landsOnTop(const btCapsuleShape& capsule, const btTransform& from, const btVector3& delta,
                 const btCollisionObject& object, btCollisionWorld::LocalConvexResult& hit) {
     const btCollisionShape& shape = *object.getCollisionShape();
@@ -129,7 +130,7 @@ bool CharacterMover::sweep(glm::vec3 from, glm::vec3 delta, float& fraction, glm
     cast.callback.m_collisionFilterGroup = static_cast<int>(1U << static_cast<unsigned>(layer_));
     cast.callback.m_collisionFilterMask = static_cast<int>(world_->collisionMask(layer_));
     // Bullet's convexSweepTest, less its broadphase ray walk: the candidates come from the sweep's
-    // own box, and each meets the same cast.
+    // own box, and each meets Bullet's cast unless it is a landing on a box's top.
     const auto visit = [](void* context, btCollisionObject& object) {
         Cast& c = *static_cast<Cast*>(context);
         if (c.callback.m_closestHitFraction == 0.0F || !c.callback.needsCollision(object.getBroadphaseHandle())) return;

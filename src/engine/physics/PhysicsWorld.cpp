@@ -329,9 +329,14 @@ void PhysicsWorld::addToBullet(Collider& c) {
         impl_->world.addCollisionObject(c.object_.get(), group, mask);
     }
     c.object_->forceActivationState(ACTIVE_TAG);
+    unpark(c);
     // Nothing follows a static collider, so it is put to sleep after this step by the list below.
     auto& fresh = impl_->freshStatics;
     if (c.isStaticInWorld() && std::find(fresh.begin(), fresh.end(), &c) == fresh.end()) fresh.push_back(&c);
+}
+
+void PhysicsWorld::unpark(Collider& c) {
+    if (c.state_ == Collider::State::In && c.movingSlot_ != kNoSlot) impl_->moving[c.movingSlot_].parked = false;
 }
 
 void PhysicsWorld::removeFromBullet(Collider& c) {

@@ -100,6 +100,8 @@ private:
     // A waiting collider joins at once: the mover needs its shape before the first step.
     void joinNow(Collider& collider);
     void addToBullet(Collider& collider);
+    // A parked collider is looked at again at the next step: something woke its Bullet object.
+    void unpark(Collider& collider);
     void removeFromBullet(Collider& collider);
     void gatherContacts();
     void dispatchContacts();
