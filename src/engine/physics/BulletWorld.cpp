@@ -1,5 +1,7 @@
 #include "engine/physics/BulletWorld.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -33,6 +35,20 @@ void BulletWorld::saveKinematicState(btScalar timeStep) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody& body = *m_nonStaticRigidBodies[i];
         if (body.getActivationState() != ISLAND_SLEEPING && body.isKinematicObject()) body.saveKinematicState(timeStep);
+    }
+}
+
+void BulletWorld::updateAabbs() {
+    if (maybeAwake_ == nullptr || m_forceUpdateAllAabbs) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
+    std::vector<btCollisionObject*>& objects = *maybeAwake_;
+    std::sort(objects.begin(), objects.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+    for (btCollisionObject* object : objects) {
+        if (object->isActive()) updateSingleAabb(object);
     }
 }
 

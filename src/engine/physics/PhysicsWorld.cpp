@@ -158,6 +158,7 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Followed> moving;
     std::vector<Collider*> freshStatics;
+    std::vector<btCollisionObject*> maybeAwake;
     std::vector<Collider*> changed;
     std::vector<Contact> contacts;  // sorted by key
     std::vector<Contact> found;
@@ -171,10 +172,12 @@ struct PhysicsWorld::Impl {
     Impl() {
         // Room for a busy level's contacts, so steady play never grows these lists.
         contacts.reserve(128);
+        maybeAwake.reserve(256);
         found.reserve(128);
         events.reserve(128);
         matrix.fill(kAllLayers);
         world.setForceUpdateAllAabbs(false);
+        world.setMaybeAwake(&maybeAwake);
         // Pairs of the objects that moved are found in one tree-against-tree pass per step rather
         // than one tree query per moved object.
         broadphase.m_deferedcollide = true;
@@ -413,6 +416,13 @@ void PhysicsWorld::step(float dt) {
     }
     if (!m.changed.empty()) flushPending();
 
+    // Parked colliders and static ones past their first step sleep, and nothing in Bullet wakes a
+    // static or kinematic object: the rest is all Bullet need look at for boxes to update.
+    m.maybeAwake.clear();
+    for (const Impl::Followed& f : m.moving) {
+        if (!f.parked) m.maybeAwake.push_back(f.collider->object_.get());
+    }
+    for (const Collider* c : m.freshStatics) m.maybeAwake.push_back(c->object_.get());
     for (int i = 0; i < subSteps; ++i) m.world.stepSimulation(kFixedStep, 0, kFixedStep);
 
     for (const Impl::Followed& f : m.moving) {
