@@ -206,7 +206,7 @@ void Collider::placeObject(bool teleport) {
     }
 }
 
-Collider::SyncResult Collider::sync(glm::vec3 focusCentre, float focusRadius2) {
+Collider::SyncResult Collider::sync(glm::vec3 focusCentre, float focusRadius2, glm::vec3& objectAt) {
     if (settings.shape != builtShape_) return SyncResult::Rebuild;
     const int layer = std::clamp(gameObject().layer(), 0, Layers::kCount - 1);
     if (layer != layer_ || settings.isTrigger != trigger_) {
@@ -220,6 +220,7 @@ Collider::SyncResult Collider::sync(glm::vec3 focusCentre, float focusRadius2) {
     // so a still object costs no refresh of its matrices.
     const bool untouched = t.poseVersion() == seenPose_;
     const glm::vec3 p = untouched ? position_ : t.position();
+    objectAt = p;
     const bool simulated = isSimulated();
     if (!simulated) {
         // Followed while either end of the move lies in range: one jump out of the focus (a runner
@@ -228,7 +229,7 @@ Collider::SyncResult Collider::sync(glm::vec3 focusCentre, float focusRadius2) {
         const glm::vec3 was = position_ - focusCentre;
         if (glm::dot(away, away) > focusRadius2 && glm::dot(was, was) > focusRadius2) {
             sleep();
-            return SyncResult::None;
+            return SyncResult::OutOfReach;
         }
     }
     // A transform untouched since the last look has the pose Bullet has: no need to read it.

@@ -76,8 +76,9 @@ private:
 
     enum class State { Out, Pending, In };
     // What a step must do after sync(): nothing, put the object back into Bullet with new flags
-    // and filter, or build it again (the shape kind changed).
-    enum class SyncResult { None, Readd, Rebuild };
+    // and filter, or build it again (the shape kind changed); or nothing, the collider being left
+    // asleep out of the focus's reach.
+    enum class SyncResult { None, Readd, Rebuild, OutOfReach };
 
     // Dimensions of the Bullet shape: box half extents; sphere radius in x; capsule radius in x and
     // the distance between its sphere centres in y.
@@ -96,8 +97,9 @@ private:
     bool isSimulated() const;
     int bulletFlags() const;
     // Per step for non-static colliders: follows the object and wakes or sleeps the Bullet object.
-    // Kinematic ones farther than the focus radius from its centre are left asleep.
-    SyncResult sync(glm::vec3 focusCentre, float focusRadius2);
+    // Kinematic ones farther than the focus radius from its centre are left asleep. `objectAt` is
+    // where the object is, once the layer, trigger flag and shape have been checked.
+    SyncResult sync(glm::vec3 focusCentre, float focusRadius2, glm::vec3& objectAt);
     void sleep();
     // Simulated bodies after a step: pose back to the object.
     void writeBack();

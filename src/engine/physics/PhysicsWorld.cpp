@@ -1,15 +1,18 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/BlockPool.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Transform.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <LinearMath/btAlignedAllocator.h>
+#include <LinearMath/btQuickprof.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -93,16 +96,25 @@ void* bulletAllocate(std::size_t size) { return BlockPool::allocate(size); }
 
 void bulletRelease(void* block) { BlockPool::release(block); }
 
+void enterNoProfileZone(const char* /*name*/) {}
+
+void leaveNoProfileZone() {}
+
 // Bullet takes and gives back a broadphase node whenever an object moves between its trees (woken,
 // or asleep for two steps): pooled, that costs a tick no malloc. Set before Bullet's first
 // allocation, so every block it frees came from the pool. AddressSanitizer keeps the plain heap,
-// where it sees every block.
-struct BulletMemory {
-    BulletMemory() {
+// where it sees every block. Debian's Bullet is built with its profiler on, which times each of the
+// dozens of zones a step and a sweep pass through; nobody reads those timings.
+struct BulletSetup {
+    BulletSetup() {
+        static std::once_flag done;
+        std::call_once(done, [] {
 #if !defined(__SANITIZE_ADDRESS__)
-        static std::once_flag routed;
-        std::call_once(routed, [] { btAlignedAllocSetCustom(bulletAllocate, bulletRelease); });
+            btAlignedAllocSetCustom(bulletAllocate, bulletRelease);
 #endif
+            btSetCustomEnterProfileZoneFunc(enterNoProfileZone);
+            btSetCustomLeaveProfileZoneFunc(leaveNoProfileZone);
+        });
     }
 };
 
@@ -121,19 +133,32 @@ struct PhysicsWorld::Impl {
         bool enter = false;
     };
 
-    BulletMemory memory;  // first: before Bullet allocates anything
+    BulletSetup setup;  // first: before Bullet allocates anything
     // Declared before the world, which uses it until it is gone.
     PairFilter filter;
     btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    BulletWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::array<std::uint32_t, Layers::kCount> matrix{};
     std::vector<Collider*> pending;
     std::vector<Collider*> joined;
-    std::vector<Collider*> moving;  // joined and not static: followed every step
+    // A joined collider that is not static, looked at every step. One left asleep out of range is
+    // parked: until its object moves or the focus comes within reach of either place, the step reads
+    // this entry and its transform's version and nothing else.
+    struct Followed {
+        Collider* collider = nullptr;
+        const Transform* transform = nullptr;
+        glm::vec3 objectAt{0.0F};  // where its object was when parked
+        glm::vec3 worldAt{0.0F};   // where this world keeps it
+        std::uint32_t pose = 0;
+        bool parked = false;
+        bool hasBody = false;  // built with a Rigidbody, so it may be simulated
+    };
+    std::vector<Followed> moving;
     std::vector<Collider*> freshStatics;
+    std::vector<btCollisionObject*> maybeAwake;
     std::vector<Collider*> changed;
     std::vector<Contact> contacts;  // sorted by key
     std::vector<Contact> found;
@@ -147,10 +172,12 @@ struct PhysicsWorld::Impl {
     Impl() {
         // Room for a busy level's contacts, so steady play never grows these lists.
         contacts.reserve(128);
+        maybeAwake.reserve(256);
         found.reserve(128);
         events.reserve(128);
         matrix.fill(kAllLayers);
         world.setForceUpdateAllAabbs(false);
+        world.setMaybeAwake(&maybeAwake);
         // Pairs of the objects that moved are found in one tree-against-tree pass per step rather
         // than one tree query per moved object.
         broadphase.m_deferedcollide = true;
@@ -188,7 +215,7 @@ void PhysicsWorld::setGravity(glm::vec3 gravity) {
     // Bullet hands the new gravity to the bodies already in the world; those that opted out of
     // gravity keep none.
     impl_->world.setGravity(bullet::toBt(gravity));
-    for (Collider* c : impl_->moving) c->applyBody();
+    for (const Impl::Followed& f : impl_->moving) f.collider->applyBody();
 }
 
 void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
@@ -242,9 +269,8 @@ void PhysicsWorld::remove(Collider& collider) {
         last->slot_ = collider.slot_;
         m.joined.pop_back();
         if (collider.movingSlot_ != kNoSlot) {
-            Collider* lastMoving = m.moving.back();
-            m.moving[collider.movingSlot_] = lastMoving;
-            lastMoving->movingSlot_ = collider.movingSlot_;
+            m.moving[collider.movingSlot_] = m.moving.back();
+            m.moving[collider.movingSlot_].collider->movingSlot_ = collider.movingSlot_;
             m.moving.pop_back();
         }
         std::erase(m.freshStatics, &collider);
@@ -278,7 +304,7 @@ void PhysicsWorld::join(Collider& c) {
         c.movingSlot_ = kNoSlot;
     } else {
         c.movingSlot_ = m.moving.size();
-        m.moving.push_back(&c);
+        m.moving.push_back({.collider = &c, .transform = &c.transform(), .hasBody = c.rigidbody_.get() != nullptr});
     }
     addToBullet(c);
 }
@@ -306,9 +332,14 @@ void PhysicsWorld::addToBullet(Collider& c) {
         impl_->world.addCollisionObject(c.object_.get(), group, mask);
     }
     c.object_->forceActivationState(ACTIVE_TAG);
+    unpark(c);
     // Nothing follows a static collider, so it is put to sleep after this step by the list below.
     auto& fresh = impl_->freshStatics;
     if (c.isStaticInWorld() && std::find(fresh.begin(), fresh.end(), &c) == fresh.end()) fresh.push_back(&c);
+}
+
+void PhysicsWorld::unpark(Collider& c) {
+    if (c.state_ == Collider::State::In && c.movingSlot_ != kNoSlot) impl_->moving[c.movingSlot_].parked = false;
 }
 
 void PhysicsWorld::removeFromBullet(Collider& c) {
@@ -338,18 +369,42 @@ void PhysicsWorld::step(float dt) {
     m.changed.clear();
     // The colliders, their objects and Bullet's objects lie all over the heap, and a look at each
     // is mostly waiting for memory: asking for those a few places on early hides most of the wait.
+    const glm::vec3 centre = m.focusCentre;
+    const float reach2 = m.focusRadius2;
+    const auto outOfReach = [centre, reach2](glm::vec3 at) {
+        const glm::vec3 d = at - centre;
+        return glm::dot(d, d) > reach2;
+    };
     const std::size_t count = m.moving.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kPrefetchAhead * 2 < count) __builtin_prefetch(m.moving[i + kPrefetchAhead * 2]);
-        if (i + kPrefetchAhead < count) {
-            const Collider& next = *m.moving[i + kPrefetchAhead];
-            const auto* transform = reinterpret_cast<const char*>(&next.gameObject().transform());
-            __builtin_prefetch(transform);
-            __builtin_prefetch(transform + 64);
-            __builtin_prefetch(next.object_.get());
+        if (i + kPrefetchAhead * 2 < count && !m.moving[i + kPrefetchAhead * 2].parked) {
+            __builtin_prefetch(m.moving[i + kPrefetchAhead * 2].collider);
         }
-        Collider* c = m.moving[i];
-        if (c->sync(m.focusCentre, m.focusRadius2) != Collider::SyncResult::None) m.changed.push_back(c);
+        if (i + kPrefetchAhead < count) {
+            const Impl::Followed& next = m.moving[i + kPrefetchAhead];
+            const auto* transform = reinterpret_cast<const char*>(next.transform);
+            __builtin_prefetch(transform);
+            if (!next.parked) {
+                __builtin_prefetch(transform + 64);
+                __builtin_prefetch(next.collider->object_.get());
+            }
+        }
+        Impl::Followed& f = m.moving[i];
+        if (f.parked) {
+            if (f.transform->poseVersion() == f.pose && outOfReach(f.objectAt) && outOfReach(f.worldAt)) continue;
+            f.parked = false;
+        }
+        Collider* c = f.collider;
+        glm::vec3 objectAt{0.0F};
+        const Collider::SyncResult result = c->sync(centre, reach2, objectAt);
+        if (result == Collider::SyncResult::OutOfReach) {
+            f.parked = true;
+            f.pose = f.transform->poseVersion();
+            f.objectAt = objectAt;
+            f.worldAt = c->position_;
+        } else if (result != Collider::SyncResult::None) {
+            m.changed.push_back(c);
+        }
     }
     // Applied after the walk: rebuilding moves colliders between the lists.
     for (Collider* c : m.changed) {
@@ -361,10 +416,17 @@ void PhysicsWorld::step(float dt) {
     }
     if (!m.changed.empty()) flushPending();
 
+    // Parked colliders and static ones past their first step sleep, and nothing in Bullet wakes a
+    // static or kinematic object: the rest is all Bullet need look at for boxes to update.
+    m.maybeAwake.clear();
+    for (const Impl::Followed& f : m.moving) {
+        if (!f.parked) m.maybeAwake.push_back(f.collider->object_.get());
+    }
+    for (const Collider* c : m.freshStatics) m.maybeAwake.push_back(c->object_.get());
     for (int i = 0; i < subSteps; ++i) m.world.stepSimulation(kFixedStep, 0, kFixedStep);
 
-    for (Collider* c : m.moving) {
-        if (c->isSimulated()) c->writeBack();
+    for (const Impl::Followed& f : m.moving) {
+        if (f.hasBody && f.collider->isSimulated()) f.collider->writeBack();
     }
     // Static colliders stay awake for their first step only, so their first contacts are found.
     for (Collider* c : m.freshStatics) c->object_->forceActivationState(ISLAND_SLEEPING);
@@ -467,6 +529,25 @@ void PhysicsWorld::overlapSphere(glm::vec3 centre, float radius, std::uint32_t l
     query.mask = layerMask;
     query.found = &out;
     const btDbvtVolume volume = btDbvtVolume::FromCR(bullet::toBt(centre), radius);
+    for (const btDbvt& set : impl_->broadphase.m_sets) {
+        set.collideTVNoStackAlloc(set.m_root, volume, impl_->queryStack, query);
+    }
+}
+
+void PhysicsWorld::visitBox(glm::vec3 min, glm::vec3 max, ObjectVisit visit, void* context) const {
+    struct Query final : btDbvt::ICollide {
+        using btDbvt::ICollide::Process;
+        void Process(const btDbvtNode* leaf) override {
+            const auto* proxy = static_cast<const btDbvtProxy*>(leaf->data);
+            visit(context, *static_cast<btCollisionObject*>(proxy->m_clientObject));
+        }
+        ObjectVisit visit = nullptr;
+        void* context = nullptr;
+    };
+    Query query;
+    query.visit = visit;
+    query.context = context;
+    const btDbvtVolume volume = btDbvtVolume::FromMM(bullet::toBt(min), bullet::toBt(max));
     for (const btDbvt& set : impl_->broadphase.m_sets) {
         set.collideTVNoStackAlloc(set.m_root, volume, impl_->queryStack, query);
     }

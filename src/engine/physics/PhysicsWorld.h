@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class btCollisionObject;
 class btDiscreteDynamicsWorld;
 
 namespace engine {
@@ -53,9 +54,10 @@ public:
     // Kinematic colliders farther than `radius` from `centre`, both where the world last put them
     // and where their object is now, are not followed: they keep their last pose, asleep, until
     // their object comes back within range. A collider moved out of range is followed once, to
-    // where it went. A runner sets this around the
-    // player each tick, so obstacles far down the track cost nothing. Static colliders and simulated
-    // bodies are unaffected. Without a focus every collider is followed.
+    // where it went. Left so, it takes a new layer, trigger flag or shape only once its object moves
+    // or the focus comes back within reach. A runner sets this around the player each tick, so
+    // obstacles far down the track cost nothing. Static colliders and simulated bodies are
+    // unaffected. Without a focus every collider is followed.
     void setFocus(glm::vec3 centre, float radius);
     void clearFocus();
 
@@ -98,10 +100,16 @@ private:
     // A waiting collider joins at once: the mover needs its shape before the first step.
     void joinNow(Collider& collider);
     void addToBullet(Collider& collider);
+    // A parked collider is looked at again at the next step: something woke its Bullet object.
+    void unpark(Collider& collider);
     void removeFromBullet(Collider& collider);
     void gatherContacts();
     void dispatchContacts();
     btDiscreteDynamicsWorld& bullet() const;
+    // Calls `visit` for each object whose broadphase box touches [min, max]: those of Bullet's tree
+    // of moving objects first, then those of its tree of still ones, as Bullet's own sweep does.
+    using ObjectVisit = void (*)(void* context, btCollisionObject& object);
+    void visitBox(glm::vec3 min, glm::vec3 max, ObjectVisit visit, void* context) const;
 
     std::unique_ptr<Impl> impl_;
 };

@@ -65,6 +65,7 @@ void Rigidbody::setConstraints(std::uint32_t constraints) {
     if (btRigidBody* b = body()) {
         collider_->applyBody();
         b->activate(true);
+        collider_->world_->unpark(*collider_);
     }
 }
 
@@ -126,7 +127,10 @@ bool Rigidbody::isSleeping() const {
 }
 
 void Rigidbody::wakeUp() {
-    if (btRigidBody* b = body()) b->activate(true);
+    if (btRigidBody* b = body()) {
+        b->activate(true);
+        collider_->world_->unpark(*collider_);
+    }
 }
 
 }  // namespace engine

@@ -44,6 +44,32 @@ TEST_F(Mover, StaysOnTheGroundAndReportsGrounded) {
     EXPECT_NEAR(position().y, 1.5F, 0.02F);
 }
 
+// Coming down onto a flat top, it rests exactly a skin width above it; on a tilted top, near it.
+TEST_F(Mover, ComesToRestASkinWidthAboveWhatItLandsOn) {
+    struct Case {
+        const char* name;
+        glm::vec3 turn;  // Euler degrees of the slab
+        float tolerance;
+    };
+    const Case cases[] = {
+        {"level slab", {0, 0, 0}, 1e-5F},
+        {"slab turned about the vertical", {0, 30, 0}, 1e-5F},
+        {"tilted slab", {8, 0, 0}, 0.05F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& slab = make(c.name, {0, 0.5F, 20}, box({6, 1, 6}, false, true));
+        slab.transform().setLocalEulerAngles(c.turn);
+        player.transform().setPosition({0, 3.5F, 20});
+        tick();
+        for (int i = 0; i < 4; ++i) mover->move({0, -1, 0});
+        EXPECT_TRUE(mover->isGrounded());
+        EXPECT_NEAR(position().y, 1.0F + CharacterMover::kSkinWidth, c.tolerance);
+        slab.setActive(false);
+        tick();
+    }
+}
+
 TEST_F(Mover, ThinWallsStopItAtHalfAUnitPerTick) {
     make("wall", {0, 1, 5}, box({10, 2, 0.05F}, false, true));
     run({0, 0, 0.5F}, 20);

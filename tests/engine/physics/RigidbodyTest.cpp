@@ -116,6 +116,22 @@ TEST_F(Body, LandsOnTheGroundAndSleeps) {
     EXPECT_TRUE(rb.isSleeping());
 }
 
+// Asleep, a body costs no island pass or solver; a solid kinematic collider walking into it still
+// wakes it and pushes it aside.
+TEST_F(Body, SleepingBodyIsWokenAndPushedByAKinematicCollider) {
+    ground();
+    Rigidbody& rb = drop("crate", {0, 3, 0});
+    for (int i = 0; i < 300; ++i) tick();
+    ASSERT_TRUE(rb.isSleeping());
+    GameObject& pusher = make("pusher", {-3, 0.5F, 0}, box({1, 1, 1}));
+    for (int i = 0; i < 60; ++i) {
+        pusher.transform().setPosition(pusher.transform().position() + glm::vec3(0.05F, 0, 0));
+        tick();
+    }
+    EXPECT_FALSE(rb.isSleeping());
+    EXPECT_GT(rb.transform().position().x, 0.3F);
+}
+
 TEST_F(Body, BodyAddedBeforeItsColliderTakesAnEarlyVelocity) {
     world.setGravity({0, 0, 0});
     GameObject& o = scene.createObject("thrown");

@@ -186,5 +186,26 @@ TEST_F(Trigger, ColliderTeleportedOutOfTheFocusIsFollowedThere) {
     EXPECT_EQ(far.getComponent<Collider>()->worldCenter(), glm::vec3(0, 0, 300));
 }
 
+// Left asleep out of reach, a collider is looked at again when the focus comes near either where
+// it sleeps or where its object went, or when its object moves again.
+TEST_F(Trigger, ColliderLeftOutOfReachIsFollowedOnceTheFocusNears) {
+    GameObject& far = make("far", {0, 0, 300}, sphere(0.5F));
+    const Collider& volume = *far.getComponent<Collider>();
+    world.setFocus({0, 0, 0}, 40.0F);
+    tick();
+    far.transform().setPosition({0, 0, 310});
+    tick();
+    tick();
+    EXPECT_EQ(volume.worldCenter(), glm::vec3(0, 0, 300));
+    world.setFocus({0, 0, 340}, 40.0F);  // reaches where the object is, not where it sleeps
+    tick();
+    EXPECT_EQ(volume.worldCenter(), glm::vec3(0, 0, 310));
+
+    world.setFocus({0, 0, 0}, 40.0F);
+    far.transform().setPosition({0, 0, 20});  // moves again, into reach
+    tick();
+    EXPECT_EQ(volume.worldCenter(), glm::vec3(0, 0, 20));
+}
+
 }  // namespace
 }  // namespace engine::test
