@@ -75,13 +75,13 @@ void Rotate::Start() {
 
 void Rotate::Update() {
     const double now = scene_->time();
-    if (now < hiddenUntil_) return;
     engine::Transform& t = transform();
     // The holder above is still, so its pose is fresh; this one's was made stale by the last turn.
     const engine::Transform* holder = t.parent();
     const double hidden = secondsOutOfView(*scene_, holder != nullptr ? holder->position() : t.position());
     if (hidden > 0.0) {
-        hiddenUntil_ = now + hidden;
+        // Out of the tick until it could be seen: a long track's far spinners cost nothing.
+        pauseUpdateUntil(now + hidden);
         return;
     }
     t.setLocalRotation(rest_ * turnAt(speed, now));
