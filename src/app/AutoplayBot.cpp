@@ -521,6 +521,14 @@ void AutoplayBot::run() {
         scanLevel();
     }
     maxZ_ = std::max(maxZ_, p.z);
+    // Food moves only when super power pulls it toward the runner, in a tick that had it: after
+    // any other tick it lies where the last full look saw it. A look that did not follow the
+    // last tick right away may have missed such a tick.
+    const bool super = player->isSuperPower;
+    const std::uint64_t frame = rt_.clock().frameCount();
+    if (super || superAtLastLook_ || frame != lastLookFrame_ + 1) foodMayHaveMoved_ = true;
+    superAtLastLook_ = super;
+    lastLookFrame_ = frame;
     countPickups();
     const float escape = escapeLane(p);
     const float lane = std::isnan(escape) ? chooseLane(p) : escape;
@@ -551,6 +559,8 @@ void AutoplayBot::scanLevel() {
     level->gameObject().getComponentsInChildren(obstacles);
     level->gameObject().getComponentsInChildren(pickups);
     for (FoodItem* f : food) food_.emplace_back(f);
+    foodZ_.assign(food_.size(), 0.0F);
+    foodMayHaveMoved_ = true;
     for (Obstacle* o : obstacles) obstacles_.emplace_back(o->gameObject());
     for (PickUpItem* k : pickups) pickups_.emplace_back(k->gameObject());
     counted_.assign(pickups_.size(), false);
@@ -609,12 +619,27 @@ void AutoplayBot::gatherHazards(glm::vec3 p) const {
 
 void AutoplayBot::gatherFood(glm::vec3 p) const {
     foodAhead_.clear();
-    for (const auto& h : food_) {
-        const FoodItem* item = h.get();
+    const auto inReach = [p](float z) {
+        const float dz = z - p.z;
+        return dz >= 1.0F && dz <= kFoodAhead;
+    };
+    if (foodMayHaveMoved_) {
+        for (std::size_t i = 0; i < food_.size(); ++i) {
+            const FoodItem* item = food_[i].get();
+            if (item == nullptr) continue;
+            const glm::vec3 at = item->transform().position();
+            foodZ_[i] = at.z;
+            if (shown(item->display.get()) && inReach(at.z)) foodAhead_.push_back(at);
+        }
+        foodMayHaveMoved_ = false;
+        return;
+    }
+    // The level's hundreds of items are told apart by their kept depth; only those in reach are looked at.
+    for (std::size_t i = 0; i < food_.size(); ++i) {
+        if (!inReach(foodZ_[i])) continue;
+        const FoodItem* item = food_[i].get();
         if (item == nullptr || !shown(item->display.get())) continue;
-        const glm::vec3 at = item->transform().position();
-        const float dz = at.z - p.z;
-        if (dz >= 1.0F && dz <= kFoodAhead) foodAhead_.push_back(at);
+        foodAhead_.push_back(item->transform().position());
     }
 }
 

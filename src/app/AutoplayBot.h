@@ -172,6 +172,11 @@ private:
     std::vector<bool> counted_;
     mutable std::vector<Hazard> hazards_;
     mutable std::vector<glm::vec3> foodAhead_;
+    // Beside food_: each item's depth as the last full look saw it, good until food may have moved.
+    mutable std::vector<float> foodZ_;
+    mutable bool foodMayHaveMoved_ = true;
+    bool superAtLastLook_ = false;
+    std::uint64_t lastLookFrame_ = 0;
     mutable std::vector<glm::vec3> pickupsAhead_;
     mutable std::vector<engine::Collider*> colliders_;
     mutable std::vector<glm::vec3> lastCentre_;  // by collider slot; zero where none was seen
