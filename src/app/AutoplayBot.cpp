@@ -567,16 +567,20 @@ void AutoplayBot::scanLevel() {
     // Room for all the level holds, so what comes into view in play allocates nothing.
     foodAhead_.reserve(food_.size());
     pickupsAhead_.reserve(pickups_.size());
-    std::size_t parts = 0;
     std::size_t slots = lastCentre_.size();
+    // Each obstacle's colliders, found once: its parts are built with the level and only go away.
+    obstacleParts_.clear();
+    partsEnd_.clear();
     for (Obstacle* o : obstacles) {
         colliders_.clear();
         o->gameObject().getComponentsInChildren(colliders_, true);
-        parts += colliders_.size();
-        for (const engine::Collider* c : colliders_) slots = std::max<std::size_t>(slots, c->id().index + 1U);
+        for (engine::Collider* c : colliders_) {
+            obstacleParts_.emplace_back(c);
+            slots = std::max<std::size_t>(slots, c->id().index + 1U);
+        }
+        partsEnd_.push_back(obstacleParts_.size());
     }
-    hazards_.reserve(parts);
-    colliders_.reserve(parts);
+    hazards_.reserve(obstacleParts_.size());
     lastCentre_.resize(slots, glm::vec3(0.0F));
     // The level's battle and bonus jump are built with it, their power bars hidden until their turn.
     powerBars_.clear();
@@ -588,14 +592,15 @@ void AutoplayBot::gatherHazards(glm::vec3 p) const {
     const PlayerManager* player = PlayerManager::Instance();
     // Super power smashes whatever is in the way.
     if (player != nullptr && player->isSuperPower) return;
-    for (const auto& h : obstacles_) {
-        const engine::GameObject* o = h.get();
+    for (std::size_t i = 0; i < obstacles_.size(); ++i) {
+        const engine::GameObject* o = obstacles_[i].get();
         if (!shown(o)) continue;
         const float z = o->transform().position().z;
         if (z < p.z - kDangerAhead || z > p.z + 2.0F * kDangerAhead) continue;
-        colliders_.clear();
-        o->getComponentsInChildren(colliders_);
-        for (const engine::Collider* c : colliders_) {
+        // In the order a search below the obstacle finds them: those on active objects.
+        for (std::size_t k = i == 0 ? 0 : partsEnd_[i - 1]; k < partsEnd_[i]; ++k) {
+            const engine::Collider* c = obstacleParts_[k].get();
+            if (c == nullptr || !c->gameObject().activeInHierarchy()) continue;
             const glm::vec3 centre = c->worldCenter();
             // A moving part is judged where it will be when the runner gets there: its sideways
             // motion over the last tick, carried forward, widens what it blocks.

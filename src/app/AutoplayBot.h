@@ -178,6 +178,9 @@ private:
     bool superAtLastLook_ = false;
     std::uint64_t lastLookFrame_ = 0;
     mutable std::vector<glm::vec3> pickupsAhead_;
-    mutable std::vector<engine::Collider*> colliders_;
+    std::vector<engine::Collider*> colliders_;
+    // The colliders of obstacles_, one after the other; partsEnd_[i] is where obstacle i's end.
+    std::vector<engine::Handle<engine::Collider>> obstacleParts_;
+    std::vector<std::size_t> partsEnd_;
     mutable std::vector<glm::vec3> lastCentre_;  // by collider slot; zero where none was seen
 };
