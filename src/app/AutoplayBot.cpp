@@ -562,7 +562,7 @@ void AutoplayBot::scanLevel() {
     foodZ_.assign(food_.size(), 0.0F);
     foodMayHaveMoved_ = true;
     for (Obstacle* o : obstacles) obstacles_.emplace_back(o->gameObject());
-    for (PickUpItem* k : pickups) pickups_.emplace_back(k->gameObject());
+    for (PickUpItem* k : pickups) pickups_.emplace_back(k);
     counted_.assign(pickups_.size(), false);
     // Room for all the level holds, so what comes into view in play allocates nothing.
     foodAhead_.reserve(food_.size());
@@ -651,10 +651,9 @@ void AutoplayBot::gatherFood(glm::vec3 p) const {
 void AutoplayBot::gatherPickups(glm::vec3 p) const {
     pickupsAhead_.clear();
     for (const auto& h : pickups_) {
-        const engine::GameObject* o = h.get();
-        const PickUpItem* item = o != nullptr ? o->getComponent<PickUpItem>() : nullptr;
+        const PickUpItem* item = h.get();
         if (item == nullptr || item->mesh.get() == nullptr || !item->mesh->activeSelf()) continue;
-        const glm::vec3 at = o->transform().position();
+        const glm::vec3 at = item->transform().position();
         const float dz = at.z - p.z;
         if (dz >= 1.0F && dz <= kFoodAhead) pickupsAhead_.push_back(at);
     }
@@ -715,10 +714,9 @@ float AutoplayBot::escapeLane(glm::vec3 p) {
 
 void AutoplayBot::countPickups() {
     for (std::size_t i = 0; i < pickups_.size(); ++i) {
-        const engine::GameObject* o = pickups_[i].get();
-        if (o == nullptr || counted_[i]) continue;
-        const PickUpItem* item = o->getComponent<PickUpItem>();
-        if (item == nullptr || item->mesh.get() == nullptr || item->mesh->activeSelf()) continue;
+        const PickUpItem* item = pickups_[i].get();
+        if (item == nullptr || counted_[i]) continue;
+        if (item->mesh.get() == nullptr || item->mesh->activeSelf()) continue;
         counted_[i] = true;
         if (item->itemType == ItemType::KEY) ++stats_.keys;
         if (item->itemType == ItemType::GIFT) ++stats_.gifts;

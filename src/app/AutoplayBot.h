@@ -24,6 +24,7 @@ class SettingsController;
 class SkinPanel;
 class SurpriseGiftPanel;
 class UIController;
+class PickUpItem;
 class PowerBar;
 class PrizePanel;
 
@@ -166,7 +167,8 @@ private:
     std::vector<engine::Handle<PowerBar>> powerBars_;
     std::vector<engine::Handle<FoodItem>> food_;
     std::vector<engine::Handle<engine::GameObject>> obstacles_;
-    std::vector<engine::Handle<engine::GameObject>> pickups_;
+    // One item a pickup object: its own handle reads as null once the pickup is gone.
+    std::vector<engine::Handle<PickUpItem>> pickups_;
     // Beside pickups_: those already counted as taken this run. A flat list, so a pickup taken in
     // play allocates nothing.
     std::vector<bool> counted_;
