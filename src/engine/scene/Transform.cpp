@@ -84,7 +84,6 @@ void Transform::refresh() const {
         lossyScale_ = localScale_;
     }
     stale_ = false;
-    inverseStale_ = true;
 }
 
 glm::mat4 Transform::localMatrix() const {
@@ -125,12 +124,7 @@ glm::vec3 Transform::lossyScale() const { return fresh().lossyScale_; }
 glm::vec3 Transform::transformPoint(glm::vec3 local) const { return glm::vec3(fresh().world_ * glm::vec4(local, 1.0F)); }
 
 glm::vec3 Transform::inverseTransformPoint(glm::vec3 world) const {
-    fresh();
-    if (inverseStale_) {
-        worldInverse_ = glm::inverse(world_);
-        inverseStale_ = false;
-    }
-    return glm::vec3(worldInverse_ * glm::vec4(world, 1.0F));
+    return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0F));
 }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }

@@ -91,10 +91,6 @@ private:
     std::uint32_t poseVersion_ = 0;
     mutable bool stale_ = true;
     mutable glm::mat4 world_{1.0F};
-    // The inverse of world_, made when first asked for after world_ changed: a tween or a mover
-    // setting a world position under a still parent inverts that parent's matrix once, not every tick.
-    mutable bool inverseStale_ = true;
-    mutable glm::mat4 worldInverse_{1.0F};
     mutable glm::quat worldRotation_{1.0F, 0.0F, 0.0F, 0.0F};
     mutable glm::vec3 lossyScale_{1.0F};
 };
