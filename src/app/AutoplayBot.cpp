@@ -521,6 +521,14 @@ void AutoplayBot::run() {
         scanLevel();
     }
     maxZ_ = std::max(maxZ_, p.z);
+    // Food moves only when super power pulls it toward the runner, in a tick that had it: after
+    // any other tick it lies where the last full look saw it. A look that did not follow the
+    // last tick right away may have missed such a tick.
+    const bool super = player->isSuperPower;
+    const std::uint64_t frame = rt_.clock().frameCount();
+    if (super || superAtLastLook_ || frame != lastLookFrame_ + 1) foodMayHaveMoved_ = true;
+    superAtLastLook_ = super;
+    lastLookFrame_ = frame;
     countPickups();
     const float escape = escapeLane(p);
     const float lane = std::isnan(escape) ? chooseLane(p) : escape;
@@ -551,22 +559,28 @@ void AutoplayBot::scanLevel() {
     level->gameObject().getComponentsInChildren(obstacles);
     level->gameObject().getComponentsInChildren(pickups);
     for (FoodItem* f : food) food_.emplace_back(f);
+    foodZ_.assign(food_.size(), 0.0F);
+    foodMayHaveMoved_ = true;
     for (Obstacle* o : obstacles) obstacles_.emplace_back(o->gameObject());
-    for (PickUpItem* k : pickups) pickups_.emplace_back(k->gameObject());
+    for (PickUpItem* k : pickups) pickups_.emplace_back(k);
     counted_.assign(pickups_.size(), false);
     // Room for all the level holds, so what comes into view in play allocates nothing.
     foodAhead_.reserve(food_.size());
     pickupsAhead_.reserve(pickups_.size());
-    std::size_t parts = 0;
     std::size_t slots = lastCentre_.size();
+    // Each obstacle's colliders, found once: its parts are built with the level and only go away.
+    obstacleParts_.clear();
+    partsEnd_.clear();
     for (Obstacle* o : obstacles) {
         colliders_.clear();
         o->gameObject().getComponentsInChildren(colliders_, true);
-        parts += colliders_.size();
-        for (const engine::Collider* c : colliders_) slots = std::max<std::size_t>(slots, c->id().index + 1U);
+        for (engine::Collider* c : colliders_) {
+            obstacleParts_.emplace_back(c);
+            slots = std::max<std::size_t>(slots, c->id().index + 1U);
+        }
+        partsEnd_.push_back(obstacleParts_.size());
     }
-    hazards_.reserve(parts);
-    colliders_.reserve(parts);
+    hazards_.reserve(obstacleParts_.size());
     lastCentre_.resize(slots, glm::vec3(0.0F));
     // The level's battle and bonus jump are built with it, their power bars hidden until their turn.
     powerBars_.clear();
@@ -578,14 +592,15 @@ void AutoplayBot::gatherHazards(glm::vec3 p) const {
     const PlayerManager* player = PlayerManager::Instance();
     // Super power smashes whatever is in the way.
     if (player != nullptr && player->isSuperPower) return;
-    for (const auto& h : obstacles_) {
-        const engine::GameObject* o = h.get();
+    for (std::size_t i = 0; i < obstacles_.size(); ++i) {
+        const engine::GameObject* o = obstacles_[i].get();
         if (!shown(o)) continue;
         const float z = o->transform().position().z;
         if (z < p.z - kDangerAhead || z > p.z + 2.0F * kDangerAhead) continue;
-        colliders_.clear();
-        o->getComponentsInChildren(colliders_);
-        for (const engine::Collider* c : colliders_) {
+        // In the order a search below the obstacle finds them: those on active objects.
+        for (std::size_t k = i == 0 ? 0 : partsEnd_[i - 1]; k < partsEnd_[i]; ++k) {
+            const engine::Collider* c = obstacleParts_[k].get();
+            if (c == nullptr || !c->gameObject().activeInHierarchy()) continue;
             const glm::vec3 centre = c->worldCenter();
             // A moving part is judged where it will be when the runner gets there: its sideways
             // motion over the last tick, carried forward, widens what it blocks.
@@ -609,22 +624,36 @@ void AutoplayBot::gatherHazards(glm::vec3 p) const {
 
 void AutoplayBot::gatherFood(glm::vec3 p) const {
     foodAhead_.clear();
-    for (const auto& h : food_) {
-        const FoodItem* item = h.get();
+    const auto inReach = [p](float z) {
+        const float dz = z - p.z;
+        return dz >= 1.0F && dz <= kFoodAhead;
+    };
+    if (foodMayHaveMoved_) {
+        for (std::size_t i = 0; i < food_.size(); ++i) {
+            const FoodItem* item = food_[i].get();
+            if (item == nullptr) continue;
+            const glm::vec3 at = item->transform().position();
+            foodZ_[i] = at.z;
+            if (shown(item->display.get()) && inReach(at.z)) foodAhead_.push_back(at);
+        }
+        foodMayHaveMoved_ = false;
+        return;
+    }
+    // The level's hundreds of items are told apart by their kept depth; only those in reach are looked at.
+    for (std::size_t i = 0; i < food_.size(); ++i) {
+        if (!inReach(foodZ_[i])) continue;
+        const FoodItem* item = food_[i].get();
         if (item == nullptr || !shown(item->display.get())) continue;
-        const glm::vec3 at = item->transform().position();
-        const float dz = at.z - p.z;
-        if (dz >= 1.0F && dz <= kFoodAhead) foodAhead_.push_back(at);
+        foodAhead_.push_back(item->transform().position());
     }
 }
 
 void AutoplayBot::gatherPickups(glm::vec3 p) const {
     pickupsAhead_.clear();
     for (const auto& h : pickups_) {
-        const engine::GameObject* o = h.get();
-        const PickUpItem* item = o != nullptr ? o->getComponent<PickUpItem>() : nullptr;
+        const PickUpItem* item = h.get();
         if (item == nullptr || item->mesh.get() == nullptr || !item->mesh->activeSelf()) continue;
-        const glm::vec3 at = o->transform().position();
+        const glm::vec3 at = item->transform().position();
         const float dz = at.z - p.z;
         if (dz >= 1.0F && dz <= kFoodAhead) pickupsAhead_.push_back(at);
     }
@@ -685,10 +714,9 @@ float AutoplayBot::escapeLane(glm::vec3 p) {
 
 void AutoplayBot::countPickups() {
     for (std::size_t i = 0; i < pickups_.size(); ++i) {
-        const engine::GameObject* o = pickups_[i].get();
-        if (o == nullptr || counted_[i]) continue;
-        const PickUpItem* item = o->getComponent<PickUpItem>();
-        if (item == nullptr || item->mesh.get() == nullptr || item->mesh->activeSelf()) continue;
+        const PickUpItem* item = pickups_[i].get();
+        if (item == nullptr || counted_[i]) continue;
+        if (item->mesh.get() == nullptr || item->mesh->activeSelf()) continue;
         counted_[i] = true;
         if (item->itemType == ItemType::KEY) ++stats_.keys;
         if (item->itemType == ItemType::GIFT) ++stats_.gifts;

@@ -24,6 +24,7 @@ class SettingsController;
 class SkinPanel;
 class SurpriseGiftPanel;
 class UIController;
+class PickUpItem;
 class PowerBar;
 class PrizePanel;
 
@@ -166,13 +167,22 @@ private:
     std::vector<engine::Handle<PowerBar>> powerBars_;
     std::vector<engine::Handle<FoodItem>> food_;
     std::vector<engine::Handle<engine::GameObject>> obstacles_;
-    std::vector<engine::Handle<engine::GameObject>> pickups_;
+    // One item a pickup object: its own handle reads as null once the pickup is gone.
+    std::vector<engine::Handle<PickUpItem>> pickups_;
     // Beside pickups_: those already counted as taken this run. A flat list, so a pickup taken in
     // play allocates nothing.
     std::vector<bool> counted_;
     mutable std::vector<Hazard> hazards_;
     mutable std::vector<glm::vec3> foodAhead_;
+    // Beside food_: each item's depth as the last full look saw it, good until food may have moved.
+    mutable std::vector<float> foodZ_;
+    mutable bool foodMayHaveMoved_ = true;
+    bool superAtLastLook_ = false;
+    std::uint64_t lastLookFrame_ = 0;
     mutable std::vector<glm::vec3> pickupsAhead_;
-    mutable std::vector<engine::Collider*> colliders_;
+    std::vector<engine::Collider*> colliders_;
+    // The colliders of obstacles_, one after the other; partsEnd_[i] is where obstacle i's end.
+    std::vector<engine::Handle<engine::Collider>> obstacleParts_;
+    std::vector<std::size_t> partsEnd_;
     mutable std::vector<glm::vec3> lastCentre_;  // by collider slot; zero where none was seen
 };

@@ -30,16 +30,14 @@ Viewer& viewer() {
     return v;
 }
 
-// Seconds until a spinner at `at` may come into view: 0 when it may be seen now (or nothing tells
-// where the viewer is).
-double secondsOutOfView(const engine::Scene& scene, glm::vec3 at) {
+// How far the viewer is from `at`; negative when nothing tells where the viewer is.
+float viewerDistance(const engine::Scene& scene, glm::vec3 at) {
     const Viewer& v = viewer();
     const engine::Runtime* rt = engine::Runtime::currentOrNull();
     if (rt == nullptr || v.epoch != rt->epoch() || scene.time() - v.time > kViewerFreshSeconds || scene.time() < v.time) {
-        return 0.0;
+        return -1.0F;
     }
-    const float distance = glm::length(at - v.position);
-    return distance > Rotate::kViewReach ? static_cast<double>((distance - Rotate::kViewReach) / kViewerTopSpeed) : 0.0;
+    return glm::length(at - v.position);
 }
 
 // Every spinner of one speed has the same turn at one moment: one sine a tick for each speed in use
@@ -75,14 +73,18 @@ void Rotate::Start() {
 
 void Rotate::Update() {
     const double now = scene_->time();
-    if (now < hiddenUntil_) return;
     engine::Transform& t = transform();
-    // The holder above is still, so its pose is fresh; this one's was made stale by the last turn.
-    const engine::Transform* holder = t.parent();
-    const double hidden = secondsOutOfView(*scene_, holder != nullptr ? holder->position() : t.position());
-    if (hidden > 0.0) {
-        hiddenUntil_ = now + hidden;
-        return;
+    if (now >= lookAgainAt_) {
+        // The holder above is still, so its pose is fresh; this one's was made stale by the last turn.
+        const engine::Transform* holder = t.parent();
+        const float distance = viewerDistance(*scene_, holder != nullptr ? holder->position() : t.position());
+        if (distance > kViewReach) {
+            // Out of the tick until it could be seen: a long track's far spinners cost nothing.
+            pauseUpdateUntil(now + static_cast<double>((distance - kViewReach) / kViewerTopSpeed));
+            return;
+        }
+        // In sight, it stays so at least until the viewer could have got out of reach.
+        if (distance >= 0.0F) lookAgainAt_ = now + static_cast<double>((kViewReach - distance) / kViewerTopSpeed);
     }
     t.setLocalRotation(rest_ * turnAt(speed, now));
 }

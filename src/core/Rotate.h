@@ -30,5 +30,5 @@ public:
 private:
     glm::quat rest_{1.0F, 0.0F, 0.0F, 0.0F};
     const engine::Scene* scene_ = nullptr;
-    double hiddenUntil_ = 0.0;  // game time before which this spinner cannot be seen
+    double lookAgainAt_ = 0.0;  // game time before which this spinner cannot have gone out of sight
 };

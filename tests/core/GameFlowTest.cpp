@@ -295,4 +295,27 @@ TEST(Rotate, OutOfReachStandsStillAndComesBackAtTheAngleOfItsTime) {
     EXPECT_TRUE(far.transform().localRotation() == seen.transform().localRotation());
 }
 
+// A spinner in sight is not measured every tick: it is looked at again by the time the viewer could
+// have got out of reach, and stands still from then on if it did.
+TEST(Rotate, InSightItIsLookedAtAgainByTheTimeTheViewerCouldHaveLeft) {
+    engine::Runtime rt;
+    engine::GameObject& holder = rt.scene().createObject("holder");
+    auto& spin = rt.scene().createObject("Display", &holder).addComponent<Rotate>();
+    spin.speed = 90.0F;
+    glm::vec3 viewer(0.0F);
+    const auto tick = [&] {
+        Rotate::setViewer(rt, viewer);
+        rt.tick();
+    };
+    tick();
+    viewer = {0.0F, 0.0F, 10.0F * Rotate::kViewReach};
+    const glm::quat left = spin.transform().localRotation();
+    tick();
+    EXPECT_FALSE(spin.transform().localRotation() == left);  // still turning: not looked at yet
+    for (int i = 0; i < 150; ++i) tick();  // the viewer could have gone 200 units within 2.5 s
+    const glm::quat still = spin.transform().localRotation();
+    for (int i = 0; i < 30; ++i) tick();
+    EXPECT_TRUE(spin.transform().localRotation() == still);
+}
+
 }  // namespace

@@ -17,6 +17,25 @@ void Component::Update() { noUpdate_ = true; }
 
 void Component::LateUpdate() { noLateUpdate_ = true; }
 
+void Component::pauseUpdate() {
+    ++pauseStamp_;
+    if (updatePaused_) return;
+    updatePaused_ = true;
+    if (inUpdates_) owner_->scene().staleEntries_ = true;
+}
+
+void Component::pauseUpdateUntil(double gameTime) {
+    pauseUpdate();
+    owner_->scene().wakeAt(*this, gameTime);
+}
+
+void Component::resumeUpdate() {
+    ++pauseStamp_;
+    if (!updatePaused_) return;
+    updatePaused_ = false;
+    if (live_ && started_ && !inUpdates_ && !dead_) owner_->scene().joining_.push_back(this);
+}
+
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

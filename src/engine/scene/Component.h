@@ -61,6 +61,16 @@ public:
     // The application lost (true) or regained (false) the foreground.
     virtual void OnApplicationPause(bool /*paused*/) {}
 
+protected:
+    // A component with nothing to do for a while leaves the Update walk, so an idle one costs a
+    // tick nothing. Resuming during a tick's Update walk takes effect from the next tick, unless
+    // the walk has not yet passed this component; a wake-up falls due at the first tick whose game
+    // time has reached `gameTime`, before that tick's Update walk.
+    void pauseUpdate();
+    void pauseUpdateUntil(double gameTime);
+    void resumeUpdate();
+    bool updatePaused() const { return updatePaused_; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -85,6 +95,11 @@ private:
     bool inLateUpdates_ = false;
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
+    bool updatePaused_ = false;
+    // Moves on with every pause and resume, so a wake-up asked for before either is ignored.
+    std::uint32_t pauseStamp_ = 0;
+
+    bool wantsUpdate() const { return !noUpdate_ && !updatePaused_; }
 };
 
 }  // namespace engine

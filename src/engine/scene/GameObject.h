@@ -109,11 +109,12 @@ private:
     // Marks this object and its ancestors as leading to something the next collection frees.
     void markDebris();
 
+    // What a tick reads of an object (its parent, its pose, its flags) comes first and together,
+    // in the fewest cache lines; the names, read only by searches, after.
     Scene& scene_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    GameObject* parent_ = nullptr;
     Transform transform_;
+    int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
@@ -122,7 +123,8 @@ private:
     // the collection walks only down such paths. Set on every ancestor of what was torn.
     bool debris_ = false;
     bool persistent_ = false;
-    GameObject* parent_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
 };

@@ -7,12 +7,17 @@ namespace engine {
 void ParticleEffect::Play() {
     playing_ = true;
     elapsed_ = 0.0F;
+    resumeUpdate();
 }
 
 void ParticleEffect::Stop() { playing_ = false; }
 
 void ParticleEffect::Update() {
-    if (!playing_) return;
+    // Most effects wait, unseen, for the moment they are played: they leave the tick until then.
+    if (!playing_) {
+        pauseUpdate();
+        return;
+    }
     elapsed_ += scene().deltaTime();
     if (!settings.loop && elapsed_ >= settings.duration) playing_ = false;
 }

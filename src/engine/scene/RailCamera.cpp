@@ -45,8 +45,18 @@ void RailCamera::setPathPosition(float position) {
     snap();
 }
 
+glm::vec3 RailCamera::placeOnRail() {
+    if (placed_.position != pathPosition_ || placed_.shape != settings.shape || placed_.rail != settings.rail) {
+        placed_.rail = settings.rail;
+        placed_.shape = settings.shape;
+        placed_.position = pathPosition_;
+        placed_.point = railPoint(settings.rail, settings.shape, pathPosition_);
+    }
+    return placed_.point;
+}
+
 void RailCamera::snap() {
-    if (!settings.rail.empty()) transform().setPosition(railPoint(settings.rail, settings.shape, pathPosition_));
+    if (!settings.rail.empty()) transform().setPosition(placeOnRail());
     if (const GameObject* target = lookAt_.get()) transform().lookAt(target->transform().position());
 }
 

@@ -42,8 +42,20 @@ public:
     void LateUpdate() override { snap(); }
 
 private:
+    // The rail point last worked out, with what it was worked out from: a camera held still on
+    // its rail (most of a battle) measures the rail once, not every tick.
+    struct Placed {
+        std::vector<glm::vec3> rail;
+        RailShape shape = RailShape::Smooth;
+        float position = -1.0F;
+        glm::vec3 point{0.0F};
+    };
+
+    glm::vec3 placeOnRail();
+
     float pathPosition_ = 0.0F;
     Handle<GameObject> lookAt_;
+    Placed placed_;
 };
 
 inline constexpr int kRailSamplesPerSegment = 16;

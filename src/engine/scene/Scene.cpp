@@ -109,8 +109,25 @@ void Scene::noteLive(Component& c) {
             c.queuedToStart_ = true;
             toStart_.push_back(&c);
         }
-    } else if ((!c.inUpdates_ && !c.noUpdate_) || (!c.inLateUpdates_ && !c.noLateUpdate_)) {
+    } else if ((!c.inUpdates_ && c.wantsUpdate()) || (!c.inLateUpdates_ && !c.noLateUpdate_)) {
         joining_.push_back(&c);
+    }
+}
+
+bool Scene::wakesLater(const Wake& a, const Wake& b) { return a.due != b.due ? a.due > b.due : a.order > b.order; }
+
+void Scene::wakeAt(Component& c, double gameTime) {
+    wakes_.push_back({gameTime, c.order_, c.id(), c.pauseStamp_});
+    std::push_heap(wakes_.begin(), wakes_.end(), wakesLater);
+}
+
+void Scene::wakeDue() {
+    while (!wakes_.empty() && wakes_.front().due <= now_) {
+        std::pop_heap(wakes_.begin(), wakes_.end(), wakesLater);
+        const Wake w = wakes_.back();
+        wakes_.pop_back();
+        auto* c = static_cast<Component*>(Object::find(w.id));
+        if (c != nullptr && !c->dead_ && c->pauseStamp_ == w.stamp) c->resumeUpdate();
     }
 }
 
@@ -135,17 +152,17 @@ void Scene::runStart() {
 }
 
 void Scene::refreshTickLists() {
-    const auto tidy = [this](std::vector<Component*>& list, bool Component::*listed, bool Component::*none) {
+    const auto tidy = [this](std::vector<Component*>& list, bool Component::*listed, auto wants) {
         if (staleEntries_) {
-            std::erase_if(list, [listed, none](Component* c) {
-                if (c->live_ && !(c->*none)) return false;
+            std::erase_if(list, [listed, wants](Component* c) {
+                if (c->live_ && wants(*c)) return false;
                 c->*listed = false;
                 return true;
             });
         }
         scratch_.clear();
         for (Component* c : joining_) {
-            if (c->*listed || c->*none || !c->live_ || !c->started_) continue;
+            if (c->*listed || !wants(*c) || !c->live_ || !c->started_) continue;
             c->*listed = true;
             scratch_.push_back(c);
         }
@@ -156,21 +173,22 @@ void Scene::refreshTickLists() {
         std::merge(list.begin(), list.end(), scratch_.begin(), scratch_.end(), std::back_inserter(merged_), byOrder);
         list.swap(merged_);
     };
-    tidy(updates_, &Component::inUpdates_, &Component::noUpdate_);
-    tidy(lateUpdates_, &Component::inLateUpdates_, &Component::noLateUpdate_);
+    tidy(updates_, &Component::inUpdates_, [](const Component& c) { return c.wantsUpdate(); });
+    tidy(lateUpdates_, &Component::inLateUpdates_, [](const Component& c) { return !c.noLateUpdate_; });
     joining_.clear();
     staleEntries_ = false;
 }
 
 void Scene::runUpdate() {
+    wakeDue();
     refreshTickLists();
     // Index loop: the list does not change during the walk, but its storage is the scene's.
     for (std::size_t i = 0; i < updates_.size(); ++i) {
         prefetchAhead(updates_, i);
         Component* c = updates_[i];
-        if (!c->live_ || c->noUpdate_) continue;
+        if (!c->live_ || !c->wantsUpdate()) continue;
         c->Update();
-        if (c->noUpdate_) staleEntries_ = true;
+        if (!c->wantsUpdate()) staleEntries_ = true;
     }
 }
 
@@ -224,6 +242,8 @@ void Scene::tearDown(Component& c) {
     c.dead_ = true;
     c.owner_->markDebris();
     anyTorn_ = true;
+    torn_.push_back(&c);
+    tornListed_ = tornListed_ || c.inUpdates_ || c.inLateUpdates_ || c.queuedToStart_;
 }
 
 void Scene::tearDown(GameObject& object) {
@@ -242,12 +262,44 @@ void Scene::collect() {
     if (!anyTorn_) return;
     anyTorn_ = false;
     const auto dead = [](const Component* c) { return c->dead_; };
-    std::erase_if(components_, dead);
-    std::erase_if(toStart_, dead);
-    std::erase_if(updates_, dead);
-    std::erase_if(lateUpdates_, dead);
+    dropTornComponents();
+    // Walking a list reads every component in it: only worth it when something torn is listed.
+    if (tornListed_) {
+        std::erase_if(toStart_, dead);
+        std::erase_if(updates_, dead);
+        std::erase_if(lateUpdates_, dead);
+    }
     std::erase_if(joining_, dead);
+    torn_.clear();
+    tornListed_ = false;
     releaseDead(roots_);
+}
+
+void Scene::dropTornComponents() {
+    if (torn_.empty()) return;
+    const auto dead = [](const Component* c) { return c->dead_; };
+    // A few torn among thousands are found by their registration order, which the list is sorted
+    // on: a handful of look-ups instead of reading every component. A large tear-down (a level
+    // replaced) reads them all once.
+    if (torn_.size() * 32 > components_.size()) {
+        std::erase_if(components_, dead);
+        return;
+    }
+    std::sort(torn_.begin(), torn_.end(), byOrder);
+    auto out = std::lower_bound(components_.begin(), components_.end(), torn_.front(), byOrder);
+    auto in = out;
+    for (const Component* t : torn_) {
+        const auto at = std::lower_bound(in, components_.end(), t, byOrder);
+        if (at == components_.end() || *at != t) {
+            // Not where its order says (never expected): fall back to reading them all.
+            components_.erase(std::move(in, components_.end(), out), components_.end());
+            std::erase_if(components_, dead);
+            return;
+        }
+        out = std::move(in, at, out);
+        in = at + 1;  // the torn component itself, which is always listed
+    }
+    components_.erase(std::move(in, components_.end(), out), components_.end());
 }
 
 void Scene::releaseDead(std::vector<std::unique_ptr<GameObject>>& list) {

@@ -15,7 +15,9 @@ namespace engine {
 // queue of destruction requests. Only live components (enabled on an active object) are in the
 // tick lists, so inactive objects such as a prefab's preview cost a tick nothing, and a component
 // whose Update or LateUpdate is the default one leaves that list on its first call. Each list is
-// walked in the order the components were added. Everything here runs on the main thread.
+// walked in the order the components were added. A component may also pause its Update for a
+// while (see Component::pauseUpdate); the scene then keeps it out of the walk until it resumes or
+// its wake-up time comes. Everything here runs on the main thread.
 class Scene {
 public:
     Scene() = default;
@@ -90,13 +92,25 @@ private:
         bool isObject = true;
         double due = 0.0;
     };
+    struct Wake {
+        double due = 0.0;
+        std::uint64_t order = 0;  // among those due at once, the order they were added in
+        ObjectId id;
+        std::uint32_t stamp = 0;  // the component's pause stamp when asked for
+    };
 
     void registerComponent(Component& component);
     // A component became live: it waits to start, or goes back into the update lists.
     void noteLive(Component& component);
+    void wakeAt(Component& component, double gameTime);
+    // Resumes the paused components whose wake-up is due at this tick's time.
+    void wakeDue();
+    // Takes the torn components out of the list of all; the list keeps registration order.
+    void dropTornComponents();
     // Takes stale entries out of the update lists and merges in those waiting to join.
     void refreshTickLists();
     static bool byOrder(const Component* a, const Component* b);
+    static bool wakesLater(const Wake& a, const Wake& b);
     std::vector<std::unique_ptr<GameObject>>& siblingsOf(GameObject* parent);
     // Depth-first over active objects, in scene order.
     GameObject* findFirst(const std::function<bool(const GameObject&)>& match) const;
@@ -120,6 +134,9 @@ private:
     bool staleEntries_ = false;  // an update-list entry may have stopped being live
     std::vector<PendingDestroy> pending_;
     std::vector<PendingDestroy> due_;
+    std::vector<Wake> wakes_;  // a min-heap on (due, order)
+    std::vector<Component*> torn_;  // components torn down since the last collection
+    bool tornListed_ = false;  // one of those was in an update list or waiting to start
     double now_ = 0.0;
     float delta_ = 0.0F;
     bool anyTorn_ = false;  // something was torn down since the last collection

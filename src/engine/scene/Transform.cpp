@@ -2,8 +2,6 @@
 
 #include "engine/scene/GameObject.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <cmath>
 
 namespace engine {
@@ -89,9 +87,11 @@ void Transform::refresh() const {
 }
 
 glm::mat4 Transform::localMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0F), localPosition_);
-    m *= glm::mat4_cast(localRotation_);
-    return glm::scale(m, localScale_);
+    // Translation * rotation * scale written out: the rotation's columns scaled, the position
+    // beside them; the very values the three matrix products give, without the products.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    return {glm::vec4(r[0] * localScale_.x, 0.0F), glm::vec4(r[1] * localScale_.y, 0.0F),
+            glm::vec4(r[2] * localScale_.z, 0.0F), glm::vec4(localPosition_, 1.0F)};
 }
 
 glm::mat4 Transform::localToWorldMatrix() const { return fresh().world_; }

@@ -21,10 +21,11 @@ glm::vec3 mixExact(glm::vec3 a, glm::vec3 b, float e) { return a * (1.0F - e) + 
 // moves) or kill its own tween. It is put back unless the tween died or got a new callback meanwhile.
 template <class Slots, class Member, class... Args>
 void callKept(Slots& slots, std::size_t index, Member member, Args... args) {
+    // Most tweens have no such callback: nothing to move out and back.
+    if (!(slots[index].*member)) return;
     const std::uint32_t generation = slots[index].generation;
     auto fn = std::move(slots[index].*member);
     slots[index].*member = nullptr;
-    if (!fn) return;
     fn(args...);
     auto& s = slots[index];
     if (s.live && s.generation == generation && !(s.*member)) s.*member = std::move(fn);

@@ -102,6 +102,25 @@ TEST_F(RailCameraTest, PathPositionIsClampedAndMovesTheCameraAtOnce) {
     }
 }
 
+TEST_F(RailCameraTest, ARailChangedUnderAStillCameraMovesItOnTheNextLateUpdate) {
+    camera_->setPathPosition(0.5F);
+    tick(scene_, time_);
+    expectNear(camera_->transform().position(), {0, 3, -2});
+    const struct {
+        std::vector<glm::vec3> rail;
+        engine::RailShape shape;
+        glm::vec3 at;
+    } cases[] = {{{{-4, 3, 0}, {0, 3, -6}, {4, 3, 0}}, engine::RailShape::Smooth, {0, 3, -6}},
+                 {{{0, 0, 0}, {0, 0, 10}}, engine::RailShape::Smooth, {0, 0, 5}},
+                 {{{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}, engine::RailShape::Straight, {10, 0, 0}}};
+    for (const auto& c : cases) {
+        camera_->settings.rail = c.rail;
+        camera_->settings.shape = c.shape;
+        tick(scene_, time_);
+        expectNear(camera_->transform().position(), c.at);
+    }
+}
+
 TEST_F(RailCameraTest, TurnsTowardsItsTargetEachLateUpdateAndKeepsItsRotationWithout) {
     engine::GameObject& boss = scene_.createObject("Boss");
     boss.transform().setPosition({4, 3, 10});

@@ -127,6 +127,111 @@ TEST(SceneLifecycle, ADisabledComponentUpdatesAgainOnceEnabledAndAnInactiveOneNe
     EXPECT_EQ(never.updates, 0);
 }
 
+// Pauses its own Update as told, and counts the Updates it gets.
+struct Napper : engine::Component {
+    explicit Napper(std::vector<std::string>* journal = nullptr, std::string tag = "n") : log(journal), id(std::move(tag)) {}
+    void Update() override {
+        ++updates;
+        if (log != nullptr) log->push_back(id + ":Update");
+        if (napUntil > 0.0) {
+            pauseUpdateUntil(napUntil);
+            napUntil = 0.0;
+        } else if (napNow) {
+            pauseUpdate();
+            napNow = false;
+        }
+    }
+    void wake() { resumeUpdate(); }
+    bool paused() const { return updatePaused(); }
+    std::vector<std::string>* log;
+    std::string id;
+    int updates = 0;
+    bool napNow = false;
+    double napUntil = 0.0;
+};
+
+TEST(SceneLifecycle, APausedComponentGetsNoUpdateUntilResumedInItsOwnPlace) {
+    std::vector<std::string> log;
+    Scene scene;
+    double t = 0;
+    auto& a = scene.createObject("a").addComponent<Napper>(&log, "a");
+    scene.createObject("b").addComponent<Napper>(&log, "b");
+    tick(scene, t);
+    a.napNow = true;
+    tick(scene, t);
+    log.clear();
+    for (int i = 0; i < 3; ++i) tick(scene, t);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:Update", "b:Update", "b:Update"}));
+    EXPECT_TRUE(a.paused());
+    a.wake();
+    log.clear();
+    tick(scene, t);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Update", "b:Update"}));
+}
+
+TEST(SceneLifecycle, AWakeUpComesAtTheFirstTickThatReachesItsTimeAndAStaleOneIsIgnored) {
+    Scene scene;
+    double t = 0;
+    const float dt = 0.25F;
+    auto& sleeper = scene.createObject("sleeper").addComponent<Napper>();
+    auto& early = scene.createObject("early").addComponent<Napper>();
+    tick(scene, t, dt);  // t = 0.25
+    sleeper.napUntil = 1.0;
+    early.napUntil = 1.0;
+    tick(scene, t, dt);  // 0.5: both nap until 1.0
+    tick(scene, t, dt);  // 0.75
+    EXPECT_EQ(sleeper.updates, 2);
+    // Woken by hand, then told to nap for good: the old wake-up must not bring it back.
+    early.wake();
+    early.napNow = true;
+    tick(scene, t, dt);  // 1.0: the sleeper is due
+    EXPECT_EQ(sleeper.updates, 3);
+    EXPECT_EQ(early.updates, 3);
+    for (int i = 0; i < 4; ++i) tick(scene, t, dt);
+    EXPECT_EQ(sleeper.updates, 7);
+    EXPECT_EQ(early.updates, 3);
+    EXPECT_TRUE(early.paused());
+}
+
+TEST(SceneLifecycle, APausedComponentStaysPausedAcrossDeactivationAndItsDestructionForgetsTheWakeUp) {
+    Scene scene;
+    double t = 0;
+    GameObject& holder = scene.createObject("holder");
+    auto& napper = holder.addComponent<Napper>();
+    auto& doomed = scene.createObject("doomed").addComponent<Napper>();
+    tick(scene, t);
+    napper.napNow = true;
+    doomed.napUntil = t + 0.05;
+    tick(scene, t);
+    holder.setActive(false);
+    holder.setActive(true);
+    scene.destroy(doomed.gameObject());
+    for (int i = 0; i < 6; ++i) tick(scene, t);
+    EXPECT_EQ(napper.updates, 2);
+    EXPECT_EQ(scene.componentCount(), 1U);
+    napper.wake();
+    tick(scene, t);
+    EXPECT_EQ(napper.updates, 3);
+}
+
+TEST(SceneLifecycle, AFewDestroyedAmongManyLeaveTheRestInTheirOrder) {
+    Scene scene;
+    double t = 0;
+    std::vector<Counter*> all;
+    for (int i = 0; i < 200; ++i) all.push_back(&scene.createObject("c").addComponent<Counter>());
+    tick(scene, t);
+    for (int i : {0, 57, 58, 120, 199}) scene.destroy(*all[static_cast<std::size_t>(i)]);
+    tick(scene, t);
+    ASSERT_EQ(scene.componentCount(), 195U);
+    std::vector<Counter*> left = scene.findObjectsOfType<Counter>();
+    std::vector<Counter*> expected;
+    for (int i = 0; i < 200; ++i) {
+        if (i != 0 && i != 57 && i != 58 && i != 120 && i != 199) expected.push_back(all[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(left, expected);
+    for (Counter* c : left) EXPECT_EQ(c->updates, 2);
+}
+
 // A component that adds another component and asks for destruction from inside Update.
 struct Spawner : engine::Component {
     explicit Spawner(std::vector<std::string>& journal) : log(journal) {}

@@ -114,4 +114,28 @@ TEST(TransformHierarchy, ACachedWorldPoseFollowsEveryChangeAboveIt) {
     EXPECT_EQ(leaf.transform().poseVersion(), still);
 }
 
+// Setting a world position goes through the parent's inverse, which is kept between uses.
+TEST(TransformHierarchy, AWorldPositionSetUnderAParentFollowsEveryChangeOfIt) {
+    engine::Scene scene;
+    engine::GameObject& root = scene.createObject("root");
+    engine::GameObject& holder = scene.createObject("holder", &root);
+    engine::GameObject& leaf = scene.createObject("leaf", &holder);
+    const struct {
+        void (*change)(engine::GameObject& root, engine::GameObject& holder);
+        glm::vec3 local;  // of {1, 2, 3} set as the world position afterwards
+    } cases[] = {
+        {[](engine::GameObject&, engine::GameObject&) {}, {1, 2, 3}},
+        {[](engine::GameObject& r, engine::GameObject&) { r.transform().setLocalPosition({1, 0, 0}); }, {0, 2, 3}},
+        {[](engine::GameObject&, engine::GameObject& h) { h.transform().setLocalScale(glm::vec3(2.0F)); }, {0, 1, 1.5F}},
+        {[](engine::GameObject&, engine::GameObject& h) { h.transform().setLocalEulerAngles({0, 90, 0}); }, {-1.5F, 1, 0}},
+        {[](engine::GameObject& r, engine::GameObject&) { r.transform().setLocalPosition({0, 0, 0}); }, {-1.5F, 1, 0.5F}},
+    };
+    for (const auto& c : cases) {
+        c.change(root, holder);
+        leaf.transform().setPosition({1, 2, 3});
+        expectNear(leaf.transform().localPosition(), c.local);
+        expectNear(leaf.transform().position(), {1, 2, 3});
+    }
+}
+
 }  // namespace
