@@ -9,7 +9,18 @@
 
 #include <fmt/format.h>
 
+#include <thread>
+
 std::unique_ptr<GameSession> GameSession::start(const Options& options, std::string& error) {
+    // The module files are read and checked beside the opening of the data folder, its log, store
+    // and settings, which need none of them; the scene does. Declared first, the result outlives
+    // the reader, which every return below waits for.
+    ModuleLoader::Result modules;
+    std::string modulesError;
+    bool modulesRead = false;
+    std::jthread reader([&modules, &modulesError, &modulesRead] {
+        modulesRead = ModuleLoader::loadAll(ModuleLoader::assetsFolder() / "modules", modules, modulesError);
+    });
     engine::Log::setConsoleLevel(options.consoleLogLevel);
     if (!engine::DataFolder::prepare(options.dataDir, error)) return nullptr;
     std::string logError;
@@ -32,10 +43,13 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     zentro::sdk::AppConfig::setCurrent(config);
 
     std::unique_ptr<GameSession> session(new GameSession());
-    if (!ModuleLoader::loadAll(ModuleLoader::assetsFolder() / "modules", session->modules_, error)) {
+    reader.join();
+    if (!modulesRead) {
+        error = modulesError;
         engine::Log::closeFile();
         return nullptr;
     }
+    session->modules_ = std::move(modules);
     engine::Runtime& rt = session->runtime_;
     rt.random().seed(options.seed);
     session->seed_ = options.seed;
