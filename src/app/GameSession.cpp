@@ -69,9 +69,16 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
         // an allocation now and then in play.
         rt.setSoundDevice(std::make_unique<engine::NullSoundDevice>(0));
     }
-    const MainSceneBuilder::Options scene{.synthesizeSounds = sound, .modules = &session->modules_};
-    rt.scene().load([&scene](engine::Scene& s) { MainSceneBuilder::build(s, scene); });
+    session->synthesizeSounds_ = sound;
+    rt.scene().load([](engine::Scene& s) { MainSceneBuilder::buildServices(s); });
+    if (!options.gameAtFirstTick) session->buildGame();
     return session;
+}
+
+void GameSession::buildGame() {
+    if (gameBuilt_) return;
+    gameBuilt_ = true;
+    MainSceneBuilder::buildGame(runtime_.scene(), {.synthesizeSounds = synthesizeSounds_, .modules = &modules_});
 }
 
 void GameSession::advanceClock(double seconds) {
@@ -84,6 +91,7 @@ void GameSession::advanceClock(double seconds) {
 }
 
 void GameSession::tick() {
+    buildGame();
     advanceClock(engine::FrameClock::kTickSeconds);
     runtime_.tick();
 }

@@ -28,6 +28,10 @@ public:
         bool simulatedClock = false;
         // Read after the data folder's munchdash.json.
         std::optional<std::filesystem::path> configFile{};
+        // Builds the screens, player and level just before the first tick instead of at start: a
+        // run that quits untouched never makes them. The service objects are built at start either
+        // way, so the launch is counted and logged the same.
+        bool gameAtFirstTick = false;
     };
 
     // Returns null with a one-line reason when the data folder, the store or the game's data files
@@ -41,6 +45,9 @@ public:
     // One tick of play at the fixed step; a simulated clock first moves on by the tick's length of
     // real time.
     void tick();
+    // Builds what waits for the first tick, if anything does: a caller that looks at the game
+    // before ticking calls it first.
+    void buildGame();
 
 private:
     GameSession() = default;
@@ -48,6 +55,8 @@ private:
 
     engine::Runtime runtime_;
     ModuleLoader::Result modules_;
+    bool synthesizeSounds_ = false;
+    bool gameBuilt_ = false;
     engine::ManualWallClock* simulatedClock_ = nullptr;
     std::uint64_t seed_ = 0;
     double clockCarryMs_ = 0.0;

@@ -36,6 +36,8 @@ HeadlessRunner::Result HeadlessRunner::run(GameSession& session, const Options& 
         if (bot != nullptr && options.levels && static_cast<std::uint64_t>(bot->levelsPlayed()) >= *options.levels) break;
         auto before = Clock::now();
         if (bot != nullptr) {
+            // The bot looks at the game before the tick that would build it.
+            session.buildGame();
             bot->beforeTick();
             const auto looked = Clock::now();
             botCosts.add(std::chrono::duration<double, std::micro>(looked - before).count());
@@ -65,7 +67,13 @@ nlohmann::ordered_json HeadlessRunner::report(const Result& r, const AutoplayBot
     j["wall_seconds"] = r.wallSeconds;
     j["tick_us"] = {{"mean", r.tickMeanMicros}, {"p50", r.tickP50Micros}, {"p99", r.tickP99Micros}, {"max", r.tickMaxMicros}};
     if (bot != nullptr) j["bot_us"] = {{"mean", r.botMeanMicros}, {"p99", r.botP99Micros}, {"max", r.botMaxMicros}};
-    const GameManager* game = GameManager::Instance();
+    // Looked for, not asked for: a run that quit before its first tick has no game built, and
+    // GameManager::Instance() would make one to answer.
+    const GameManager* game = nullptr;
+    if (engine::Runtime* rt = engine::Runtime::currentOrNull()) {
+        const auto found = rt->scene().findObjectsOfType<GameManager>();
+        if (!found.empty()) game = found.front();
+    }
     j["state"] = stateName(game != nullptr ? game->gameStates : GameStates::Menu);
     j["level"] = static_cast<int>(GameRes::Level);
     j["gold"] = static_cast<int>(GameRes::Gold);

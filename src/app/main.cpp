@@ -90,6 +90,9 @@ int main(int argc, char** argv) {
     // A screen opened directly is played on to the moment worth looking at in ticks, not in
     // seconds of waiting: its clock follows the ticks, in the window too.
     options.simulatedClock = cmd.headless || cmd.screen.has_value();
+    // A window draws the game from its first frame, and a screen opened directly is looked at at
+    // once; a headless run has nothing to show before it ticks.
+    options.gameAtFirstTick = cmd.headless && !cmd.screen;
     options.configFile = cmd.config;
     options.consoleLogLevel = cmd.consoleLogLevel;
     auto session = GameSession::start(options, error);
