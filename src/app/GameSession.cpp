@@ -13,14 +13,16 @@
 
 std::unique_ptr<GameSession> GameSession::start(const Options& options, std::string& error) {
     // The module files are read and checked beside the opening of the data folder, its log, store
-    // and settings, which need none of them; the scene does. Declared first, the result outlives
-    // the reader, which every return below waits for.
+    // and settings, which need none of them; the game's scene does, and one built at the first tick
+    // reads them then. Declared first, the result outlives the reader, which every return below
+    // waits for.
     ModuleLoader::Result modules;
     std::string modulesError;
     bool modulesRead = false;
-    std::jthread reader([&modules, &modulesError, &modulesRead] {
-        modulesRead = ModuleLoader::loadAll(ModuleLoader::assetsFolder() / "modules", modules, modulesError);
-    });
+    std::jthread reader;
+    if (!options.gameAtFirstTick) {
+        reader = std::jthread([&modules, &modulesError, &modulesRead] { modulesRead = loadModules(modules, modulesError); });
+    }
     engine::Log::setConsoleLevel(options.consoleLogLevel);
     if (!engine::DataFolder::prepare(options.dataDir, error)) return nullptr;
     std::string logError;
@@ -43,13 +45,16 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     zentro::sdk::AppConfig::setCurrent(config);
 
     std::unique_ptr<GameSession> session(new GameSession());
-    reader.join();
-    if (!modulesRead) {
-        error = modulesError;
-        engine::Log::closeFile();
-        return nullptr;
+    if (reader.joinable()) {
+        reader.join();
+        if (!modulesRead) {
+            error = modulesError;
+            engine::Log::closeFile();
+            return nullptr;
+        }
+        session->modules_ = std::move(modules);
+        session->modulesRead_ = true;
     }
-    session->modules_ = std::move(modules);
     engine::Runtime& rt = session->runtime_;
     rt.random().seed(options.seed);
     session->seed_ = options.seed;
@@ -71,14 +76,22 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     }
     session->synthesizeSounds_ = sound;
     rt.scene().load([](engine::Scene& s) { MainSceneBuilder::buildServices(s); });
-    if (!options.gameAtFirstTick) session->buildGame();
+    // The modules are in hand: nothing can fail.
+    if (!options.gameAtFirstTick) session->buildGame(error);
     return session;
 }
 
-void GameSession::buildGame() {
-    if (gameBuilt_) return;
+bool GameSession::loadModules(ModuleLoader::Result& modules, std::string& error) {
+    return ModuleLoader::loadAll(ModuleLoader::assetsFolder() / "modules", modules, error);
+}
+
+bool GameSession::buildGame(std::string& error) {
+    if (gameBuilt_) return true;
+    if (!modulesRead_ && !loadModules(modules_, error)) return false;
+    modulesRead_ = true;
     gameBuilt_ = true;
     MainSceneBuilder::buildGame(runtime_.scene(), {.synthesizeSounds = synthesizeSounds_, .modules = &modules_});
+    return true;
 }
 
 void GameSession::advanceClock(double seconds) {
@@ -91,7 +104,13 @@ void GameSession::advanceClock(double seconds) {
 }
 
 void GameSession::tick() {
-    buildGame();
+    if (!gameBuilt_) {
+        std::string error;
+        if (!buildGame(error)) {
+            engine::Log::error("{}", error);
+            return;
+        }
+    }
     advanceClock(engine::FrameClock::kTickSeconds);
     runtime_.tick();
 }

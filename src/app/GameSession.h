@@ -28,8 +28,9 @@ public:
         bool simulatedClock = false;
         // Read after the data folder's munchdash.json.
         std::optional<std::filesystem::path> configFile{};
-        // Builds the screens, player and level just before the first tick instead of at start: a
-        // run that quits untouched never makes them. The service objects are built at start either
+        // Reads the track modules and builds the screens, player and level just before the first
+        // tick instead of at start: a run that quits untouched never makes them, and a bad module
+        // file stops the run there (see buildGame). The service objects are built at start either
         // way, so the launch is counted and logged the same.
         bool gameAtFirstTick = false;
     };
@@ -43,18 +44,21 @@ public:
     // The run's seed: the game's random source and the bot both start from it.
     std::uint64_t seed() const { return seed_; }
     // One tick of play at the fixed step; a simulated clock first moves on by the tick's length of
-    // real time.
+    // real time. Does nothing, and logs why, in a session whose game could not be built.
     void tick();
-    // Builds what waits for the first tick, if anything does: a caller that looks at the game
-    // before ticking calls it first.
-    void buildGame();
+    // Builds what waits for the first tick, if anything does; false with the one-line reason when
+    // a track module file is bad, and then nothing is built. A caller that looks at the game before
+    // ticking, or that must hear of a bad file, calls it first.
+    bool buildGame(std::string& error);
 
 private:
     GameSession() = default;
     void advanceClock(double seconds);
+    static bool loadModules(ModuleLoader::Result& modules, std::string& error);
 
     engine::Runtime runtime_;
     ModuleLoader::Result modules_;
+    bool modulesRead_ = false;
     bool synthesizeSounds_ = false;
     bool gameBuilt_ = false;
     engine::ManualWallClock* simulatedClock_ = nullptr;

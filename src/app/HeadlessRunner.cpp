@@ -30,14 +30,19 @@ HeadlessRunner::Result HeadlessRunner::run(GameSession& session, const Options& 
     // A run may be told to last a very long time: its cost figures take the same memory whatever its length.
     engine::TickHistogram costs;
     engine::TickHistogram botCosts;
+    const auto played = [&] {
+        return bot != nullptr && options.levels && static_cast<std::uint64_t>(bot->levelsPlayed()) >= *options.levels;
+    };
+    Result r;
+    // Built before the clock starts, so that neither the tick's figures nor the bot's count it,
+    // and before the bot's first look at the game.
+    if (frames > 0 && !played() && !session.buildGame(r.error)) return r;
     const auto start = Clock::now();
     std::uint64_t i = 0;
     for (; i < frames; ++i) {
-        if (bot != nullptr && options.levels && static_cast<std::uint64_t>(bot->levelsPlayed()) >= *options.levels) break;
+        if (played()) break;
         auto before = Clock::now();
         if (bot != nullptr) {
-            // The bot looks at the game before the tick that would build it.
-            session.buildGame();
             bot->beforeTick();
             const auto looked = Clock::now();
             botCosts.add(std::chrono::duration<double, std::micro>(looked - before).count());
@@ -46,7 +51,6 @@ HeadlessRunner::Result HeadlessRunner::run(GameSession& session, const Options& 
         session.tick();
         costs.add(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
     }
-    Result r;
     r.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     r.frames = i;
     r.simulatedSeconds = rt.clock().time();

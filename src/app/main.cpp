@@ -127,6 +127,10 @@ int main(int argc, char** argv) {
     run.frames = cmd.headlessFrames();
     run.levels = cmd.levels;
     const HeadlessRunner::Result result = HeadlessRunner::run(*session, run, bot ? &*bot : nullptr);
+    if (!result.error.empty()) {
+        fmt::print(stderr, "munchdash: {}\n", result.error);
+        return 1;
+    }
     if (cmd.reportJson) fmt::print("{}\n", HeadlessRunner::report(result, bot ? &*bot : nullptr, &coins).dump(2));
     return 0;
 }
