@@ -76,7 +76,7 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     }
     session->synthesizeSounds_ = sound;
     rt.scene().load([](engine::Scene& s) { MainSceneBuilder::buildServices(s); });
-    // The modules are in hand: nothing can fail.
+    // With the modules in hand this cannot fail.
     if (!options.gameAtFirstTick) session->buildGame(error);
     return session;
 }

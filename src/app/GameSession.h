@@ -36,7 +36,7 @@ public:
     };
 
     // Returns null with a one-line reason when the data folder, the store or the game's data files
-    // cannot be used.
+    // cannot be used (the track modules only when the game is built at start).
     static std::unique_ptr<GameSession> start(const Options& options, std::string& error);
     ~GameSession();
 

@@ -48,10 +48,10 @@ constexpr int kBusyTimeoutMs = 5;
 // When the store closes no tick is waiting, and a value given up then is lost for good.
 constexpr int kCloseBusyTimeoutMs = 1000;
 // Every open reads the whole write-ahead log back to rebuild its index, some 3 µs a page: a log
-// left to grow to SQLite's own checkpoint at a thousand pages made that most of an empty run's
-// start. Past this many pages the close folds the log into the file and empties it, two syncs of
-// the disk and one more at the next first write; an empty run adds about two pages, so that is
-// once in some sixty quits, and no open reads more than half a megabyte.
+// left to grow to SQLite's own checkpoint at a thousand pages would make that the largest part of
+// an empty run's start. Past this many pages the close folds the log into the file and empties
+// it, two syncs of the disk and one more at the next first write; an empty run adds about two
+// pages, so that is once in some sixty quits, and no open reads more than half a megabyte.
 constexpr int kCloseCheckpointPages = 128;
 // SQLite's own threshold for folding the log in during play, which a commit hook of our own replaces.
 constexpr int kPlayCheckpointPages = 1000;
