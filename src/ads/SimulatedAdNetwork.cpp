@@ -11,10 +11,10 @@ SimulatedAdNetwork::SimulatedAdNetwork(std::uint64_t seed, Listener listener)
     behaviour_[AdFormat::Interstitial] = {};
     behaviour_[AdFormat::Rewarded] = {};
     behaviour_[AdFormat::Native] = {};
-    worker_ = std::thread([this] { run(); });
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
+    if (!worker_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -173,6 +173,8 @@ void SimulatedAdNetwork::advance(double seconds) {
         if (apply(event)) due.push_back(event);
     }
     if (due.empty()) return;
+    // Started with the first event to tell: a run that quits before any is due starts no thread.
+    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
     std::unique_lock lock(mutex_);
     for (const Event& e : due) outbox_.push_back(e);
     pushed_ += due.size();

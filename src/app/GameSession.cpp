@@ -9,7 +9,20 @@
 
 #include <fmt/format.h>
 
+#include <thread>
+
 std::unique_ptr<GameSession> GameSession::start(const Options& options, std::string& error) {
+    // The module files are read and checked beside the opening of the data folder, its log, store
+    // and settings, which need none of them; the game's scene does, and one built at the first tick
+    // reads them then. Declared first, the result outlives the reader, which every return below
+    // waits for.
+    ModuleLoader::Result modules;
+    std::string modulesError;
+    bool modulesRead = false;
+    std::jthread reader;
+    if (!options.gameAtFirstTick) {
+        reader = std::jthread([&modules, &modulesError, &modulesRead] { modulesRead = loadModules(modules, modulesError); });
+    }
     engine::Log::setConsoleLevel(options.consoleLogLevel);
     if (!engine::DataFolder::prepare(options.dataDir, error)) return nullptr;
     std::string logError;
@@ -32,9 +45,15 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     zentro::sdk::AppConfig::setCurrent(config);
 
     std::unique_ptr<GameSession> session(new GameSession());
-    if (!ModuleLoader::loadAll(ModuleLoader::assetsFolder() / "modules", session->modules_, error)) {
-        engine::Log::closeFile();
-        return nullptr;
+    if (reader.joinable()) {
+        reader.join();
+        if (!modulesRead) {
+            error = modulesError;
+            engine::Log::closeFile();
+            return nullptr;
+        }
+        session->modules_ = std::move(modules);
+        session->modulesRead_ = true;
     }
     engine::Runtime& rt = session->runtime_;
     rt.random().seed(options.seed);
@@ -55,9 +74,24 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
         // an allocation now and then in play.
         rt.setSoundDevice(std::make_unique<engine::NullSoundDevice>(0));
     }
-    const MainSceneBuilder::Options scene{.synthesizeSounds = sound, .modules = &session->modules_};
-    rt.scene().load([&scene](engine::Scene& s) { MainSceneBuilder::build(s, scene); });
+    session->synthesizeSounds_ = sound;
+    rt.scene().load([](engine::Scene& s) { MainSceneBuilder::buildServices(s); });
+    // With the modules in hand this cannot fail.
+    if (!options.gameAtFirstTick) session->buildGame(error);
     return session;
+}
+
+bool GameSession::loadModules(ModuleLoader::Result& modules, std::string& error) {
+    return ModuleLoader::loadAll(ModuleLoader::assetsFolder() / "modules", modules, error);
+}
+
+bool GameSession::buildGame(std::string& error) {
+    if (gameBuilt_) return true;
+    if (!modulesRead_ && !loadModules(modules_, error)) return false;
+    modulesRead_ = true;
+    gameBuilt_ = true;
+    MainSceneBuilder::buildGame(runtime_.scene(), {.synthesizeSounds = synthesizeSounds_, .modules = &modules_});
+    return true;
 }
 
 void GameSession::advanceClock(double seconds) {
@@ -70,6 +104,13 @@ void GameSession::advanceClock(double seconds) {
 }
 
 void GameSession::tick() {
+    if (!gameBuilt_) {
+        std::string error;
+        if (!buildGame(error)) {
+            engine::Log::error("{}", error);
+            return;
+        }
+    }
     advanceClock(engine::FrameClock::kTickSeconds);
     runtime_.tick();
 }

@@ -28,10 +28,15 @@ public:
         bool simulatedClock = false;
         // Read after the data folder's munchdash.json.
         std::optional<std::filesystem::path> configFile{};
+        // Reads the track modules and builds the screens, player and level just before the first
+        // tick instead of at start: a run that quits untouched never makes them, and a bad module
+        // file stops the run there (see buildGame). The service objects are built at start either
+        // way, so the launch is counted and logged the same.
+        bool gameAtFirstTick = false;
     };
 
     // Returns null with a one-line reason when the data folder, the store or the game's data files
-    // cannot be used.
+    // cannot be used (the track modules only when the game is built at start).
     static std::unique_ptr<GameSession> start(const Options& options, std::string& error);
     ~GameSession();
 
@@ -39,15 +44,23 @@ public:
     // The run's seed: the game's random source and the bot both start from it.
     std::uint64_t seed() const { return seed_; }
     // One tick of play at the fixed step; a simulated clock first moves on by the tick's length of
-    // real time.
+    // real time. Does nothing, and logs why, in a session whose game could not be built.
     void tick();
+    // Builds what waits for the first tick, if anything does; false with the one-line reason when
+    // a track module file is bad, and then nothing is built. A caller that looks at the game before
+    // ticking, or that must hear of a bad file, calls it first.
+    bool buildGame(std::string& error);
 
 private:
     GameSession() = default;
     void advanceClock(double seconds);
+    static bool loadModules(ModuleLoader::Result& modules, std::string& error);
 
     engine::Runtime runtime_;
     ModuleLoader::Result modules_;
+    bool modulesRead_ = false;
+    bool synthesizeSounds_ = false;
+    bool gameBuilt_ = false;
     engine::ManualWallClock* simulatedClock_ = nullptr;
     std::uint64_t seed_ = 0;
     double clockCarryMs_ = 0.0;

@@ -30,10 +30,17 @@ HeadlessRunner::Result HeadlessRunner::run(GameSession& session, const Options& 
     // A run may be told to last a very long time: its cost figures take the same memory whatever its length.
     engine::TickHistogram costs;
     engine::TickHistogram botCosts;
+    const auto played = [&] {
+        return bot != nullptr && options.levels && static_cast<std::uint64_t>(bot->levelsPlayed()) >= *options.levels;
+    };
+    Result r;
+    // Built before the clock starts, so that neither the tick's figures nor the bot's count it,
+    // and before the bot's first look at the game.
+    if (frames > 0 && !played() && !session.buildGame(r.error)) return r;
     const auto start = Clock::now();
     std::uint64_t i = 0;
     for (; i < frames; ++i) {
-        if (bot != nullptr && options.levels && static_cast<std::uint64_t>(bot->levelsPlayed()) >= *options.levels) break;
+        if (played()) break;
         auto before = Clock::now();
         if (bot != nullptr) {
             bot->beforeTick();
@@ -44,7 +51,6 @@ HeadlessRunner::Result HeadlessRunner::run(GameSession& session, const Options& 
         session.tick();
         costs.add(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
     }
-    Result r;
     r.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     r.frames = i;
     r.simulatedSeconds = rt.clock().time();
@@ -65,7 +71,13 @@ nlohmann::ordered_json HeadlessRunner::report(const Result& r, const AutoplayBot
     j["wall_seconds"] = r.wallSeconds;
     j["tick_us"] = {{"mean", r.tickMeanMicros}, {"p50", r.tickP50Micros}, {"p99", r.tickP99Micros}, {"max", r.tickMaxMicros}};
     if (bot != nullptr) j["bot_us"] = {{"mean", r.botMeanMicros}, {"p99", r.botP99Micros}, {"max", r.botMaxMicros}};
-    const GameManager* game = GameManager::Instance();
+    // Looked for, not asked for: a run that quit before its first tick has no game built, and
+    // GameManager::Instance() would make one to answer.
+    const GameManager* game = nullptr;
+    if (engine::Runtime* rt = engine::Runtime::currentOrNull()) {
+        const auto found = rt->scene().findObjectsOfType<GameManager>();
+        if (!found.empty()) game = found.front();
+    }
     j["state"] = stateName(game != nullptr ? game->gameStates : GameStates::Menu);
     j["level"] = static_cast<int>(GameRes::Level);
     j["gold"] = static_cast<int>(GameRes::Gold);

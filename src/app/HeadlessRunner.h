@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class GameSession;
 
@@ -27,6 +28,8 @@ public:
         double botMeanMicros = 0.0;
         double botP99Micros = 0.0;
         double botMaxMicros = 0.0;
+        // Why no tick ran: the game could not be built (a bad track module file). Empty otherwise.
+        std::string error;
     };
 
     struct Options {

@@ -100,6 +100,9 @@ int main(int argc, char** argv) {
     // A screen opened directly is played on to the moment worth looking at in ticks, not in
     // seconds of waiting: its clock follows the ticks, in the window too.
     options.simulatedClock = cmd.headless || cmd.screen.has_value();
+    // A window draws the game from its first frame, and a screen opened directly is looked at at
+    // once; a headless run has nothing to show before it ticks.
+    options.gameAtFirstTick = cmd.headless && !cmd.screen;
     options.configFile = cmd.config;
     options.consoleLogLevel = cmd.consoleLogLevel;
 #if MUNCHDASH_WINDOW
@@ -135,6 +138,10 @@ int main(int argc, char** argv) {
     run.frames = cmd.headlessFrames();
     run.levels = cmd.levels;
     const HeadlessRunner::Result result = HeadlessRunner::run(*session, run, bot ? &*bot : nullptr);
+    if (!result.error.empty()) {
+        fmt::print(stderr, "munchdash: {}\n", result.error);
+        return 1;
+    }
     if (cmd.reportJson) fmt::print("{}\n", HeadlessRunner::report(result, bot ? &*bot : nullptr, &coins).dump(2));
     return 0;
 }

@@ -303,6 +303,11 @@ GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
 }  // namespace
 
 void MainSceneBuilder::build(engine::Scene& scene, const Options& options) {
+    buildServices(scene);
+    buildGame(scene, options);
+}
+
+void MainSceneBuilder::buildServices(engine::Scene& scene) {
     project::defineLayers();
     project::definePhysicsPairs(engine::Runtime::current().physics());
     SkinPieces::registerModels();
@@ -318,14 +323,16 @@ void MainSceneBuilder::build(engine::Scene& scene, const Options& options) {
     scene.createObject("AdsHelper").addComponent<zentro::sdk::AdsHelper>();
     scene.createObject("SDKManager").addComponent<zentro::sdk::SDKManager>();
     scene.createObject(zentro::sdk::MyAdsHelperBridge::kObjectName).addComponent<zentro::sdk::MyAdsHelperBridge>();
-    auto& helper = scene.createObject("GameHelper").addComponent<zentro::sdk::GameHelper>();
+    scene.createObject("GameHelper").addComponent<zentro::sdk::GameHelper>();
     scene.createObject("FIRhelper").addComponent<zentro::sdk::FIRhelper>();
+}
 
+void MainSceneBuilder::buildGame(engine::Scene& scene, const Options& options) {
     // Everything is built switched off and woken up in a fixed order, so every component sees its
     // references set before its Awake and the screens exist before the controllers reach for them.
     UIController* ui = nullptr;
     GameObject& canvas = buildCanvas(scene, ui);
-    helper.updateGameController = Handle<zentro::sdk::UpdateGameController>(canvas.transform().find("UpdatePanel/UpdateGame")->gameObject().getComponent<zentro::sdk::UpdateGameController>());
+    zentro::sdk::GameHelper::Instance()->updateGameController = Handle<zentro::sdk::UpdateGameController>(canvas.transform().find("UpdatePanel/UpdateGame")->gameObject().getComponent<zentro::sdk::UpdateGameController>());
 
     GameObject& camera = scene.createObject("Main Camera");
     camera.setActive(false);

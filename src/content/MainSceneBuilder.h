@@ -17,5 +17,11 @@ public:
         const ModuleLoader::Result* modules = nullptr;
     };
 
+    // Both parts below, in order.
     static void build(engine::Scene& scene, const Options& options);
+    // The service objects, which outlive scene loads and exist once: what a run does at start
+    // (counting the launch, asking the device side) happens in their Awake.
+    static void buildServices(engine::Scene& scene);
+    // The screens, camera, player, game root and level, once the services are in the scene.
+    static void buildGame(engine::Scene& scene, const Options& options);
 };

@@ -276,6 +276,10 @@ bool ModuleLoader::loadAll(const std::filesystem::path& folder, Result& out, std
     Result result;
     const std::pair<const char*, ModuleData::Kind> kinds[] = {
         {"start", ModuleData::Kind::Start}, {"regular", ModuleData::Kind::Regular}, {"bonus", ModuleData::Kind::Bonus}};
+    // Files are named from the module folder on ("modules/regular/01.json") wherever the game's
+    // data lies, by the path alone: resolving links to find that part would cost a system call per
+    // folder of the path, for each file.
+    const std::filesystem::path base = folder.has_filename() ? folder : folder.parent_path();
     for (auto [sub, kind] : kinds) {
         const auto dir = folder / sub;
         std::error_code ec;
@@ -291,7 +295,7 @@ bool ModuleLoader::loadAll(const std::filesystem::path& folder, Result& out, std
         auto& list = kind == ModuleData::Kind::Start ? result.start : kind == ModuleData::Kind::Regular ? result.regular : result.bonus;
         for (const auto& file : files) {
             std::string text;
-            const std::string name = std::filesystem::relative(file, folder.parent_path()).string();
+            const std::string name = (base.filename() / sub / file.filename()).string();
             if (!engine::readRegularFile(file, text, error)) {
                 error = fmt::format("{}: {}", name, error);
                 return false;

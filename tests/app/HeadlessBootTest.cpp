@@ -2,6 +2,7 @@
 #include "app/HeadlessRunner.h"
 #include "core/GameManager.h"
 #include "core/UIController.h"
+#include "engine/scene/Scene.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -133,6 +134,28 @@ TEST(HeadlessBoot, TheBotsCostIsReportedApartFromTheGamesTick) {
     const auto alone = HeadlessRunner::run(*session, {.frames = 20});
     EXPECT_EQ(alone.botMaxMicros, 0.0);
     EXPECT_FALSE(HeadlessRunner::report(alone).contains("bot_us"));
+}
+
+// A headless run that quits untouched never builds the screens, player and level; one that plays
+// builds them before the bot's first look and plays exactly as if they had been there from the start.
+TEST(HeadlessBoot, AGameBuiltAtTheFirstTickPlaysAsOneBuiltAtStart) {
+    const auto play = [](bool atFirstTick) {
+        TempDir dir;
+        std::string error;
+        auto session = GameSession::start({.dataDir = dir.path(), .seed = 3, .simulatedClock = true, .gameAtFirstTick = atFirstTick}, error);
+        EXPECT_NE(session, nullptr) << error;
+        if (!session) return nlohmann::ordered_json();
+        // Looked up by name: the game's singletons make themselves when asked for and missing.
+        const engine::Scene& scene = session->runtime().scene();
+        EXPECT_NE(scene.find("GameHelper"), nullptr);
+        EXPECT_EQ(scene.find("Canvas") == nullptr, atFirstTick);
+        AutoplayBot bot(session->runtime(), 3);
+        auto report = HeadlessRunner::report(HeadlessRunner::run(*session, {.frames = 2 * 7200, .levels = 2}, &bot), &bot);
+        EXPECT_NE(scene.find("Canvas"), nullptr);
+        for (const char* timing : {"wall_seconds", "tick_us", "bot_us"}) report.erase(timing);
+        return report;
+    };
+    EXPECT_EQ(play(true).dump(), play(false).dump());
 }
 
 // The reason goes back to the caller, which prints it; logging it as well showed it twice.

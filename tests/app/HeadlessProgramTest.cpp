@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -64,6 +66,26 @@ TEST(HeadlessProgram, LoadsTheHttpLibraryOnlyWhenARequestIsMade) {
     const std::string fetching = loadedLibraries(
         fmt::format("--headless --frames 2 --data-dir {} --config {}", dir.path().string(), config.string()));
     EXPECT_NE(fetching.find("libcurl"), std::string::npos) << fetching;
+}
+
+// The headless program reads the track modules for its first tick. Deliberately, a run told to
+// quit before it (--frames 0) reads none, so its start and quit cost nothing of theirs; one that
+// plays stops before its first tick with the file and the field, and writes no report.
+TEST(HeadlessProgram, ABadModuleFileStopsARunBeforeItsFirstTick) {
+    TempDir dir;
+    const auto modules = dir.path() / "assets" / "modules";
+    for (const char* sub : {"start", "regular", "bonus"}) std::filesystem::create_directories(modules / sub);
+    std::ofstream(modules / "regular" / "01.json") << R"({"length": 5})";
+    const auto run = [&dir](const char* frames) {
+        return runCommand(fmt::format("MUNCHDASH_ASSETS='{}' {} --headless --frames {} --report json --data-dir '{}' 2>&1",
+                                      (dir.path() / "assets").string(), headlessProgramPath().string(), frames,
+                                      (dir.path() / "data").string()));
+    };
+    const Outcome played = run("3");
+    EXPECT_EQ(played.status, 1) << played.out;
+    EXPECT_NE(played.out.find("munchdash: modules/regular/01.json: field 'length'"), std::string::npos) << played.out;
+    EXPECT_EQ(played.out.find("\"frames\""), std::string::npos) << played.out;
+    EXPECT_EQ(run("0").status, 0);
 }
 
 }  // namespace

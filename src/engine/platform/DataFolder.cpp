@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 namespace engine {
@@ -29,16 +31,13 @@ bool DataFolder::prepare(const std::filesystem::path& folder, std::string& error
         error = fmt::format("data folder {} is not a directory", folder.string());
         return false;
     }
-    // A probe file is the only reliable test: permission bits say nothing about read-only mounts.
-    const auto probe = folder / ".write-test";
-    {
-        std::ofstream out(probe);
-        if (!out || !(out << "ok") || !out.flush()) {
-            error = fmt::format("data folder {} is not writable", folder.string());
-            return false;
-        }
+    // The kernel answers for this process as a write would be judged: permission bits, access
+    // lists and read-only mounts alike (root passes the bits, and so it may write), without a file
+    // made and deleted in the folder at every start.
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        error = fmt::format("data folder {} is not writable", folder.string());
+        return false;
     }
-    std::filesystem::remove(probe, ec);
     return true;
 }
 

@@ -47,6 +47,14 @@ constexpr const char* kindOf() {
 constexpr int kBusyTimeoutMs = 5;
 // When the store closes no tick is waiting, and a value given up then is lost for good.
 constexpr int kCloseBusyTimeoutMs = 1000;
+// Every open reads the whole write-ahead log back to rebuild its index, some 3 µs a page: a log
+// left to grow to SQLite's own checkpoint at a thousand pages would make that the largest part of
+// an empty run's start. Past this many pages the close folds the log into the file and empties
+// it, two syncs of the disk and one more at the next first write; an empty run adds about two
+// pages, so that is once in some sixty quits, and no open reads more than half a megabyte.
+constexpr int kCloseCheckpointPages = 128;
+// SQLite's own threshold for folding the log in during play, which a commit hook of our own replaces.
+constexpr int kPlayCheckpointPages = 1000;
 
 // The statements are reset before the call returns, so SQLite never reads a bound buffer after its
 // owner is gone; that makes SQLITE_STATIC safe and saves a copy per call. An empty string_view may
@@ -100,6 +108,14 @@ int pragmaText(sqlite3* db, const char* sql, std::string& out) {
     }
     sqlite3_finalize(statement);
     return rc;
+}
+
+// Counts the log's pages after each commit, which SQLite tells only to a hook that also takes over
+// its checkpoint in play; the hook does that one as SQLite would.
+int afterCommit(void* pages, sqlite3* db, const char* schema, int logPages) {
+    *static_cast<int*>(pages) = logPages;
+    if (logPages >= kPlayCheckpointPages) sqlite3_wal_checkpoint(db, schema);
+    return SQLITE_OK;
 }
 
 bool isDamage(int rc) {
@@ -174,6 +190,11 @@ SettingsStore::~SettingsStore() {
         }
     }
     for (sqlite3_stmt* statement : {selectValue_, upsert_, selectKey_, selectKeys_}) sqlite3_finalize(statement);
+    if (logPages_ > kCloseCheckpointPages) {
+        // Another program reading the file keeps its pages in the log: then the log waits for a later close.
+        sqlite3_busy_timeout(db_, 0);
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
     sqlite3_close(db_);
 }
 
@@ -218,8 +239,8 @@ SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& 
     // Closing the last connection would checkpoint the log into the file and delete it: two syncs
     // of the disk at every quit, and a fresh log synced at the next start's first write, which
     // together took most of an empty run's start and quit; for a damaged file, a change to the
-    // very evidence we keep. The log stays instead: the next open reads it, and SQLite checkpoints
-    // it in play once it holds a thousand pages. What a commit promises is the same either way.
+    // very evidence we keep. The log stays instead, until it is long enough to slow the next open
+    // (see the destructor). What a commit promises is the same either way.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // The first statement reads the header, so "not a database" shows up here as well as in the
@@ -276,6 +297,7 @@ SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& 
     // The table exists now, so statements that do not compile mean a prefs table of another shape:
     // not a store this code can use, and as unusable as a damaged one.
     if (!store->prepareStatements(reason)) return OpenOutcome::Damaged;
+    sqlite3_wal_hook(db, afterCommit, &store->logPages_);
 
     out = std::move(store);
     return OpenOutcome::Opened;

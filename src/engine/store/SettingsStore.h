@@ -39,7 +39,7 @@ public:
     static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file, std::string& error);
 
     // Stores the values kept from a lock, waiting a little longer for it now that no tick waits;
-    // any still locked out are named in the log.
+    // any still locked out are named in the log. A long write-ahead log is folded into the file.
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -100,6 +100,8 @@ private:
     // Values locked out of the file, in the order they were first kept; few, as the game writes
     // only on events, so a walk finds one.
     std::vector<Kept> kept_;
+    // Pages in the write-ahead log after this connection's last commit, earlier runs' included.
+    int logPages_ = 0;
     // Guards the connection, its statements and the kept values: a bind/step/reset sequence must
     // not interleave with another thread's, which SQLite's own per-call locking would allow.
     mutable std::mutex mutex_;

@@ -1,5 +1,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,29 @@ TEST(DataFolder, CreatesNestedFoldersAndRefusesAFile) {
     EXPECT_FALSE(engine::DataFolder::prepare(dir / "file", error));
     EXPECT_NE(error.find("data folder"), std::string::npos) << error;
     std::filesystem::remove_all(dir);
+}
+
+TEST(DataFolder, AFolderThePlayerCannotWriteIsRefused) {
+    TempDir dir;
+    const auto shared = dir.path() / "shared";
+    const auto theirs = dir.path() / "theirs";
+    std::filesystem::create_directories(shared);
+    std::filesystem::create_directories(theirs);
+    ASSERT_TRUE(unprivileged::share(shared));
+    using std::filesystem::perms;
+    std::filesystem::permissions(theirs, perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+                                             perms::others_read | perms::others_exec);
+    // The "nobody" the test runs as when it is root must reach both through the folder above.
+    std::filesystem::permissions(dir.path(), perms::all);
+    const auto prepared = [](const std::filesystem::path& folder) {
+        return unprivileged::run([&folder] {
+            std::string error;
+            if (engine::DataFolder::prepare(folder, error)) return 0;
+            return error.find("is not writable") != std::string::npos ? 1 : 2;
+        });
+    };
+    EXPECT_EQ(prepared(shared), 0);
+    EXPECT_EQ(prepared(theirs), 1);
 }
 
 }  // namespace

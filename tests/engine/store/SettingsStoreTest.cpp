@@ -253,6 +253,28 @@ TEST_F(SettingsStoreTest, ValuesRoundTripAndSurviveReopen) {
     expectAll(*store);
 }
 
+// Each open reads the whole log back: one left to grow would make every start slower than the last.
+TEST_F(SettingsStoreTest, ALongLogIsFoldedIntoTheFileAtCloseAndAShortOneStays) {
+    const fs::path log = fs::path(file_) += "-wal";
+    const struct {
+        int writes;
+        bool emptied;
+    } cases[] = {{10, false}, {300, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.writes);
+        auto store = openStore();
+        ASSERT_NE(store, nullptr);
+        // Every write is a commit of its own, and each commit appends at least one page to the log.
+        for (int i = 0; i < c.writes; ++i) ASSERT_TRUE(store->setInt("count", i));
+        store.reset();
+        ASSERT_TRUE(fs::exists(log));
+        EXPECT_EQ(fs::file_size(log) == 0, c.emptied);
+        store = openStore();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->getInt("count", -1), c.writes - 1);
+    }
+}
+
 TEST_F(SettingsStoreTest, FileHasExactSchemaInWalMode) {
     auto store = openStore();
     ASSERT_NE(store, nullptr);
