@@ -23,6 +23,13 @@ Runtime::Runtime()
 Runtime::~Runtime() {
     // OnDestroy hooks may still reach the runtime's services, so the scene goes while this is current.
     scene_.clear();
+    // An ending object may still log an event, which makes that object again for this run and
+    // asks to be ended too.
+    while (!endHooks_.empty()) {
+        std::vector<std::function<void()>> hooks = std::move(endHooks_);
+        endHooks_.clear();
+        for (auto hook = hooks.rbegin(); hook != hooks.rend(); ++hook) (*hook)();
+    }
     g_current = previous_;
 }
 

@@ -16,7 +16,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -72,6 +74,11 @@ public:
     void setApplicationPaused(bool paused);
     bool applicationPaused() const { return paused_; }
 
+    // Called once this run is over, after its scene, latest first: per-run objects that outlive
+    // the runtime in static storage end here, so their threads are done with the run's files
+    // before its data folder may go.
+    void atEnd(std::function<void()> hook) { endHooks_.push_back(std::move(hook)); }
+
 private:
     static constexpr std::uint64_t kStoreRetryTicks = 60;
 
@@ -91,6 +98,7 @@ private:
     std::filesystem::path dataFolder_;
     bool paused_ = false;
     bool soundWasPaused_ = false;
+    std::vector<std::function<void()>> endHooks_;
     // Goes after the scene: answers still in flight at the end are dropped without calling back.
     HttpClient http_;
     // Declared last so it is destroyed first: components' OnDestroy may still use the services above.

@@ -7,6 +7,7 @@
 
 // The one object of a service class for the current run: made on first use in a run, and made
 // afresh when a new run (a test's fresh runtime) asks, so no state leaks from one run into the next.
+// It ends with its run, so what it writes is in its files before the run's data folder can go.
 template <class T>
 class RunInstance {
 public:
@@ -19,6 +20,11 @@ public:
             object_.reset();
             epoch_ = current;
             object_ = make();
+            if (rt != nullptr) {
+                rt->atEnd([this, current] {
+                    if (epoch_ == current) object_.reset();
+                });
+            }
         }
         return *object_;
     }

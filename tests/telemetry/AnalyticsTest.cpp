@@ -112,3 +112,20 @@ TEST_F(Analytics, EachLocalServiceCanBeSwitchedOff) {
 }
 
 }  // namespace
+
+// A run's service objects live in static storage; their writer threads must be done with the
+// run's files when the run ends, or its data folder is removed (or moved) under them.
+TEST(AnalyticsRunEnd, EveryEventIsInItsFileOnceTheRunEnds) {
+    TempDir dir;
+    constexpr int kEvents = 2000;
+    {
+        engine::Runtime rt;
+        rt.setDataFolder(dir.path());
+        FirAnalytics& fir = FirAnalytics::Instance();
+        for (int i = 0; i < kEvents; ++i) fir.logEvent("tick", "n", i);
+    }
+    std::ifstream in(dir.path() / FirAnalytics::kEngineAnalyticsFile);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    EXPECT_EQ(lines, kEvents + 1);  // and the front's own "Login"
+}
