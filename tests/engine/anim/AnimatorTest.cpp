@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/scene/Scene.h"
+#include "support/SceneTick.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +45,7 @@ protected:
 
     void tick(float dt = kTick) {
         ++ticks;
-        now += dt;
-        scene.beginTick(now, dt);
-        scene.runStart();
-        scene.runUpdate();
-        scene.runLateUpdate();
-        scene.endTick();
+        tickScene(scene, now, dt);
     }
     void run(int count) {
         for (int i = 0; i < count; ++i) tick();

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLabel3D.h"
 #include "engine/ui/UiRect.h"
+#include "support/SceneTick.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
@@ -96,15 +97,7 @@ protected:
 
     // Runs whole ticks, as the runtime would, so effects advance by their own Update.
     void step(int ticks) {
-        const float dt = 1.0F / 60.0F;
-        for (int i = 0; i < ticks; ++i) {
-            time_ += dt;
-            scene_.beginTick(time_, dt);
-            scene_.runStart();
-            scene_.runUpdate();
-            scene_.runLateUpdate();
-            scene_.endTick();
-        }
+        for (int i = 0; i < ticks; ++i) tickScene(scene_, time_);
     }
 
     engine::GameObject& rect(engine::GameObject& parent, glm::vec2 size, glm::vec2 anchor = {0, 0},

@@ -1,6 +1,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RailCamera.h"
 #include "engine/scene/Scene.h"
+#include "support/SceneTick.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,6 @@ void expectNear(glm::vec3 actual, glm::vec3 expected, float eps = 1e-3F) {
     EXPECT_NEAR(actual.x, expected.x, eps);
     EXPECT_NEAR(actual.y, expected.y, eps);
     EXPECT_NEAR(actual.z, expected.z, eps);
-}
-
-void tick(engine::Scene& scene, double& time) {
-    const float dt = 1.0F / 60.0F;
-    time += dt;
-    scene.beginTick(time, dt);
-    scene.runStart();
-    scene.runUpdate();
-    scene.runLateUpdate();
-    scene.endTick();
 }
 
 TEST(RailPoint, IsMeasuredAlongTheLengthOfStraightAndSmoothRails) {
@@ -104,7 +95,7 @@ TEST_F(RailCameraTest, PathPositionIsClampedAndMovesTheCameraAtOnce) {
 
 TEST_F(RailCameraTest, ARailChangedUnderAStillCameraMovesItOnTheNextLateUpdate) {
     camera_->setPathPosition(0.5F);
-    tick(scene_, time_);
+    tickScene(scene_, time_);
     expectNear(camera_->transform().position(), {0, 3, -2});
     const struct {
         std::vector<glm::vec3> rail;
@@ -116,7 +107,7 @@ TEST_F(RailCameraTest, ARailChangedUnderAStillCameraMovesItOnTheNextLateUpdate) 
     for (const auto& c : cases) {
         camera_->settings.rail = c.rail;
         camera_->settings.shape = c.shape;
-        tick(scene_, time_);
+        tickScene(scene_, time_);
         expectNear(camera_->transform().position(), c.at);
     }
 }
@@ -126,16 +117,16 @@ TEST_F(RailCameraTest, TurnsTowardsItsTargetEachLateUpdateAndKeepsItsRotationWit
     boss.transform().setPosition({4, 3, 10});
     camera_->setPathPosition(1.0F);
     camera_->setLookAt(&boss);
-    tick(scene_, time_);
+    tickScene(scene_, time_);
     expectNear(camera_->transform().forward(), {0, 0, 1});
 
     boss.transform().setPosition({-6, 3, 0});
-    tick(scene_, time_);
+    tickScene(scene_, time_);
     expectNear(camera_->transform().forward(), {-1, 0, 0});
 
     camera_->setLookAt(nullptr);
     camera_->setPathPosition(0.0F);
-    tick(scene_, time_);
+    tickScene(scene_, time_);
     expectNear(camera_->transform().position(), {-4, 3, 0});
     expectNear(camera_->transform().forward(), {-1, 0, 0});
 }
@@ -144,13 +135,13 @@ TEST_F(RailCameraTest, ADestroyedTargetLeavesTheCameraFacingWhereItWas) {
     engine::GameObject& player = scene_.createObject("Player");
     player.transform().setPosition({-4, 3, -5});
     camera_->setLookAt(&player);
-    tick(scene_, time_);
+    tickScene(scene_, time_);
     expectNear(camera_->transform().forward(), {0, 0, -1});
     scene_.destroy(player);
-    tick(scene_, time_);
+    tickScene(scene_, time_);
     EXPECT_EQ(camera_->lookAt(), nullptr);
     camera_->setPathPosition(1.0F);
-    tick(scene_, time_);
+    tickScene(scene_, time_);
     expectNear(camera_->transform().forward(), {0, 0, -1});
 }
 
@@ -158,14 +149,14 @@ TEST_F(RailCameraTest, AnInactiveCameraDoesNotFollowItsTarget) {
     engine::GameObject& boss = scene_.createObject("Boss");
     boss.transform().setPosition({-4, 3, 10});
     camera_->setLookAt(&boss);
-    tick(scene_, time_);
+    tickScene(scene_, time_);
     camera_->gameObject().setActive(false);
     EXPECT_FALSE(camera_->isActiveAndEnabled());
     boss.transform().setPosition({-4, 3, -10});
-    tick(scene_, time_);
+    tickScene(scene_, time_);
     expectNear(camera_->transform().forward(), {0, 0, 1});
     camera_->gameObject().setActive(true);
-    tick(scene_, time_);
+    tickScene(scene_, time_);
     expectNear(camera_->transform().forward(), {0, 0, -1});
 }
 

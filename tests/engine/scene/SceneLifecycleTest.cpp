@@ -2,6 +2,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Scene.h"
+#include "support/SceneTick.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +28,6 @@ struct Recorder : engine::Component {
     std::string id;
 };
 
-void tick(Scene& scene, double& time, float dt = 1.0F / 60.0F) {
-    time += dt;
-    scene.beginTick(time, dt);
-    scene.runStart();
-    scene.runUpdate();
-    scene.runLateUpdate();
-    scene.endTick();
-}
-
 TEST(SceneLifecycle, HooksRunInDocumentedOrder) {
     std::vector<std::string> log;  // outlives the scene, whose teardown still writes to it
     Scene scene;
@@ -43,10 +35,10 @@ TEST(SceneLifecycle, HooksRunInDocumentedOrder) {
     GameObject& obj = scene.createObject("a");
     obj.addComponent<Recorder>(log);
     EXPECT_EQ(log, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
-    tick(scene, t);
-    tick(scene, t);
+    tickScene(scene, t);
+    tickScene(scene, t);
     scene.destroy(obj);
-    tick(scene, t);
+    tickScene(scene, t);
     EXPECT_EQ(log, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate",
                                              "r:Update", "r:LateUpdate", "r:Update", "r:LateUpdate", "r:OnDisable",
                                              "r:OnDestroy"}));
@@ -60,7 +52,7 @@ TEST(SceneLifecycle, InactiveObjectDefersAwakeUntilActivated) {
     parent.setActive(false);
     GameObject& child = scene.createObject("child", &parent);
     child.addComponent<Recorder>(log);
-    tick(scene, t);
+    tickScene(scene, t);
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(child.activeInHierarchy());
     parent.setActive(true);
@@ -78,11 +70,11 @@ TEST(SceneLifecycle, DisabledComponentGetsNoStartOrUpdateUntilEnabled) {
     auto& r = scene.createObject("a").addComponent<Recorder>(log);
     r.setEnabled(false);
     log.clear();
-    tick(scene, t);
+    tickScene(scene, t);
     EXPECT_TRUE(log.empty());
     log.clear();
     r.setEnabled(true);
-    tick(scene, t);
+    tickScene(scene, t);
     EXPECT_EQ(log, (std::vector<std::string>{"r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
 }
 
@@ -94,13 +86,13 @@ TEST(SceneLifecycle, ComponentsThatGoLiveLateStillRunInTheOrderTheyWereAdded) {
     first.setActive(false);
     first.addComponent<Recorder>(log, "first");
     scene.createObject("second").addComponent<Recorder>(log, "second");
-    tick(scene, t);
+    tickScene(scene, t);
     first.setActive(true);
     // Off and on again within the tick: one entry in each list, not two.
     first.setActive(false);
     first.setActive(true);
     log.clear();
-    tick(scene, t);
+    tickScene(scene, t);
     EXPECT_EQ(log, (std::vector<std::string>{"first:Start", "first:Update", "second:Update", "first:LateUpdate",
                                              "second:LateUpdate"}));
 }
@@ -118,11 +110,11 @@ TEST(SceneLifecycle, ADisabledComponentUpdatesAgainOnceEnabledAndAnInactiveOneNe
     hidden.setActive(false);
     auto& never = hidden.addComponent<Counter>();
     auto& counter = scene.createObject("shown").addComponent<Counter>();
-    for (int i = 0; i < 3; ++i) tick(scene, t);
+    for (int i = 0; i < 3; ++i) tickScene(scene, t);
     counter.setEnabled(false);
-    tick(scene, t);
+    tickScene(scene, t);
     counter.setEnabled(true);
-    tick(scene, t);
+    tickScene(scene, t);
     EXPECT_EQ(counter.updates, 4);
     EXPECT_EQ(never.updates, 0);
 }
@@ -156,16 +148,16 @@ TEST(SceneLifecycle, APausedComponentGetsNoUpdateUntilResumedInItsOwnPlace) {
     double t = 0;
     auto& a = scene.createObject("a").addComponent<Napper>(&log, "a");
     scene.createObject("b").addComponent<Napper>(&log, "b");
-    tick(scene, t);
+    tickScene(scene, t);
     a.napNow = true;
-    tick(scene, t);
+    tickScene(scene, t);
     log.clear();
-    for (int i = 0; i < 3; ++i) tick(scene, t);
+    for (int i = 0; i < 3; ++i) tickScene(scene, t);
     EXPECT_EQ(log, (std::vector<std::string>{"b:Update", "b:Update", "b:Update"}));
     EXPECT_TRUE(a.paused());
     a.wake();
     log.clear();
-    tick(scene, t);
+    tickScene(scene, t);
     EXPECT_EQ(log, (std::vector<std::string>{"a:Update", "b:Update"}));
 }
 
@@ -175,19 +167,19 @@ TEST(SceneLifecycle, AWakeUpComesAtTheFirstTickThatReachesItsTimeAndAStaleOneIsI
     const float dt = 0.25F;
     auto& sleeper = scene.createObject("sleeper").addComponent<Napper>();
     auto& early = scene.createObject("early").addComponent<Napper>();
-    tick(scene, t, dt);  // t = 0.25
+    tickScene(scene, t, dt);  // t = 0.25
     sleeper.napUntil = 1.0;
     early.napUntil = 1.0;
-    tick(scene, t, dt);  // 0.5: both nap until 1.0
-    tick(scene, t, dt);  // 0.75
+    tickScene(scene, t, dt);  // 0.5: both nap until 1.0
+    tickScene(scene, t, dt);  // 0.75
     EXPECT_EQ(sleeper.updates, 2);
     // Woken by hand, then told to nap for good: the old wake-up must not bring it back.
     early.wake();
     early.napNow = true;
-    tick(scene, t, dt);  // 1.0: the sleeper is due
+    tickScene(scene, t, dt);  // 1.0: the sleeper is due
     EXPECT_EQ(sleeper.updates, 3);
     EXPECT_EQ(early.updates, 3);
-    for (int i = 0; i < 4; ++i) tick(scene, t, dt);
+    for (int i = 0; i < 4; ++i) tickScene(scene, t, dt);
     EXPECT_EQ(sleeper.updates, 7);
     EXPECT_EQ(early.updates, 3);
     EXPECT_TRUE(early.paused());
@@ -199,18 +191,18 @@ TEST(SceneLifecycle, APausedComponentStaysPausedAcrossDeactivationAndItsDestruct
     GameObject& holder = scene.createObject("holder");
     auto& napper = holder.addComponent<Napper>();
     auto& doomed = scene.createObject("doomed").addComponent<Napper>();
-    tick(scene, t);
+    tickScene(scene, t);
     napper.napNow = true;
     doomed.napUntil = t + 0.05;
-    tick(scene, t);
+    tickScene(scene, t);
     holder.setActive(false);
     holder.setActive(true);
     scene.destroy(doomed.gameObject());
-    for (int i = 0; i < 6; ++i) tick(scene, t);
+    for (int i = 0; i < 6; ++i) tickScene(scene, t);
     EXPECT_EQ(napper.updates, 2);
     EXPECT_EQ(scene.componentCount(), 1U);
     napper.wake();
-    tick(scene, t);
+    tickScene(scene, t);
     EXPECT_EQ(napper.updates, 3);
 }
 
@@ -219,9 +211,9 @@ TEST(SceneLifecycle, AFewDestroyedAmongManyLeaveTheRestInTheirOrder) {
     double t = 0;
     std::vector<Counter*> all;
     for (int i = 0; i < 200; ++i) all.push_back(&scene.createObject("c").addComponent<Counter>());
-    tick(scene, t);
+    tickScene(scene, t);
     for (int i : {0, 57, 58, 120, 199}) scene.destroy(*all[static_cast<std::size_t>(i)]);
-    tick(scene, t);
+    tickScene(scene, t);
     ASSERT_EQ(scene.componentCount(), 195U);
     std::vector<Counter*> left = scene.findObjectsOfType<Counter>();
     std::vector<Counter*> expected;
@@ -255,14 +247,14 @@ TEST(SceneLifecycle, ChangesDuringATickTakeEffectAtItsEnd) {
     a.addComponent<Recorder>(log, "sibling");
     engine::Handle<GameObject> handle(a);
     log.clear();
-    tick(scene, t);
+    tickScene(scene, t);
     // The doomed object still updates this tick; the newcomer wakes at once but starts next tick.
     EXPECT_EQ(log, (std::vector<std::string>{"sibling:Start", "late:Awake", "late:OnEnable", "spawner:Update",
                                              "sibling:Update", "sibling:LateUpdate", "sibling:OnDisable",
                                              "sibling:OnDestroy"}));
     EXPECT_FALSE(handle);
     log.clear();
-    tick(scene, t);
+    tickScene(scene, t);
     EXPECT_EQ(log, (std::vector<std::string>{"late:Start", "late:Update", "late:LateUpdate"}));
 }
 
@@ -272,11 +264,11 @@ TEST(SceneLifecycle, DelayedDestructionWaitsForGameTime) {
     GameObject& obj = scene.createObject("a");
     engine::Handle<GameObject> h(obj);
     scene.destroy(obj, 0.5F);
-    for (int i = 0; i < 29; ++i) tick(scene, t);
+    for (int i = 0; i < 29; ++i) tickScene(scene, t);
     EXPECT_TRUE(h);
     EXPECT_FALSE(h->isDestroyPending());
-    tick(scene, t);
-    tick(scene, t);
+    tickScene(scene, t);
+    tickScene(scene, t);
     EXPECT_FALSE(h);
 }
 
@@ -291,7 +283,7 @@ TEST(SceneLifecycle, DestroyingAParentTakesChildrenAndHandlesGoNull) {
     engine::Handle<Recorder> hr(rec);
     scene.destroy(parent);
     EXPECT_TRUE(hc);  // still there until the tick ends
-    tick(scene, t);
+    tickScene(scene, t);
     EXPECT_FALSE(hc);
     EXPECT_FALSE(hr);
     EXPECT_EQ(log.back(), "c:OnDestroy");
@@ -306,7 +298,7 @@ TEST(SceneLifecycle, DestroyingOneComponentKeepsTheObject) {
     GameObject& obj = scene.createObject("a");
     auto& rec = obj.addComponent<Recorder>(log);
     scene.destroy(rec);
-    tick(scene, t);
+    tickScene(scene, t);
     EXPECT_EQ(obj.getComponent<Recorder>(), nullptr);
     EXPECT_EQ(obj.componentCount(), 0U);
     EXPECT_EQ(scene.rootCount(), 1U);
@@ -327,12 +319,12 @@ TEST(SceneLifecycle, WhatIsTornDeepInTheTreeIsFreedTickAfterTick) {
     for (int i = 0; i < 3; ++i) leaves.emplace_back(scene.createObject("leaf", &deep));
     for (std::size_t i = 0; i < leaves.size(); ++i) {
         scene.destroy(*leaves[i]);
-        tick(scene, t);
+        tickScene(scene, t);
         EXPECT_FALSE(leaves[i]);
         EXPECT_EQ(deep.childCount(), leaves.size() - i - 1);
     }
     scene.destroy(dropped);
-    tick(scene, t);
+    tickScene(scene, t);
     EXPECT_EQ(other.componentCount(), 1U);
     EXPECT_EQ(other.getComponent<Recorder>(), &kept);
     EXPECT_EQ(scene.componentCount(), 1U);
@@ -357,7 +349,7 @@ TEST(SceneLifecycle, AnObjectTornAndThenMovedIsStillFreed) {
     mover.addComponent<MoveOnDestroy>(torn, to);
     scene.destroy(torn);
     scene.destroy(mover);  // its OnDestroy moves the torn object under `to`, which nothing tore
-    tick(scene, t);
+    tickScene(scene, t);
     EXPECT_FALSE(h);
     EXPECT_EQ(from.childCount(), 0U);
     EXPECT_EQ(to.childCount(), 0U);
