@@ -380,9 +380,10 @@ TEST_F(RendererTest, TextIsDrawnInItsRectAndRenderedOnlyWhenItChanges) {
 
 TEST_F(RendererTest, StringsRenderedAheadAreThoseTheCacheRendersAndAreNotRenderedAgain) {
     using engine::TextCache;
-    const std::vector<TextCache::Request> requests = {{"TAP", 40, engine::Text::Horizontal::Center},
-                                                      {"A\nB", 30, engine::Text::Horizontal::Left, TextCache::Filter::Scaled},
-                                                      {"", 40, engine::Text::Horizontal::Center}};
+    const std::vector<TextCache::Request> requests = {
+        {"TAP", 40, engine::Text::Horizontal::Center},
+        {"A\nB", 30, engine::Text::Horizontal::Left, TextCache::Filter::Scaled},
+        {"", 40, engine::Text::Horizontal::Center}};
     std::vector<TextCache::Prepared> prepared = TextCache::prepare(engine::UiRenderer::fontFile(), requests);
     ASSERT_EQ(prepared.size(), 2U);  // nothing for the empty string
 
@@ -428,7 +429,8 @@ TEST_F(RendererTest, TheStringsToDrawAreTheShownTextsAtTheirCanvasSizeAndTheLabe
 
     const std::vector<engine::TextCache::Request> expected = {
         {"PLAY", static_cast<int>(std::lround(30.0F * scale)), engine::Text::Horizontal::Right},
-        {"88", engine::UiRenderer::kLabelPixelSize, engine::Text::Horizontal::Center, engine::TextCache::Filter::Scaled}};
+        {"88", engine::UiRenderer::kLabelPixelSize, engine::Text::Horizontal::Center,
+         engine::TextCache::Filter::Scaled}};
     EXPECT_EQ(engine::UiRenderer::textsToDraw(scene_), expected);
 }
 
