@@ -10,6 +10,8 @@
 #include "engine/render/FrameStats.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/time/FixedStepLoop.h"
 
 #include <fmt/format.h>
@@ -18,6 +20,8 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,7 +57,16 @@ std::unique_ptr<WindowedLoop> WindowedLoop::open(const GameSession::Options& ses
                                                  Failure& failure) {
     std::unique_ptr<WindowedLoop> loop(new WindowedLoop());
     std::string sessionError;
-    const auto startSession = [&] { loop->session_ = GameSession::start(session, sessionError); };
+    std::vector<engine::TextCache::Prepared> texts;
+    const auto startSession = [&] {
+        loop->session_ = GameSession::start(session, sessionError);
+        if (!loop->session_) return;
+        // The first frame's strings, rendered while the window's context is still being made. Its
+        // drawable is taken to be as large as the window; where it is not, they go unused.
+        engine::Runtime& rt = loop->session_->runtime();
+        rt.canvas().setWindowSize(window.size.x, window.size.y);
+        texts = engine::TextCache::prepare(engine::UiRenderer::fontFile(), engine::UiRenderer::textsToDraw(rt.scene()));
+    };
     std::thread starting;
     // Hidden until the session has started: a run that cannot start shows its reason alone.
     engine::GameWindow::Options hidden = window;
@@ -79,6 +92,7 @@ std::unique_ptr<WindowedLoop> WindowedLoop::open(const GameSession::Options& ses
         failure = Failure::Window;
         return nullptr;
     }
+    loop->renderer_->ui().text().adopt(std::move(texts));
     if (!window.hidden) loop->window_->show();
     failure = Failure::None;
     return loop;

@@ -10,10 +10,24 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 namespace engine {
+namespace {
+
+std::mutex& libraryLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// A full chain of mipmaps adds a third.
+std::size_t blockBytes(std::size_t coverageBytes, TextCache::Filter filter) {
+    return coverageBytes + (filter == TextCache::Filter::Scaled ? coverageBytes / 3 : 0);
+}
+
+}  // namespace
 
 std::size_t TextCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<std::string>()(k.text);
@@ -23,9 +37,12 @@ std::size_t TextCache::KeyHash::operator()(const Key& k) const {
 }
 
 std::unique_ptr<TextCache> TextCache::open(const std::filesystem::path& fontFile, std::string& error) {
-    if (TTF_Init() != 0) {
-        error = fmt::format("SDL_ttf: {}", TTF_GetError());
-        return nullptr;
+    {
+        const std::lock_guard lock(libraryLock());
+        if (TTF_Init() != 0) {
+            error = fmt::format("SDL_ttf: {}", TTF_GetError());
+            return nullptr;
+        }
     }
     std::unique_ptr<TextCache> cache(new TextCache());
     cache->fontFile_ = fontFile;
@@ -41,16 +58,28 @@ std::unique_ptr<TextCache> TextCache::open(const std::filesystem::path& fontFile
 
 TextCache::~TextCache() {
     for (auto& [key, slot] : entries_) glDeleteTextures(1, &slot.entry.texture);
-    if (font_.font != nullptr) TTF_CloseFont(font_.font);
+    if (font_.font != nullptr) closeFont(font_.font);
     glDeleteTextures(1, &blank_.texture);
+    const std::lock_guard lock(libraryLock());
     TTF_Quit();
+}
+
+TTF_Font* TextCache::openFont(const std::filesystem::path& file, int pixelSize) {
+    const std::lock_guard lock(libraryLock());
+    TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
+    if (f != nullptr) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    return f;
+}
+
+void TextCache::closeFont(TTF_Font* font) {
+    const std::lock_guard lock(libraryLock());
+    TTF_CloseFont(font);
 }
 
 TTF_Font* TextCache::font(int pixelSize) {
     if (font_.font == nullptr) {
-        TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+        TTF_Font* f = openFont(fontFile_, pixelSize);
         if (f == nullptr) return nullptr;
-        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         font_ = FontSlot{f, pixelSize, frame_};
     } else if (font_.pixelSize != pixelSize) {
         if (TTF_SetFontSize(font_.font, pixelSize) != 0) return nullptr;
@@ -105,7 +134,7 @@ void TextCache::endFrame() {
     });
     keepWithinBudget();
     if (font_.font != nullptr && frame_ - font_.lastUsed > kKeepFrames) {
-        TTF_CloseFont(font_.font);
+        closeFont(font_.font);
         font_ = FontSlot{};
     }
 }
@@ -113,6 +142,16 @@ void TextCache::endFrame() {
 bool TextCache::render(const Key& key, Slot& out) {
     TTF_Font* f = font(key.pixelSize);
     if (f == nullptr) return false;
+    glm::ivec2 size{0};
+    std::vector<std::uint8_t> coverage;
+    if (!rasterise(f, key, size, coverage)) return false;
+    out.entry = upload(coverage, size, key.filter);
+    out.bytes = blockBytes(coverage.size(), key.filter);
+    ++renders_;
+    return true;
+}
+
+bool TextCache::rasterise(TTF_Font* f, const Key& key, glm::ivec2& size, std::vector<std::uint8_t>& coverage) {
     std::vector<SDL_Surface*> lines;
     std::size_t start = 0;
     while (true) {
@@ -137,12 +176,12 @@ bool TextCache::render(const Key& key, Slot& out) {
         if (s != nullptr) width = std::max(width, s->w);
     }
     const int height = lineSkip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(f);
-    bool ok = width > 0 && height > 0;
+    const bool ok = width > 0 && height > 0;
     if (ok) {
         // Coverage alone, a quarter of RGBA; the swizzle reads it back as white glyphs with that alpha.
         const glm::ivec2 textureSize = textureSizeFor({width, height}, key.filter);
         const auto stride = static_cast<std::size_t>(textureSize.x);
-        std::vector<std::uint8_t> coverage(stride * static_cast<std::size_t>(textureSize.y), 0);
+        coverage.assign(stride * static_cast<std::size_t>(textureSize.y), 0);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             SDL_Surface* s = lines[i];
             if (s == nullptr) continue;
@@ -165,13 +204,43 @@ bool TextCache::render(const Key& key, Slot& out) {
             }
             SDL_UnlockSurface(s);
         }
-        out.entry = upload(coverage, {width, height}, key.filter);
-        // A full chain of mipmaps adds a third.
-        out.bytes = coverage.size() + (key.filter == Filter::Scaled ? coverage.size() / 3 : 0);
-        ++renders_;
+        size = {width, height};
     }
     for (SDL_Surface* s : lines) SDL_FreeSurface(s);
     return ok;
+}
+
+std::vector<TextCache::Prepared> TextCache::prepare(const std::filesystem::path& fontFile,
+                                                    const std::vector<Request>& requests) {
+    std::vector<Prepared> out;
+    {
+        const std::lock_guard lock(libraryLock());
+        if (TTF_Init() != 0) return out;
+    }
+    TTF_Font* f = requests.empty() ? nullptr : openFont(fontFile, 32);
+    for (const Request& r : requests) {
+        if (f == nullptr) break;
+        if (r.text.empty() || r.pixelSize < 1 || TTF_SetFontSize(f, r.pixelSize) != 0) continue;
+        Prepared p{r, {0, 0}, {}};
+        if (rasterise(f, r, p.size, p.coverage)) out.push_back(std::move(p));
+    }
+    if (f != nullptr) closeFont(f);
+    const std::lock_guard lock(libraryLock());
+    TTF_Quit();
+    return out;
+}
+
+void TextCache::adopt(std::vector<Prepared> prepared) {
+    for (Prepared& p : prepared) {
+        if (entries_.contains(p.request)) continue;
+        Slot slot;
+        slot.entry = upload(p.coverage, p.size, p.request.filter);
+        slot.bytes = blockBytes(p.coverage.size(), p.request.filter);
+        slot.lastUsed = frame_;
+        bytes_ += slot.bytes;
+        entries_.emplace(std::move(p.request), slot);
+        ++renders_;
+    }
 }
 
 glm::ivec2 TextCache::textureSizeFor(glm::ivec2 size, Filter filter) {

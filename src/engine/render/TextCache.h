@@ -45,6 +45,27 @@ public:
         glm::ivec2 textureSize{0};
     };
 
+    // A string as it will be asked for.
+    struct Request {
+        std::string text;
+        int pixelSize = 0;
+        Text::Horizontal align = Text::Horizontal::Left;
+        Filter filter = Filter::Exact;
+        friend bool operator==(const Request&, const Request&) = default;
+    };
+    // A string rendered without GL, to be uploaded by adopt().
+    struct Prepared {
+        Request request;
+        glm::ivec2 size{0};
+        // Rows textureSizeFor(size) apart.
+        std::vector<std::uint8_t> coverage;
+    };
+
+    // Renders `requests` with a font of its own, on any thread, beside a cache in use on another:
+    // the first frame's strings can so be rendered while the GL context is still being made. Empty
+    // strings and those that cannot be rendered are left out.
+    static std::vector<Prepared> prepare(const std::filesystem::path& fontFile, const std::vector<Request>& requests);
+
     // Null with a reason when SDL_ttf cannot start or the font file cannot be opened.
     static std::unique_ptr<TextCache> open(const std::filesystem::path& fontFile, std::string& error);
     ~TextCache();
@@ -53,6 +74,9 @@ public:
 
     // Lines split at '\n', each aligned within the block; null for an empty string or a failure.
     const Entry* get(const std::string& text, int pixelSize, Text::Horizontal align, Filter filter = Filter::Exact);
+    // Takes strings prepare() rendered into the cache as if get() had rendered them; those cached
+    // already are dropped. Entries not asked for go as any unused one does.
+    void adopt(std::vector<Prepared> prepared);
     // An empty texture of the same kind as exact text, for draws that read no text: they then run the same
     // compiled shader as text does.
     const Entry& blank() const { return blank_; }
@@ -66,13 +90,7 @@ public:
     std::uint64_t renderCount() const { return renders_; }
 
 private:
-    struct Key {
-        std::string text;
-        int pixelSize;
-        Text::Horizontal align;
-        Filter filter;
-        friend bool operator==(const Key&, const Key&) = default;
-    };
+    using Key = Request;
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
@@ -90,6 +108,12 @@ private:
     TextCache() = default;
     TTF_Font* font(int pixelSize);
     bool render(const Key& key, Slot& out);
+    // The coverage of `key`'s block in `font`, set to its size; false when nothing is drawn.
+    static bool rasterise(TTF_Font* font, const Key& key, glm::ivec2& size, std::vector<std::uint8_t>& coverage);
+    // SDL_ttf's start and stop and FreeType's faces' making and freeing, which another thread
+    // preparing strings may be doing at the same time.
+    static TTF_Font* openFont(const std::filesystem::path& file, int pixelSize);
+    static void closeFont(TTF_Font* font);
     // The smallest texture at least `size` large that text of `filter` is kept in.
     static glm::ivec2 textureSizeFor(glm::ivec2 size, Filter filter);
     // White glyphs of a block `size` large, whose coverage is `coverage`, rows textureSizeFor() apart.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace engine {
 namespace {
@@ -91,8 +92,7 @@ glm::vec4 greyed(glm::vec4 c) {
 
 std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error) {
     std::unique_ptr<UiRenderer> r(new UiRenderer());
-    const std::filesystem::path font =
-        FontLocator::find("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "DejaVu Sans:bold");
+    const std::filesystem::path font = fontFile();
     if (font.empty()) {
         error = "fontconfig found no font for 'DejaVu Sans:bold'";
         return nullptr;
@@ -126,6 +126,31 @@ std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error) {
 UiRenderer::~UiRenderer() {
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
+}
+
+std::filesystem::path UiRenderer::fontFile() {
+    return FontLocator::find("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "DejaVu Sans:bold");
+}
+
+std::vector<TextCache::Request> UiRenderer::textsToDraw(const Scene& scene) {
+    std::vector<TextCache::Request> requests;
+    const std::function<void(const GameObject&)> walk = [&](const GameObject& object) {
+        if (!object.activeInHierarchy()) return;
+        const UiRect* rect = object.getComponent<UiRect>();
+        const Text* text = object.getComponent<Text>();
+        if (rect != nullptr && rect->isActiveAndEnabled() && rect->canvas() != nullptr && text != nullptr &&
+            text->enabled() && text->color.a > 0.0F && !text->text.empty()) {
+            const int px = static_cast<int>(std::lround(text->fontSize * rect->canvas()->scale()));
+            requests.push_back({text->text, px, text->horizontal, TextCache::Filter::Exact});
+        }
+        for (std::size_t i = 0; i < object.childCount(); ++i) walk(object.child(i));
+    };
+    for (std::size_t i = 0; i < scene.rootCount(); ++i) walk(scene.root(i));
+    for (const TextLabel3D* label : scene.findObjectsOfType<TextLabel3D>()) {
+        if (!label->enabled() || label->text.empty()) continue;
+        requests.push_back({label->text, kLabelPixelSize, Text::Horizontal::Center, TextCache::Filter::Scaled});
+    }
+    return requests;
 }
 
 float UiRenderer::cornerRadius(glm::vec2 size, float scale) {

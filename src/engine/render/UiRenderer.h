@@ -10,9 +10,11 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 
@@ -52,6 +54,13 @@ public:
     void end();
 
     TextCache& text() { return *text_; }
+
+    // The interface font's file; empty when there is none.
+    static std::filesystem::path fontFile();
+    // The strings draw() and drawLabels() would ask the text cache for if `scene` were drawn now,
+    // as no button is pressed, to be rendered ahead with TextCache::prepare(). Reads the scene and
+    // its canvases only.
+    static std::vector<TextCache::Request> textsToDraw(const Scene& scene);
     PictureCache& pictures() { return *pictures_; }
 
     // Large enough that the labels, shrunk through their mipmaps, read sharply at every size they

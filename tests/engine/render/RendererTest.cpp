@@ -26,7 +26,10 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -366,6 +369,62 @@ TEST_F(RendererTest, TextIsDrawnInItsRectAndRenderedOnlyWhenItChanges) {
     ASSERT_NE(two, nullptr);
     EXPECT_GT(two->size.y, oneSize.y * 3 / 2);
     EXPECT_EQ(cache.get("", 40, engine::Text::Horizontal::Center), nullptr);
+}
+
+TEST_F(RendererTest, StringsRenderedAheadAreThoseTheCacheRendersAndAreNotRenderedAgain) {
+    using engine::TextCache;
+    const std::vector<TextCache::Request> requests = {
+        {"TAP", 40, engine::Text::Horizontal::Center},
+        {"A\nB", 30, engine::Text::Horizontal::Left, TextCache::Filter::Scaled},
+        {"", 40, engine::Text::Horizontal::Center}};
+    std::vector<TextCache::Prepared> prepared = TextCache::prepare(engine::UiRenderer::fontFile(), requests);
+    ASSERT_EQ(prepared.size(), 2U);  // nothing for the empty string
+
+    std::string error;
+    const std::unique_ptr<TextCache> own = TextCache::open(engine::UiRenderer::fontFile(), error);
+    ASSERT_NE(own, nullptr) << error;
+    TextCache& cache = renderer_->ui().text();
+    cache.adopt(std::move(prepared));
+    const std::uint64_t rendered = cache.renderCount();
+    const auto pixels = [](const TextCache::Entry& e) {
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(e.textureSize.x * e.textureSize.y));
+        glBindTexture(GL_TEXTURE_2D, e.texture);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, out.data());
+        return out;
+    };
+    for (const TextCache::Request& r : {requests[0], requests[1]}) {
+        const TextCache::Entry* ahead = cache.get(r.text, r.pixelSize, r.align, r.filter);
+        const TextCache::Entry* now = own->get(r.text, r.pixelSize, r.align, r.filter);
+        ASSERT_NE(ahead, nullptr) << r.text;
+        ASSERT_NE(now, nullptr) << r.text;
+        EXPECT_EQ(ahead->size, now->size) << r.text;
+        EXPECT_EQ(pixels(*ahead), pixels(*now)) << r.text;
+    }
+    EXPECT_EQ(cache.renderCount(), rendered);
+    EXPECT_EQ(own->renderCount(), 2U);
+}
+
+TEST_F(RendererTest, TheStringsToDrawAreTheShownTextsAtTheirCanvasSizeAndTheLabels) {
+    canvasMapping_.setWindowSize(kSize.x * 2, kSize.y * 2);
+    const float scale = canvasMapping_.scale();
+    auto& shown = rect(*canvas_, {100, 40}).addComponent<engine::Text>();
+    shown.text = "PLAY";
+    shown.fontSize = 30;
+    shown.horizontal = engine::Text::Horizontal::Right;
+    engine::GameObject& hidden = rect(*canvas_, {100, 40});
+    hidden.addComponent<engine::Text>().text = "HIDDEN";
+    hidden.setActive(false);
+    auto& clear = rect(*canvas_, {100, 40}).addComponent<engine::Text>();
+    clear.text = "CLEAR";
+    clear.color.a = 0.0F;
+    scene_.createObject("Score").addComponent<engine::TextLabel3D>().text = "88";
+
+    const std::vector<engine::TextCache::Request> expected = {
+        {"PLAY", static_cast<int>(std::lround(30.0F * scale)), engine::Text::Horizontal::Right},
+        {"88", engine::UiRenderer::kLabelPixelSize, engine::Text::Horizontal::Center,
+         engine::TextCache::Filter::Scaled}};
+    EXPECT_EQ(engine::UiRenderer::textsToDraw(scene_), expected);
 }
 
 TEST_F(RendererTest, AWorldLabelShowsWhereItsObjectIs) {
