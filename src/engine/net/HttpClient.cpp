@@ -121,7 +121,8 @@ struct HttpClient::Impl {
     // Takes the finished transfers out of the multi handle into `completed`.
     void collect() {
         int queued = 0;
-        while (CURLMsg* msg = curl->multiInfoRead(multi, &queued)) {
+        // Without the library every transfer holds its start error and there is nothing to read.
+        while (CURLMsg* msg = multi != nullptr ? curl->multiInfoRead(multi, &queued) : nullptr) {
             if (msg->msg != CURLMSG_DONE) continue;
             const auto it = std::find_if(transfers.begin(), transfers.end(),
                                          [&](const auto& t) { return t->easy == msg->easy_handle; });
