@@ -56,14 +56,18 @@ TEST(HeadlessProgram, LoadsTheHttpLibraryOnlyWhenARequestIsMade) {
     EXPECT_EQ(quiet.find("libcurl"), std::string::npos) << quiet;
 
     const auto config = dir.path() / "remote.json";
-    std::FILE* f = std::fopen(config.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    // Port 1 refuses at once: the fetch fails without waiting, which is all this needs.
-    std::fputs(R"({"remoteConfigUrl": "http://127.0.0.1:1/config.json"})", f);
-    std::fclose(f);
-    const std::string fetching = loadedLibraries(
-        fmt::format("--headless --frames 2 --data-dir {} --config {}", dir.path().string(), config.string()));
-    EXPECT_NE(fetching.find("libcurl"), std::string::npos) << fetching;
+    // Port 1 refuses at once: the fetch fails without waiting, which is all this needs. A plain
+    // address with a numeric host needs no TLS and no name lookup, so no libcurl either.
+    const std::pair<const char*, bool> cases[] = {{"https://127.0.0.1:1/config.json", true}, {"http://127.0.0.1:1/config.json", false}};
+    for (const auto& [url, loads] : cases) {
+        std::FILE* f = std::fopen(config.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(fmt::format(R"({{"remoteConfigUrl": "{}"}})", url).c_str(), f);
+        std::fclose(f);
+        const std::string fetching = loadedLibraries(
+            fmt::format("--headless --frames 2 --data-dir {} --config {}", dir.path().string(), config.string()));
+        EXPECT_EQ(fetching.find("libcurl") != std::string::npos, loads) << url << ": " << fetching;
+    }
 }
 
 }  // namespace
