@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -68,6 +69,25 @@ TEST(HeadlessProgram, LoadsTheHttpLibraryOnlyWhenARequestIsMade) {
             fmt::format("--headless --frames 2 --data-dir {} --config {}", dir.path().string(), config.string()));
         EXPECT_EQ(fetching.find("libcurl") != std::string::npos, loads) << url << ": " << fetching;
     }
+}
+
+// A machine without libcurl (here an empty file found first in its place) fails the requests
+// that need it; the run goes on.
+TEST(HeadlessProgram, RunsOnWhenTheHttpLibraryCannotBeLoaded) {
+    TempDir dir;
+    const auto fake = dir.path() / "lib";
+    std::filesystem::create_directory(fake);
+    std::FILE* lib = std::fopen((fake / "libcurl.so.4").c_str(), "w");
+    ASSERT_NE(lib, nullptr);
+    std::fclose(lib);
+    const auto config = dir.path() / "remote.json";
+    std::FILE* f = std::fopen(config.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(R"({"remoteConfigUrl": "https://127.0.0.1:1/config.json"})", f);
+    std::fclose(f);
+    const Outcome run = runCommand(fmt::format("LD_LIBRARY_PATH={} {} --headless --frames 3 --data-dir {} --config {} 2>&1",
+                                               fake.string(), headlessProgramPath().string(), dir.path().string(), config.string()));
+    EXPECT_EQ(run.status, 0) << run.out;
 }
 
 }  // namespace
