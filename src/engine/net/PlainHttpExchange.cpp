@@ -264,7 +264,7 @@ bool PlainHttpExchange::parse(bool closed) {
         }
         at = next;
     }
-    const std::string tooLarge = fmt::format("answer larger than {} bytes", maxBodyBytes_);
+    const auto tooLarge = [this] { return fmt::format("answer larger than {} bytes", maxBodyBytes_); };
     const std::string_view rest = std::string_view(received_).substr(headEnd + 4);
     std::string body;
     if (chunked) {
@@ -280,7 +280,7 @@ bool PlainHttpExchange::parse(bool closed) {
                 return true;
             }
             if (body.size() + size > maxBodyBytes_) {
-                fail(tooLarge);
+                fail(tooLarge());
                 return true;
             }
             if (size == 0) {
@@ -297,7 +297,7 @@ bool PlainHttpExchange::parse(bool closed) {
         }
     } else if (sized) {
         if (length > maxBodyBytes_) {
-            fail(tooLarge);
+            fail(tooLarge());
             return true;
         }
         if (rest.size() < length) {
@@ -307,7 +307,7 @@ bool PlainHttpExchange::parse(bool closed) {
         body = rest.substr(0, length);
     } else {
         if (rest.size() > maxBodyBytes_) {
-            fail(tooLarge);
+            fail(tooLarge());
             return true;
         }
         if (!closed) return false;
