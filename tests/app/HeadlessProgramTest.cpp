@@ -58,14 +58,37 @@ TEST(HeadlessProgram, LoadsTheHttpLibraryOnlyWhenARequestIsMade) {
     EXPECT_EQ(quiet.find("libcurl"), std::string::npos) << quiet;
 
     const auto config = dir.path() / "remote.json";
+    // Port 1 refuses at once: the fetch fails without waiting, which is all this needs. A plain
+    // address with a numeric host needs no TLS and no name lookup, so no libcurl either.
+    const std::pair<const char*, bool> cases[] = {{"https://127.0.0.1:1/config.json", true}, {"http://127.0.0.1:1/config.json", false}};
+    for (const auto& [url, loads] : cases) {
+        std::FILE* f = std::fopen(config.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(fmt::format(R"({{"remoteConfigUrl": "{}"}})", url).c_str(), f);
+        std::fclose(f);
+        const std::string fetching = loadedLibraries(
+            fmt::format("--headless --frames 2 --data-dir {} --config {}", dir.path().string(), config.string()));
+        EXPECT_EQ(fetching.find("libcurl") != std::string::npos, loads) << url << ": " << fetching;
+    }
+}
+
+// A machine without libcurl (here an empty file found first in its place) fails the requests
+// that need it; the run goes on.
+TEST(HeadlessProgram, RunsOnWhenTheHttpLibraryCannotBeLoaded) {
+    TempDir dir;
+    const auto fake = dir.path() / "lib";
+    std::filesystem::create_directory(fake);
+    std::FILE* lib = std::fopen((fake / "libcurl.so.4").c_str(), "w");
+    ASSERT_NE(lib, nullptr);
+    std::fclose(lib);
+    const auto config = dir.path() / "remote.json";
     std::FILE* f = std::fopen(config.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    // Port 1 refuses at once: the fetch fails without waiting, which is all this needs.
-    std::fputs(R"({"remoteConfigUrl": "http://127.0.0.1:1/config.json"})", f);
+    std::fputs(R"({"remoteConfigUrl": "https://127.0.0.1:1/config.json"})", f);
     std::fclose(f);
-    const std::string fetching = loadedLibraries(
-        fmt::format("--headless --frames 2 --data-dir {} --config {}", dir.path().string(), config.string()));
-    EXPECT_NE(fetching.find("libcurl"), std::string::npos) << fetching;
+    const Outcome run = runCommand(fmt::format("LD_LIBRARY_PATH={} {} --headless --frames 3 --data-dir {} --config {} 2>&1",
+                                               fake.string(), headlessProgramPath().string(), dir.path().string(), config.string()));
+    EXPECT_EQ(run.status, 0) << run.out;
 }
 
 // The headless program reads the track modules for its first tick. Deliberately, a run told to

@@ -1,12 +1,15 @@
 #include "engine/net/HttpClient.h"
 
 #include "engine/net/CurlLibrary.h"
+#include "engine/net/PlainHttpExchange.h"
 
 #include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
+
+#include <poll.h>
 
 namespace engine {
 namespace {
@@ -18,6 +21,10 @@ constexpr int kGiveUpRounds = 8;
 // opening one each.
 constexpr long kConnectionsPerHost = 6;
 
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 struct HttpClient::Impl {
@@ -26,6 +33,8 @@ struct HttpClient::Impl {
         const CurlLibrary* curl = nullptr;
         CURL* easy = nullptr;
         curl_slist* headers = nullptr;
+        // Set instead of `easy` for an address that needs no TLS and no name lookup.
+        std::unique_ptr<PlainHttpExchange> plain;
         HttpRequest request;
         Callback done;
         std::string body;
@@ -101,6 +110,7 @@ struct HttpClient::Impl {
             r.error = t.startError;
             return r;
         }
+        if (t.plain) return t.plain->take();
         long status = 0;
         curl->easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         r.status = static_cast<int>(status);
@@ -121,7 +131,8 @@ struct HttpClient::Impl {
     // Takes the finished transfers out of the multi handle into `completed`.
     void collect() {
         int queued = 0;
-        while (CURLMsg* msg = curl->multiInfoRead(multi, &queued)) {
+        // Without the library every transfer holds its start error and there is nothing to read.
+        while (CURLMsg* msg = multi != nullptr ? curl->multiInfoRead(multi, &queued) : nullptr) {
             if (msg->msg != CURLMSG_DONE) continue;
             const auto it = std::find_if(transfers.begin(), transfers.end(),
                                          [&](const auto& t) { return t->easy == msg->easy_handle; });
@@ -134,10 +145,12 @@ struct HttpClient::Impl {
             completedResults.push_back(result);
             transfers.erase(it);
         }
+        const std::int64_t now = nowMs();
         for (auto it = transfers.begin(); it != transfers.end();) {
-            if (!(*it)->startError.empty()) {
+            const bool plainDone = (*it)->plain && (*it)->plain->advance(now);
+            if (!(*it)->startError.empty() || plainDone) {
                 completed.push_back(std::move(*it));
-                completedResults.push_back(CURLE_FAILED_INIT);
+                completedResults.push_back(plainDone ? CURLE_OK : CURLE_FAILED_INIT);
                 it = transfers.erase(it);
             } else {
                 ++it;
@@ -163,6 +176,14 @@ HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
 HttpClient::~HttpClient() = default;
 
 void HttpClient::start(HttpRequest request, Callback done) {
+    if (std::unique_ptr<PlainHttpExchange> plain = PlainHttpExchange::start(request, nowMs())) {
+        auto t = std::make_unique<Impl::Transfer>();
+        t->request = std::move(request);
+        t->done = std::move(done);
+        t->plain = std::move(plain);
+        impl_->transfers.push_back(std::move(t));
+        return;
+    }
     std::string loadError;
     if (impl_->curl == nullptr) impl_->curl = CurlLibrary::get(loadError);
     const CurlLibrary* curl = impl_->curl;
@@ -205,7 +226,14 @@ bool HttpClient::finish(double seconds) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) break;
         const int waitMs = static_cast<int>(std::min<long long>(left, 100));
-        if (impl_->multi != nullptr) impl_->curl->multiPoll(impl_->multi, nullptr, 0, waitMs, nullptr);
+        std::vector<pollfd> plain;
+        for (const auto& t : impl_->transfers) {
+            if (t->plain && t->plain->socket() >= 0) plain.push_back({.fd = t->plain->socket(), .events = t->plain->events(), .revents = 0});
+        }
+        // Either kind waits in turn, briefly while the other kind is in flight too.
+        const bool both = !plain.empty() && impl_->multi != nullptr;
+        if (!plain.empty()) ::poll(plain.data(), plain.size(), both ? std::min(waitMs, 10) : waitMs);
+        if (impl_->multi != nullptr) impl_->curl->multiPoll(impl_->multi, nullptr, 0, both ? 0 : waitMs, nullptr);
         poll();
     }
     const bool allDone = impl_->transfers.empty();

@@ -35,8 +35,9 @@ struct HttpResponse {
     std::string error;
 };
 
-// HTTP and HTTPS on libcurl's multi interface, loaded with the first request (CurlLibrary) and
-// driven by poll() once a tick from the main loop: no thread ever waits on the network, and
+// HTTP and HTTPS on libcurl's multi interface, loaded with the first request that needs it
+// (CurlLibrary; plain HTTP to a numeric address is a PlainHttpExchange and needs none), driven by
+// poll() once a tick from the main loop: no thread ever waits on the network, and
 // callbacks run on the main loop inside poll(). Peers and host names are verified against the
 // system's certificates; redirects are not followed; only http and https addresses are taken. A
 // tick with nothing in flight costs one comparison and allocates nothing.

@@ -50,6 +50,10 @@ std::unique_ptr<GlProgram> GlProgram::build(const char* vertexSource, const char
     glAttachShader(id, vs);
     glAttachShader(id, fs);
     glLinkProgram(id);
+    // An attached shader outlives its deletion, and with it the driver's compiled form of the
+    // source; the linked program needs neither.
+    glDetachShader(id, vs);
+    glDetachShader(id, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = GL_FALSE;

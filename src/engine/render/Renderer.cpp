@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <epoxy/gl.h>
+
 namespace engine {
 
 std::unique_ptr<Renderer> Renderer::create(std::string& error) {
@@ -8,6 +10,9 @@ std::unique_ptr<Renderer> Renderer::create(std::string& error) {
     if (!r->world_) return nullptr;
     r->ui_ = UiRenderer::create(error);
     if (!r->ui_) return nullptr;
+    // Every program is built by now. Mesa keeps its GLSL built-in function library (some megabytes
+    // of IR) until told the compiler is done with; freed here, the memory serves what follows.
+    glReleaseShaderCompiler();
     return r;
 }
 
