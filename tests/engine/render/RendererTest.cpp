@@ -98,6 +98,13 @@ protected:
         return r;
     }
 
+    // The scene's camera at `position`, looking at `target` (as pixelOf places its probe).
+    void aimCamera(glm::vec3 position, glm::vec3 target) {
+        engine::Transform& cam = scene_.findObjectOfType<engine::FollowCamera>()->transform();
+        cam.setPosition(position);
+        cam.lookAt(target);
+    }
+
     // Runs whole ticks, as the runtime would, so effects advance by their own Update.
     void step(int ticks) {
         for (int i = 0; i < ticks; ++i) tickScene(scene_, time_);
@@ -167,9 +174,7 @@ glm::ivec2 pixelOf(glm::vec3 camPos, glm::vec3 target, glm::vec3 world) {
 TEST_F(RendererTest, ACasterDarkensTheGroundAwayFromTheLightAndOnlyThere) {
     const glm::vec3 camPos{0, 5, -5};
     const glm::vec3 target{0, 0, 2};
-    engine::Transform& cam = scene_.findObjectOfType<engine::FollowCamera>()->transform();
-    cam.setPosition(camPos);
-    cam.lookAt(target);
+    aimCamera(camPos, target);
     mesh("plane", {0, 0, 2}, {1, 1, 1, 1}).transform().setLocalScale({20, 1, 20});
     mesh("box", {0, 1.5F, 2}, {1, 0, 0, 1});
     // Straight down the light from the box's centre to the ground.
@@ -190,9 +195,7 @@ TEST_F(RendererTest, ACasterDarkensTheGroundAwayFromTheLightAndOnlyThere) {
 TEST_F(RendererTest, ACasterOutOfTheCamerasSightStillShadowsTheGroundInIt) {
     const glm::vec3 camPos{0, 5, -5};
     const glm::vec3 target{0, 0, 2};
-    engine::Transform& cam = scene_.findObjectOfType<engine::FollowCamera>()->transform();
-    cam.setPosition(camPos);
-    cam.lookAt(target);
+    aimCamera(camPos, target);
     mesh("plane", {0, 0, 2}, {1, 1, 1, 1}).transform().setLocalScale({20, 1, 20});
     // High up towards the light from the middle of the view: behind and above the camera.
     const glm::vec3 toLight = glm::normalize(renderer_->world().settings.lightDirection);
