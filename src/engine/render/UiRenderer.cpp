@@ -88,6 +88,9 @@ glm::vec4 greyed(glm::vec4 c) {
     return {grey, c.a};
 }
 
+// The size a screen text drawn at `scale` is rendered at: the same for drawing and for rendering ahead.
+int screenTextPixels(const Text& text, float scale) { return static_cast<int>(std::lround(text.fontSize * scale)); }
+
 }  // namespace
 
 std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error) {
@@ -140,8 +143,8 @@ std::vector<TextCache::Request> UiRenderer::textsToDraw(const Scene& scene) {
         const Text* text = object.getComponent<Text>();
         if (rect != nullptr && rect->isActiveAndEnabled() && rect->canvas() != nullptr && text != nullptr &&
             text->enabled() && text->color.a > 0.0F && !text->text.empty()) {
-            const int px = static_cast<int>(std::lround(text->fontSize * rect->canvas()->scale()));
-            requests.push_back({text->text, px, text->horizontal, TextCache::Filter::Exact});
+            requests.push_back(
+                {text->text, screenTextPixels(*text, rect->canvas()->scale()), text->horizontal, TextCache::Filter::Exact});
         }
         for (std::size_t i = 0; i < object.childCount(); ++i) walk(object.child(i));
     };
@@ -369,8 +372,7 @@ void UiRenderer::drawObject(const GameObject& object, Squash& squash) {
                  cornerRadius(r.size(), scale));
     }
     if (const Text* text = object.getComponent<Text>(); text != nullptr && text->enabled()) {
-        const int px = static_cast<int>(std::lround(text->fontSize * scale));
-        drawText(text->text, px, text->color, box, text->horizontal, text->vertical);
+        drawText(text->text, screenTextPixels(*text, scale), text->color, box, text->horizontal, text->vertical);
     }
 }
 
