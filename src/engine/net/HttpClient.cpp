@@ -21,7 +21,9 @@ constexpr int kGiveUpRounds = 8;
 // opening one each.
 constexpr long kConnectionsPerHost = 6;
 
-std::int64_t nowMs() {
+// Timeouts run on the steady clock, not on the game's wall clock (engine::nowMs), which tests and
+// the simulated run set.
+std::int64_t steadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
@@ -145,7 +147,7 @@ struct HttpClient::Impl {
             completedResults.push_back(result);
             transfers.erase(it);
         }
-        const std::int64_t now = nowMs();
+        const std::int64_t now = steadyMs();
         for (auto it = transfers.begin(); it != transfers.end();) {
             const bool plainDone = (*it)->plain && (*it)->plain->advance(now);
             if (!(*it)->startError.empty() || plainDone) {
@@ -176,7 +178,7 @@ HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
 HttpClient::~HttpClient() = default;
 
 void HttpClient::start(HttpRequest request, Callback done) {
-    if (std::unique_ptr<PlainHttpExchange> plain = PlainHttpExchange::start(request, nowMs())) {
+    if (std::unique_ptr<PlainHttpExchange> plain = PlainHttpExchange::start(request, steadyMs())) {
         auto t = std::make_unique<Impl::Transfer>();
         t->request = std::move(request);
         t->done = std::move(done);
