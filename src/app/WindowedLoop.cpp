@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <utility>
@@ -67,21 +68,27 @@ std::unique_ptr<WindowedLoop> WindowedLoop::open(const GameSession::Options& ses
         rt.canvas().setWindowSize(window.size.x, window.size.y);
         texts = engine::TextCache::prepare(engine::UiRenderer::fontFile(), engine::UiRenderer::textsToDraw(rt.scene()));
     };
-    std::thread starting;
+    // The thread exists before the window starts opening (see GameWindow::open) and starts the
+    // session only once SDL video runs: until then the window may change the environment.
+    std::promise<bool> videoRuns;
+    std::thread starting([&startSession, go = videoRuns.get_future()]() mutable {
+        if (go.get()) startSession();
+    });
+    bool sessionStarting = false;
     // Hidden until the session has started: a run that cannot start shows its reason alone.
     engine::GameWindow::Options hidden = window;
     hidden.hidden = true;
-    // Started only once SDL video runs: until then the window may change the environment.
-    loop->window_ = engine::GameWindow::open(hidden, error, [&] { starting = std::thread(startSession); });
+    loop->window_ = engine::GameWindow::open(hidden, error, [&] {
+        sessionStarting = true;
+        videoRuns.set_value(true);
+    });
+    if (!sessionStarting) videoRuns.set_value(false);
     if (loop->window_) {
         loop->renderer_ = engine::Renderer::create(error);
         if (!loop->renderer_) error = fmt::format("renderer: {}", error);
     }
-    if (starting.joinable()) {
-        starting.join();
-    } else {
-        startSession();
-    }
+    starting.join();
+    if (!sessionStarting) startSession();
     if (!loop->session_) {
         error = sessionError;
         failure = Failure::Session;

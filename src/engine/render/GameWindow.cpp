@@ -1,6 +1,7 @@
 #include "engine/render/GameWindow.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/GlDriverPreload.h"
 #include "engine/platform/Log.h"
 
 #include <SDL.h>
@@ -46,6 +47,17 @@ bool startVideo(std::string& error, bool withoutComposeTable) {
     return false;
 }
 
+// SDL's events subsystem, held while the window opens; video holds it on its own after.
+struct SdlEvents {
+    const bool started = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    SdlEvents() = default;
+    ~SdlEvents() {
+        if (started) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+    SdlEvents(const SdlEvents&) = delete;
+    SdlEvents& operator=(const SdlEvents&) = delete;
+};
+
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string& error,
@@ -56,10 +68,17 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string
     // On X, EGL makes the same context as GLX in about two thirds of the time: SDL's GLX set-up
     // makes and drops a context of its own first. Where EGL is missing, GLX after all.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    if (!startVideo(error, true)) return nullptr;
-    if (videoStarted) videoStarted();
-    std::unique_ptr<GameWindow> w(new GameWindow());
-    if (w->create(options, error)) return w;
+    std::unique_ptr<GameWindow> w;
+    {
+        // SDL's first subsystem sets up its D-Bus connection, loading and unloading libraries as
+        // it goes: done alone, before the driver's loading holds the loader beside video's start.
+        const SdlEvents events;
+        const GlDriverPreload preload;
+        if (!startVideo(error, true)) return nullptr;
+        if (videoStarted) videoStarted();
+        w.reset(new GameWindow());
+        if (w->create(options, error)) return w;
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || std::string_view(driver) != "x11") return nullptr;
     // SDL keeps the GL library it chose for as long as video runs.

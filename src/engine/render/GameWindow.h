@@ -38,7 +38,9 @@ public:
     // `videoStarted`, when given, is called once SDL video has started, before the window and its
     // context are made, which is most of the opening: the caller starts there what it can do beside.
     // open() sets and restores the environment while SDL video starts: call it before the program
-    // starts other threads that read the environment.
+    // starts other threads that read the environment. The GL driver loads meanwhile, holding the
+    // loader's lock, which starting a thread waits for: a thread that works beside the opening is
+    // best started before open() and set going by `videoStarted`.
     static std::unique_ptr<GameWindow> open(const Options& options, std::string& error,
                                             const std::function<void()>& videoStarted = nullptr);
     ~GameWindow();
