@@ -1,6 +1,6 @@
 #include "engine/render/FontLocator.h"
 
-#include <fontconfig/fontconfig.h>
+#include "engine/render/FontconfigLibrary.h"
 
 #include <system_error>
 
@@ -13,22 +13,24 @@ std::filesystem::path FontLocator::find(const std::filesystem::path& usual, cons
 }
 
 std::filesystem::path FontLocator::find(const std::string& pattern) {
-    if (FcInit() == FcFalse) return {};
+    std::string error;
+    const FontconfigLibrary* fc = FontconfigLibrary::get(error);
+    if (fc == nullptr || fc->init() == FcFalse) return {};
     std::filesystem::path found;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    FcPattern* pat = fc->nameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (pat == nullptr) return {};
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
+    fc->configSubstitute(nullptr, pat, FcMatchPattern);
+    fc->defaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcPattern* match = fc->fontMatch(nullptr, pat, &result);
     if (match != nullptr) {
         FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
+        if (fc->patternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
             found = reinterpret_cast<const char*>(file);
         }
-        FcPatternDestroy(match);
+        fc->patternDestroy(match);
     }
-    FcPatternDestroy(pat);
+    fc->patternDestroy(pat);
     return found;
 }
 

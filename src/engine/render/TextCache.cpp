@@ -2,9 +2,9 @@
 
 #include "engine/render/MipChain.h"
 #include "engine/render/TextPlacement.h"
+#include "engine/render/TtfLibrary.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -27,6 +27,12 @@ std::size_t blockBytes(std::size_t coverageBytes, TextCache::Filter filter) {
     return coverageBytes + (filter == TextCache::Filter::Scaled ? coverageBytes / 3 : 0);
 }
 
+// SDL_ttf, once open() or prepare() has loaded it: nothing else here runs before one of them has.
+const TtfLibrary& ttf() {
+    std::string unused;
+    return *TtfLibrary::get(unused);
+}
+
 }  // namespace
 
 std::size_t TextCache::KeyHash::operator()(const Key& k) const {
@@ -39,8 +45,10 @@ std::size_t TextCache::KeyHash::operator()(const Key& k) const {
 std::unique_ptr<TextCache> TextCache::open(const std::filesystem::path& fontFile, std::string& error) {
     {
         const std::lock_guard lock(libraryLock());
-        if (TTF_Init() != 0) {
-            error = fmt::format("SDL_ttf: {}", TTF_GetError());
+        std::string why;
+        const TtfLibrary* library = TtfLibrary::get(why);
+        if (library == nullptr || library->init() != 0) {
+            error = fmt::format("SDL_ttf: {}", library == nullptr ? why : std::string(TTF_GetError()));
             return nullptr;
         }
     }
@@ -61,19 +69,19 @@ TextCache::~TextCache() {
     if (font_.font != nullptr) closeFont(font_.font);
     glDeleteTextures(1, &blank_.texture);
     const std::lock_guard lock(libraryLock());
-    TTF_Quit();
+    ttf().quit();
 }
 
 TTF_Font* TextCache::openFont(const std::filesystem::path& file, int pixelSize) {
     const std::lock_guard lock(libraryLock());
-    TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
-    if (f != nullptr) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    TTF_Font* f = ttf().openFont(file.c_str(), pixelSize);
+    if (f != nullptr) ttf().setFontHinting(f, TTF_HINTING_LIGHT);
     return f;
 }
 
 void TextCache::closeFont(TTF_Font* font) {
     const std::lock_guard lock(libraryLock());
-    TTF_CloseFont(font);
+    ttf().closeFont(font);
 }
 
 TTF_Font* TextCache::font(int pixelSize) {
@@ -82,7 +90,7 @@ TTF_Font* TextCache::font(int pixelSize) {
         if (f == nullptr) return nullptr;
         font_ = FontSlot{f, pixelSize, frame_};
     } else if (font_.pixelSize != pixelSize) {
-        if (TTF_SetFontSize(font_.font, pixelSize) != 0) return nullptr;
+        if (ttf().setFontSize(font_.font, pixelSize) != 0) return nullptr;
         font_.pixelSize = pixelSize;
     }
     font_.lastUsed = frame_;
@@ -159,7 +167,7 @@ bool TextCache::rasterise(TTF_Font* f, const Key& key, glm::ivec2& size, std::ve
         const std::string line = key.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         SDL_Surface* rendered = nullptr;
         if (!line.empty()) {
-            rendered = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+            rendered = ttf().renderUtf8Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
             // Only the alpha of a 32-bit pixel is read below.
             if (rendered != nullptr && rendered->format->BytesPerPixel != 4) {
                 SDL_FreeSurface(rendered);
@@ -170,12 +178,12 @@ bool TextCache::rasterise(TTF_Font* f, const Key& key, glm::ivec2& size, std::ve
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    const int lineSkip = TTF_FontLineSkip(f);
+    const int lineSkip = ttf().fontLineSkip(f);
     int width = 0;
     for (SDL_Surface* s : lines) {
         if (s != nullptr) width = std::max(width, s->w);
     }
-    const int height = lineSkip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(f);
+    const int height = lineSkip * static_cast<int>(lines.size() - 1) + ttf().fontHeight(f);
     const bool ok = width > 0 && height > 0;
     if (ok) {
         // Coverage alone, a quarter of RGBA; the swizzle reads it back as white glyphs with that alpha.
@@ -215,18 +223,20 @@ std::vector<TextCache::Prepared> TextCache::prepare(const std::filesystem::path&
     std::vector<Prepared> out;
     {
         const std::lock_guard lock(libraryLock());
-        if (TTF_Init() != 0) return out;
+        std::string why;
+        const TtfLibrary* library = TtfLibrary::get(why);
+        if (library == nullptr || library->init() != 0) return out;
     }
     TTF_Font* f = requests.empty() ? nullptr : openFont(fontFile, 32);
     for (const Request& r : requests) {
         if (f == nullptr) break;
-        if (r.text.empty() || r.pixelSize < 1 || TTF_SetFontSize(f, r.pixelSize) != 0) continue;
+        if (r.text.empty() || r.pixelSize < 1 || ttf().setFontSize(f, r.pixelSize) != 0) continue;
         Prepared p{r, {0, 0}, {}};
         if (rasterise(f, r, p.size, p.coverage)) out.push_back(std::move(p));
     }
     if (f != nullptr) closeFont(f);
     const std::lock_guard lock(libraryLock());
-    TTF_Quit();
+    ttf().quit();
     return out;
 }
 
