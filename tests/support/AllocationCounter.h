@@ -12,14 +12,16 @@
 
 namespace allocation_counter {
 
-inline std::atomic<bool> counting{false};
+// Only the thread that made a Scope is counted: the writer threads of the log, the store and the
+// analytics, and a test's own servers, allocate at their own pace while it asks.
+inline thread_local bool counting = false;
 inline std::atomic<long> count{0};
 
 inline void note() {
-    if (counting.load(std::memory_order_relaxed)) count.fetch_add(1, std::memory_order_relaxed);
+    if (counting) count.fetch_add(1, std::memory_order_relaxed);
 }
 
-// Counts from its construction to its end.
+// Counts the allocations its own thread makes from its construction to its end.
 class Scope {
 public:
     Scope() {
