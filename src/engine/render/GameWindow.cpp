@@ -1,8 +1,8 @@
 #include "engine/render/GameWindow.h"
 
 #include "engine/input/Input.h"
-#include "engine/render/GlDriverPreload.h"
 #include "engine/platform/Log.h"
+#include "engine/render/GlDriverPreload.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

@@ -27,7 +27,16 @@ std::size_t blockBytes(std::size_t coverageBytes, TextCache::Filter filter) {
     return coverageBytes + (filter == TextCache::Filter::Scaled ? coverageBytes / 3 : 0);
 }
 
-// SDL_ttf, once open() or prepare() has loaded it: nothing else here runs before one of them has.
+// Loads SDL_ttf once and starts it (SDL_ttf counts its starts); false with the reason.
+bool startTtf(std::string& error) {
+    const TtfLibrary* library = TtfLibrary::get(error);
+    if (library == nullptr) return false;
+    if (library->init() == 0) return true;
+    error = TTF_GetError();
+    return false;
+}
+
+// SDL_ttf, once started: nothing else here runs before open() or prepare() has started it.
 const TtfLibrary& ttf() {
     std::string unused;
     return *TtfLibrary::get(unused);
@@ -46,9 +55,8 @@ std::unique_ptr<TextCache> TextCache::open(const std::filesystem::path& fontFile
     {
         const std::lock_guard lock(libraryLock());
         std::string why;
-        const TtfLibrary* library = TtfLibrary::get(why);
-        if (library == nullptr || library->init() != 0) {
-            error = fmt::format("SDL_ttf: {}", library == nullptr ? why : std::string(TTF_GetError()));
+        if (!startTtf(why)) {
+            error = fmt::format("SDL_ttf: {}", why);
             return nullptr;
         }
     }
@@ -224,8 +232,7 @@ std::vector<TextCache::Prepared> TextCache::prepare(const std::filesystem::path&
     {
         const std::lock_guard lock(libraryLock());
         std::string why;
-        const TtfLibrary* library = TtfLibrary::get(why);
-        if (library == nullptr || library->init() != 0) return out;
+        if (!startTtf(why)) return out;
     }
     TTF_Font* f = requests.empty() ? nullptr : openFont(fontFile, 32);
     for (const Request& r : requests) {
