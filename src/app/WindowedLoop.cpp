@@ -5,6 +5,7 @@
 #include "app/SdlHaptics.h"
 #include "services/GameUtil.h"
 #include "engine/audio/SdlSoundDevice.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/FrameStats.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
@@ -57,6 +59,9 @@ std::unique_ptr<WindowedLoop> WindowedLoop::open(const GameSession::Options& ses
                                                  const engine::GameWindow::Options& window, std::string& error,
                                                  Failure& failure) {
     std::unique_ptr<WindowedLoop> loop(new WindowedLoop());
+    // Named before any thread starts: the environment says where.
+    const std::filesystem::path cache = engine::DataFolder::cachePath();
+    const std::filesystem::path programs = cache.empty() ? cache : cache / "programs";
     std::string sessionError;
     std::vector<engine::TextCache::Prepared> texts;
     const auto startSession = [&] {
@@ -84,7 +89,7 @@ std::unique_ptr<WindowedLoop> WindowedLoop::open(const GameSession::Options& ses
     });
     if (!sessionStarting) videoRuns.set_value(false);
     if (loop->window_) {
-        loop->renderer_ = engine::Renderer::create(error);
+        loop->renderer_ = engine::Renderer::create(error, programs);
         if (!loop->renderer_) error = fmt::format("renderer: {}", error);
     }
     starting.join();

@@ -20,6 +20,16 @@ std::filesystem::path DataFolder::defaultPath() {
     return std::filesystem::current_path() / "munchdash-data";
 }
 
+std::filesystem::path DataFolder::cachePath() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && *xdg != '\0') {
+        return std::filesystem::path(xdg) / "munchdash";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".cache" / "munchdash";
+    }
+    return {};
+}
+
 bool DataFolder::prepare(const std::filesystem::path& folder, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

@@ -10,6 +10,10 @@ namespace engine {
 class DataFolder {
 public:
     static std::filesystem::path defaultPath();
+    // Where what can be made again is kept (compiled shaders): $XDG_CACHE_HOME/munchdash or
+    // ~/.cache/munchdash; empty when neither can be named. Not the data folder: a run with a
+    // fresh data folder still finds what earlier runs made.
+    static std::filesystem::path cachePath();
 
     // Creates the folder if needed and checks that files can be written in it.
     // On failure returns false and says why in `error`.

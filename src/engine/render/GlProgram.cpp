@@ -1,5 +1,7 @@
 #include "engine/render/GlProgram.h"
 
+#include "engine/render/ProgramBinaryCache.h"
+
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine {
@@ -38,7 +40,13 @@ GLuint compile(GLenum stage, const char* source, std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<GlProgram> GlProgram::build(const char* vertexSource, const char* fragmentSource, std::string& error) {
+std::unique_ptr<GlProgram> GlProgram::build(const char* vertexSource, const char* fragmentSource, std::string& error,
+                                            const ProgramBinaryCache* cache) {
+    if (cache != nullptr) {
+        if (const GLuint kept = cache->load(vertexSource, fragmentSource); kept != 0) {
+            return std::unique_ptr<GlProgram>(new GlProgram(kept));
+        }
+    }
     const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
     if (vs == 0) return nullptr;
     const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
@@ -49,6 +57,8 @@ std::unique_ptr<GlProgram> GlProgram::build(const char* vertexSource, const char
     const GLuint id = glCreateProgram();
     glAttachShader(id, vs);
     glAttachShader(id, fs);
+    const bool keeping = cache != nullptr && cache->usable();
+    if (keeping) glProgramParameteri(id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(id);
     // An attached shader outlives its deletion, and with it the driver's compiled form of the
     // source; the linked program needs neither.
@@ -63,6 +73,7 @@ std::unique_ptr<GlProgram> GlProgram::build(const char* vertexSource, const char
         glDeleteProgram(id);
         return nullptr;
     }
+    if (keeping) cache->keep(id, vertexSource, fragmentSource);
     return std::unique_ptr<GlProgram>(new GlProgram(id));
 }
 

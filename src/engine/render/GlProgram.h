@@ -8,11 +8,15 @@
 
 namespace engine {
 
+class ProgramBinaryCache;
+
 // A linked GLSL program; needs a current GL context for its whole life.
 class GlProgram {
 public:
-    // Null with the compiler's or linker's message in `error` when a stage fails.
-    static std::unique_ptr<GlProgram> build(const char* vertexSource, const char* fragmentSource, std::string& error);
+    // Null with the compiler's or linker's message in `error` when a stage fails. With `cache`,
+    // a program kept there for these sources is loaded instead, and one built is kept.
+    static std::unique_ptr<GlProgram> build(const char* vertexSource, const char* fragmentSource, std::string& error,
+                                            const ProgramBinaryCache* cache = nullptr);
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;

@@ -73,9 +73,9 @@ void main() {
 
 }  // namespace
 
-std::unique_ptr<ParticleRenderer> ParticleRenderer::create(std::string& error) {
+std::unique_ptr<ParticleRenderer> ParticleRenderer::create(std::string& error, const ProgramBinaryCache* programs) {
     std::unique_ptr<ParticleRenderer> r(new ParticleRenderer());
-    r->program_ = GlProgram::build(kParticleVertex, kParticleFragment, error);
+    r->program_ = GlProgram::build(kParticleVertex, kParticleFragment, error, programs);
     if (!r->program_) return nullptr;
     r->viewProjectionLoc_ = r->program_->location("uViewProjection");
     r->rightLoc_ = r->program_->location("uRight");

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class ProgramBinaryCache;
+
 class ParticleEffect;
 class Scene;
 
@@ -32,7 +34,7 @@ public:
         float aspect = 1.0F;
     };
 
-    static std::unique_ptr<ParticleRenderer> create(std::string& error);
+    static std::unique_ptr<ParticleRenderer> create(std::string& error, const ProgramBinaryCache* programs = nullptr);
     ~ParticleRenderer();
     ParticleRenderer(const ParticleRenderer&) = delete;
     ParticleRenderer& operator=(const ParticleRenderer&) = delete;

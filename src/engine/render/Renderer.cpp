@@ -1,14 +1,17 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/render/ProgramBinaryCache.h"
+
 #include <epoxy/gl.h>
 
 namespace engine {
 
-std::unique_ptr<Renderer> Renderer::create(std::string& error) {
+std::unique_ptr<Renderer> Renderer::create(std::string& error, const std::filesystem::path& programFolder) {
     std::unique_ptr<Renderer> r(new Renderer());
-    r->world_ = WorldRenderer::create(error);
+    const ProgramBinaryCache programs(programFolder);
+    r->world_ = WorldRenderer::create(error, &programs);
     if (!r->world_) return nullptr;
-    r->ui_ = UiRenderer::create(error);
+    r->ui_ = UiRenderer::create(error, &programs);
     if (!r->ui_) return nullptr;
     // Every program is built by now. Mesa keeps its GLSL built-in function library (some megabytes
     // of IR) until told the compiler is done with; freed here, the memory serves what follows.

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,9 @@ class Scene;
 class Renderer {
 public:
     // Null with a reason when a shader does not build or the interface font cannot be found.
-    static std::unique_ptr<Renderer> create(std::string& error);
+    // Linked programs are kept in `programFolder` and loaded from it at the next start (see
+    // ProgramBinaryCache); an empty folder builds every program from its sources.
+    static std::unique_ptr<Renderer> create(std::string& error, const std::filesystem::path& programFolder = {});
 
     void drawFrame(const Scene& scene, glm::ivec2 pixels);
 

@@ -93,7 +93,7 @@ int screenTextPixels(const Text& text, float scale) { return static_cast<int>(st
 
 }  // namespace
 
-std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error) {
+std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error, const ProgramBinaryCache* programs) {
     std::unique_ptr<UiRenderer> r(new UiRenderer());
     const std::filesystem::path font = fontFile();
     if (font.empty()) {
@@ -103,7 +103,7 @@ std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error) {
     r->text_ = TextCache::open(font, error);
     if (!r->text_) return nullptr;
     r->pictures_ = std::make_unique<PictureCache>();
-    r->program_ = GlProgram::build(kVertex, kFragment, error);
+    r->program_ = GlProgram::build(kVertex, kFragment, error, programs);
     if (!r->program_) return nullptr;
     const GlProgram& p = *r->program_;
     r->rectLoc_ = p.location("uRect");

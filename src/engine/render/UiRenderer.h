@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class ProgramBinaryCache;
+
 class GameObject;
 class Scene;
 
@@ -30,7 +32,7 @@ class UiRenderer {
 public:
     enum class Shape { Rect, Rounded, Circle };
 
-    static std::unique_ptr<UiRenderer> create(std::string& error);
+    static std::unique_ptr<UiRenderer> create(std::string& error, const ProgramBinaryCache* programs = nullptr);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;

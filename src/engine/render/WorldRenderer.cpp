@@ -117,15 +117,15 @@ void main() {}
 
 }  // namespace
 
-std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
+std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error, const ProgramBinaryCache* programs) {
     std::unique_ptr<WorldRenderer> r(new WorldRenderer());
-    r->lit_ = GlProgram::build(kLitVertex, kLitFragment, error);
+    r->lit_ = GlProgram::build(kLitVertex, kLitFragment, error, programs);
     if (!r->lit_) return nullptr;
-    r->sky_ = GlProgram::build(kSkyVertex, kSkyFragment, error);
+    r->sky_ = GlProgram::build(kSkyVertex, kSkyFragment, error, programs);
     if (!r->sky_) return nullptr;
-    r->depth_ = GlProgram::build(kDepthVertex, kDepthFragment, error);
+    r->depth_ = GlProgram::build(kDepthVertex, kDepthFragment, error, programs);
     if (!r->depth_) return nullptr;
-    r->particles_ = ParticleRenderer::create(error);
+    r->particles_ = ParticleRenderer::create(error, programs);
     if (!r->particles_) return nullptr;
     glGenVertexArrays(1, &r->emptyVao_);
     return r;

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class ProgramBinaryCache;
+
 class MeshRenderer;
 class Scene;
 
@@ -49,7 +51,7 @@ public:
         int shadowMapSize = 1024;
     };
 
-    static std::unique_ptr<WorldRenderer> create(std::string& error);
+    static std::unique_ptr<WorldRenderer> create(std::string& error, const ProgramBinaryCache* programs = nullptr);
     ~WorldRenderer();
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
