@@ -10,25 +10,28 @@
 
 namespace engine {
 
-std::filesystem::path DataFolder::defaultPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
-        return std::filesystem::path(xdg) / "munchdash";
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return std::filesystem::path(home) / ".local" / "share" / "munchdash";
-    }
-    return std::filesystem::current_path() / "munchdash-data";
-}
+namespace {
 
-std::filesystem::path DataFolder::cachePath() {
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && *xdg != '\0') {
+// The game's folder under the XDG base folder `variable` names, else under `underHome` in the home
+// folder; empty when neither is set.
+std::filesystem::path xdgFolder(const char* variable, const std::filesystem::path& underHome) {
+    if (const char* xdg = std::getenv(variable); xdg != nullptr && *xdg != '\0') {
         return std::filesystem::path(xdg) / "munchdash";
     }
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return std::filesystem::path(home) / ".cache" / "munchdash";
+        return std::filesystem::path(home) / underHome / "munchdash";
     }
     return {};
 }
+
+}  // namespace
+
+std::filesystem::path DataFolder::defaultPath() {
+    std::filesystem::path folder = xdgFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+    return folder.empty() ? std::filesystem::current_path() / "munchdash-data" : folder;
+}
+
+std::filesystem::path DataFolder::cachePath() { return xdgFolder("XDG_CACHE_HOME", ".cache"); }
 
 bool DataFolder::prepare(const std::filesystem::path& folder, std::string& error) {
     std::error_code ec;
