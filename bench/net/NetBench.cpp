@@ -1,4 +1,5 @@
 #include "EventLogServer.h"
+#include "support/LoopbackListener.h"
 #include "engine/Runtime.h"
 #include "engine/net/HttpClient.h"
 #include "engine/store/SettingsStore.h"
@@ -12,35 +13,15 @@
 #include <random>
 #include <string>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
 
 // A server that takes connections into its backlog and never answers: requests stay in flight.
 class SilentListener {
 public:
-    SilentListener() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(fd_, 1024);
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~SilentListener() { ::close(fd_); }
-    SilentListener(const SilentListener&) = delete;
-    SilentListener& operator=(const SilentListener&) = delete;
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/api/logAd"; }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(socket_.port()) + "/api/logAd"; }
 
 private:
-    int fd_ = -1;
-    int port_ = 0;
+    LoopbackListener socket_{1024};
 };
 
 // One poll of the client, as every tick makes it, with state.range(0) posts waiting for an answer.

@@ -1,3 +1,5 @@
+#include "support/LoopbackListener.h"
+
 #include "engine/net/PlainHttpExchange.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +8,6 @@
 #include <string>
 #include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,17 +26,8 @@ std::int64_t nowMs() {
 class CannedServer {
 public:
     CannedServer(std::string answer, std::size_t bodyBytes) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(listener_, 1);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
         thread_ = std::thread([this, answer = std::move(answer), bodyBytes] {
-            const int fd = ::accept(listener_, nullptr, nullptr);
+            const int fd = ::accept(listener_.fd(), nullptr, nullptr);
             char buffer[4096];
             std::size_t headEnd = std::string::npos;
             while (headEnd == std::string::npos || request_.size() < headEnd + 4 + bodyBytes) {
@@ -51,12 +42,11 @@ public:
     }
     ~CannedServer() {
         if (thread_.joinable()) thread_.join();
-        ::close(listener_);
     }
     CannedServer(const CannedServer&) = delete;
     CannedServer& operator=(const CannedServer&) = delete;
 
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(listener_.port()) + path; }
     // What the client sent; once the exchange is over.
     const std::string& request() {
         if (thread_.joinable()) thread_.join();
@@ -64,8 +54,7 @@ public:
     }
 
 private:
-    int listener_ = -1;
-    int port_ = 0;
+    LoopbackListener listener_{1};
     std::thread thread_;
     std::string request_;
 };
