@@ -2,6 +2,7 @@
 
 #include "engine/platform/Fnv1a.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/PrivateFile.h"
 #include "engine/platform/RegularFile.h"
 #include "services/AppConfig.h"
 
@@ -11,7 +12,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <random>
 
@@ -90,11 +90,13 @@ std::string DesktopDevice::keptUuid(const std::filesystem::path& folder) {
     const auto file = folder / kAdsIdentifierFile;
     std::string text;
     std::string error;
-    if (engine::readRegularFile(file, text, error, 64) && isUuid(trimmed(text))) return trimmed(text);
+    if (engine::readRegularFile(file, text, error, 64, engine::FinalLink::Refuse) && isUuid(trimmed(text))) {
+        return trimmed(text);
+    }
     const std::string made = newUuid();
-    std::ofstream out(file, std::ios::trunc);
-    out << made << '\n';
-    if (!out.flush()) engine::Log::warning("cannot keep the advertising identifier in {}", file.string());
+    if (!engine::replacePrivateFile(file, made + '\n', error)) {
+        engine::Log::warning("cannot keep the advertising identifier in {}: {}", file.string(), error);
+    }
     return made;
 }
 

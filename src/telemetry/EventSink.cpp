@@ -1,9 +1,13 @@
 #include "telemetry/EventSink.h"
 
 #include "engine/platform/Log.h"
+#include "engine/platform/PrivateFile.h"
 
 #include <cstdio>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zentro::sdk {
 
@@ -45,7 +49,9 @@ void EventSink::flush() {
 }
 
 void EventSink::run() {
-    std::FILE* out = std::fopen(file_.c_str(), "ae");
+    const int fd = engine::openPrivateFile(file_, O_WRONLY | O_APPEND | O_CREAT);
+    std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "a");
+    if (out == nullptr && fd >= 0) ::close(fd);
     if (out == nullptr) engine::Log::warning("event sink: cannot open {}; its events are dropped", file_.string());
     std::vector<std::string> batch;
     std::unique_lock lock(mutex_);

@@ -3,13 +3,12 @@
 #include "engine/Runtime.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThreadQueue.h"
-#include "engine/platform/RegularFile.h"
+#include "engine/platform/PrivateFile.h"
 #include "telemetry/FileDocumentSource.h"
 #include "telemetry/RemoteJson.h"
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <mutex>
 
 namespace zentro::sdk {
@@ -117,7 +116,7 @@ bool RemoteConfigService::readCache(Cached& out) const {
     if (settings_.dataFolder.empty()) return false;
     std::string text;
     std::string error;
-    if (!engine::readRegularFile(cachePath(), text, error, kMaxCacheBytes)) return false;
+    if (!engine::readRegularFile(cachePath(), text, error, kMaxCacheBytes, engine::FinalLink::Refuse)) return false;
     try {
         const auto doc = nlohmann::json::parse(text);
         out.address = doc.at("address").get<std::string>();
@@ -133,18 +132,10 @@ bool RemoteConfigService::readCache(Cached& out) const {
 void RemoteConfigService::writeCache(const Cached& cached) const {
     if (settings_.dataFolder.empty()) return;
     const nlohmann::json doc = {{"address", cached.address}, {"fetchTimeMs", cached.fetchTimeMs}, {"values", cached.values}};
-    // Written aside and renamed over, so a run that stops half-way leaves the old copy whole.
-    const auto part = cachePath().string() + ".part";
-    std::ofstream out(part, std::ios::trunc);
-    out << doc.dump();
-    std::error_code ec;
-    if (!out.flush()) {
-        engine::Log::warning("cannot keep the remote configuration in {}", part);
-        return;
+    std::string error;
+    if (!engine::replacePrivateFile(cachePath(), doc.dump(), error)) {
+        engine::Log::warning("cannot keep the remote configuration in {}: {}", cachePath().string(), error);
     }
-    out.close();
-    std::filesystem::rename(part, cachePath(), ec);
-    if (ec) engine::Log::warning("cannot keep the remote configuration in {}: {}", cachePath().string(), ec.message());
 }
 
 }  // namespace zentro::sdk

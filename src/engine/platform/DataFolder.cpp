@@ -1,12 +1,13 @@
 #include "engine/platform/DataFolder.h"
 
+#include "engine/platform/PrivateFile.h"
+
 #include <fmt/format.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <system_error>
 
 namespace engine {
 
@@ -34,16 +35,7 @@ std::filesystem::path DataFolder::defaultPath() {
 std::filesystem::path DataFolder::cachePath() { return xdgFolder("XDG_CACHE_HOME", ".cache"); }
 
 bool DataFolder::prepare(const std::filesystem::path& folder, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        error = fmt::format("cannot create data folder {}: {}", folder.string(), ec.message());
-        return false;
-    }
-    if (!std::filesystem::is_directory(folder, ec)) {
-        error = fmt::format("data folder {} is not a directory", folder.string());
-        return false;
-    }
+    if (!preparePrivateFolder(folder, "data folder", error, FinalLink::Follow)) return false;
     // The kernel answers for this process as a write would be judged: permission bits, access
     // lists and read-only mounts alike (root passes the bits, and so it may write), without a file
     // made and deleted in the folder at every start.

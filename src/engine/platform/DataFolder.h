@@ -15,7 +15,8 @@ public:
     // fresh data folder still finds what earlier runs made.
     static std::filesystem::path cachePath();
 
-    // Creates the folder if needed and checks that files can be written in it.
+    // Creates the folder if needed (private to the user, see PrivateFile.h) and checks that files
+    // can be written in it.
     // On failure returns false and says why in `error`.
     static bool prepare(const std::filesystem::path& folder, std::string& error);
 };

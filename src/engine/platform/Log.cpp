@@ -1,5 +1,7 @@
 #include "engine/platform/Log.h"
 
+#include "engine/platform/PrivateFile.h"
+
 #include <spdlog/logger.h>
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/rotating_file_sink.h>
@@ -25,6 +27,8 @@ struct LogState {
     spdlog::logger logger{"munchdash"};
     std::map<int, Log::Sink> sinks;
     int nextSinkId = 1;
+    // Said once the file is open: a link found where the file should be, and where it went.
+    std::string linkNotice;
 
     LogState() {
         console->set_formatter(std::make_unique<spdlog::pattern_formatter>("[%l] %v"));
@@ -33,6 +37,11 @@ struct LogState {
         // A line is on disk before the call returns, so a crash right after still leaves it.
         logger.flush_on(spdlog::level::trace);
         useSinks();
+    }
+    void sayLinkNotice() {
+        if (linkNotice.empty()) return;
+        logger.warn(linkNotice);
+        linkNotice.clear();
     }
     void useSinks() {
         logger.sinks().clear();
@@ -108,19 +117,32 @@ bool parseLogLevel(std::string_view text, LogLevel& out) {
 }
 
 bool Log::openFile(const std::filesystem::path& file, std::string* error) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    // spdlog opens the file by its name, at start and after each rotation (then under this lock,
+    // inside a write): before it does, the name is made to hold a private regular file of ours,
+    // never a link planted there.
+    spdlog::file_event_handlers handlers;
+    handlers.before_open = [&s](const spdlog::filename_t& name) {
+        std::string why;
+        std::filesystem::path aside;
+        if (!preparePrivateFile(name, why, &aside)) throw spdlog::spdlog_ex(why);
+        if (!aside.empty()) {
+            s.linkNotice = fmt::format("{} was a symbolic link, not the game's log; moved aside to {}", name, aside.string());
+        }
+    };
     std::shared_ptr<FileSink> sink;
     try {
-        sink = std::make_shared<FileSink>(file.string(), kMaxFileBytes, kOldFilesKept);
+        sink = std::make_shared<FileSink>(file.string(), kMaxFileBytes, kOldFilesKept, false, handlers);
     } catch (const spdlog::spdlog_ex& e) {
         if (error != nullptr) *error = fmt::format("cannot open log file {}: {}", file.string(), e.what());
         return false;
     }
     sink->set_formatter(
         std::make_unique<spdlog::pattern_formatter>("%Y-%m-%dT%H:%M:%S.%eZ [%l] %v", spdlog::pattern_time_type::utc));
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
     s.file = std::move(sink);
     s.useSinks();
+    s.sayLinkNotice();
     return true;
 }
 
@@ -159,6 +181,7 @@ void Log::write(LogLevel level, std::string_view line) {
     std::lock_guard lock(s.mutex);
     s.logger.log(toSpdlog(level), spdlog::string_view_t(text.data(), text.size()));
     for (auto& [id, sink] : s.sinks) sink(level, text);
+    s.sayLinkNotice();
 }
 
 }  // namespace engine

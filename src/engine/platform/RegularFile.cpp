@@ -12,12 +12,14 @@
 
 namespace engine {
 
-bool readRegularFile(const std::filesystem::path& file, std::string& text, std::string& error, std::size_t maxBytes) {
+bool readRegularFile(const std::filesystem::path& file, std::string& text, std::string& error, std::size_t maxBytes,
+                     FinalLink link) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come. The kind is then
     // checked on what was opened, not on the name, which could be swapped in between.
-    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const int noFollow = link == FinalLink::Refuse ? O_NOFOLLOW : 0;
+    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | noFollow));
     if (fd.get() < 0) {
-        error = systemError("cannot be opened");
+        error = errno == ELOOP && noFollow != 0 ? std::string("is a symbolic link") : systemError("cannot be opened");
         return false;
     }
     struct stat info {};
