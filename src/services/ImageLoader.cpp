@@ -3,13 +3,13 @@
 #include "engine/Runtime.h"
 #include "engine/platform/Fnv1a.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/PictureDecoder.h"
 #include "engine/platform/RegularFile.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "services/AppConfig.h"
 
 #include <fmt/format.h>
-#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #include <fstream>
@@ -62,32 +62,14 @@ std::filesystem::path ImageLoader::cacheFile(std::string_view url) {
 }
 
 std::string ImageLoader::checkedPng(const std::string& bytes, std::string& error) {
-    if (bytes.size() > kMaxBytes || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+    if (bytes.size() > kMaxBytes) {
         error = fmt::format("{} bytes, more than {}", bytes.size(), kMaxBytes);
         return {};
     }
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int length = static_cast<int>(bytes.size());
-    int w = 0;
-    int h = 0;
-    int channels = 0;
-    if (stbi_info_from_memory(data, length, &w, &h, &channels) == 0) {
-        error = "not a picture";
-        return {};
-    }
-    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxPixels) {
-        error = fmt::format("{}x{} pixels, more than {}", w, h, kMaxPixels);
-        return {};
-    }
-    stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
-    if (pixels == nullptr) {
-        error = fmt::format("cannot be decoded: {}", stbi_failure_reason());
-        return {};
-    }
+    const auto picture = engine::PictureDecoder::decode(bytes, {.maxPixels = kMaxPixels}, error);
+    if (!picture) return {};
     std::string png;
-    const int ok = stbi_write_png_to_func(appendBytes, &png, w, h, 4, pixels, w * 4);
-    stbi_image_free(pixels);
-    if (ok == 0) {
+    if (stbi_write_png_to_func(appendBytes, &png, picture->width, picture->height, 4, picture->rgba.get(), picture->width * 4) == 0) {
         error = "cannot be written as PNG";
         return {};
     }
@@ -104,6 +86,10 @@ void ImageLoader::loadImage(const std::string& url, int width, int height, engin
         epoch_ = epoch;
         isloading_ = false;
         listLoad_.clear();
+        // The run's queue goes with it: its end waits for a check that would answer into it.
+        engine::Runtime::current().atEnd([checker = std::weak_ptr(checker_)] {
+            if (const auto running = checker.lock()) joinChecker(*running);
+        });
     }
     // The callback belongs to its owner: once that is gone, a late picture goes nowhere.
     Done tied = [owner = engine::Handle<engine::Component>(owner), done = std::move(done)](const std::string& picture) {
@@ -138,15 +124,41 @@ void ImageLoader::download(Request request) {
     }
     engine::MainThreadQueue& queue = engine::Runtime::current().mainThread();
     const std::string url = request.url;
-    source_->fetch(url, kMaxBytes, [this, &queue, request = std::move(request)](RemoteDocumentSource::Result result) mutable {
-        queue.post([this, request = std::move(request), result = std::move(result)]() mutable { onDownloaded(request, std::move(result)); });
+    source_->fetch(url, kMaxBytes, [this, &queue, alive = std::weak_ptr(checker_), request = std::move(request)](RemoteDocumentSource::Result result) mutable {
+        queue.post([this, alive, request = std::move(request), result = std::move(result)]() mutable {
+            if (!alive.expired()) check(std::move(request), std::move(result));
+        });
     });
+}
+
+void ImageLoader::check(Request request, RemoteDocumentSource::Result result) {
+    if (!result.ok) {
+        onDownloaded(request, std::move(result));
+        return;
+    }
+    // Decoding and encoding again take a quarter of a second for the largest picture: the worker
+    // does it, and the main thread gets the PNG through its queue.
+    engine::MainThreadQueue& queue = engine::Runtime::current().mainThread();
+    finishCheck();
+    *checker_ = std::jthread([this, &queue, alive = std::weak_ptr(checker_), request = std::move(request), result = std::move(result)]() mutable {
+        result.document = checkedPng(result.document, result.error);
+        result.ok = !result.document.empty();
+        queue.post([this, alive, request = std::move(request), result = std::move(result)]() mutable {
+            if (!alive.expired()) onDownloaded(request, std::move(result));
+        });
+    });
+}
+
+void ImageLoader::finishCheck() { joinChecker(*checker_); }
+
+void ImageLoader::joinChecker(std::jthread& checker) {
+    if (checker.joinable()) checker.join();
 }
 
 void ImageLoader::onDownloaded(const Request& request, RemoteDocumentSource::Result result) {
     isloading_ = false;
     std::string error = result.error;
-    const std::string png = result.ok ? checkedPng(result.document, error) : std::string();
+    const std::string png = result.ok ? std::move(result.document) : std::string();
     if (png.empty()) {
         engine::Log::sdk("imageLoader: err {} ({})", request.url, error);
     } else {

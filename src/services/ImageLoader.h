@@ -12,15 +12,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace zentro::sdk {
 
 // Loads pictures by address for the promotion button and the house banner: one download at a
 // time, later requests waiting in order, every downloaded picture kept as PNG under "caches/" in
 // the data folder and served from there afterwards. A picture is checked before it is decoded: more
-// than kMaxBytes or kMaxPixels, or bytes no decoder reads, is a failed download, and a failed
-// download calls nothing. Downloads go through the installed source (the HTTP client); until one
-// is installed every download fails. Main thread only; the source may answer on any thread.
+// than kMaxBytes or kMaxPixels, or anything but a whole PNG or JPEG picture, is a failed download,
+// and a failed download calls nothing. A downloaded picture is checked on a worker thread and
+// counts as the download in progress until its answer is back on the main thread. Downloads go
+// through the installed source (the HTTP client); until one is installed every download fails.
+// Main thread only; the source may answer on any thread. A loader destroyed meanwhile waits for
+// its check and hears no more answers.
 class ImageLoader {
 public:
     using Done = std::function<void(const std::string& picture)>;
@@ -39,6 +43,9 @@ public:
     void setSource(std::shared_ptr<RemoteDocumentSource> source) { source_ = std::move(source); }
     bool isloading() const { return isloading_; }
     std::size_t waiting() const { return listLoad_.size(); }
+    // Waits until the check of a downloaded picture has handed its answer to the main-thread
+    // queue, which the next tick runs: tests step through a download this way without sleeping.
+    void finishCheck();
 
     // Base64 of the address with "/" as "_", plus ".dat"; a hash of the address where that name
     // would be longer than a file name may be.
@@ -57,6 +64,10 @@ private:
     };
 
     void download(Request request);
+    // A downloaded document goes to the worker; a failure goes straight on.
+    void check(Request request, RemoteDocumentSource::Result result);
+    static void joinChecker(std::jthread& checker);
+    // `result` holds the picture as PNG once checked.
     void onDownloaded(const Request& request, RemoteDocumentSource::Result result);
     static void deliver(const Request& request, const std::string& picture);
 
@@ -65,6 +76,9 @@ private:
     // The run the download and the queue belong to: a run's client takes its answers with it.
     std::uint64_t epoch_ = 0;
     std::shared_ptr<RemoteDocumentSource> source_;
+    // The worker checking a downloaded picture. Shared so that a run's end can wait for it and an
+    // answer in the queue can tell whether its loader still lives; last, so it is joined first.
+    std::shared_ptr<std::jthread> checker_ = std::make_shared<std::jthread>();
 };
 
 }  // namespace zentro::sdk

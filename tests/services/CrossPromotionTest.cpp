@@ -10,16 +10,20 @@
 #include "support/LoopbackServer.h"
 #include "telemetry/HttpDocumentSource.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <stb/stb_image_write.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 #include <chrono>
+#include <memory>
+#include <mutex>
+#include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -119,12 +123,98 @@ public:
     void fetch(const std::string& address, std::size_t /*maxBytes*/, Done done) override { pending.push_back({address, std::move(done)}); }
 };
 
+void appendTo(void* c, void* d, int n) { static_cast<std::string*>(c)->append(static_cast<char*>(d), static_cast<std::size_t>(n)); }
+
+std::vector<unsigned char> pixelsOf(int w, int h) { return std::vector<unsigned char>(static_cast<std::size_t>(w * h * 4), 200); }
+
 std::string pngOf(int w, int h) {
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(w * h * 4), 200);
     std::string out;
-    stbi_write_png_to_func([](void* c, void* d, int n) { static_cast<std::string*>(c)->append(static_cast<char*>(d), static_cast<std::size_t>(n)); },
-                           &out, w, h, 4, pixels.data(), w * 4);
+    stbi_write_png_to_func(appendTo, &out, w, h, 4, pixelsOf(w, h).data(), w * 4);
     return out;
+}
+
+std::string jpegOf(int w, int h) {
+    std::string out;
+    stbi_write_jpg_to_func(appendTo, &out, w, h, 4, pixelsOf(w, h).data(), 90);
+    return out;
+}
+
+std::string bmpOf(int w, int h) {
+    std::string out;
+    stbi_write_bmp_to_func(appendTo, &out, w, h, 4, pixelsOf(w, h).data());
+    return out;
+}
+
+// A PNG with an empty IDAT chunk ahead of its data (the checksum is that of the four letters).
+std::string pngWithEmptyIdat() {
+    std::string png = pngOf(2, 2);
+    const std::size_t idat = png.find("IDAT") - 4;
+    return png.insert(idat, std::string("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12));
+}
+
+// A megapixel's data under a header that says one pixel: it inflates a thousandfold.
+std::string pngInflatingAThousandfold() {
+    std::string png = pngOf(1024, 1024);
+    png.replace(16, 8, std::string("\0\0\0\x01\0\0\0\x01", 8));
+    return png;
+}
+
+// A JPEG whose first Huffman table claims more than 256 codes.
+std::string jpegWithOversizedHuffmanTable() {
+    std::string jpeg = jpegOf(8, 8);
+    const std::size_t counts = jpeg.find("\xff\xc4") + 5;
+    jpeg[counts + 14] = '\xff';
+    jpeg[counts + 15] = '\xff';
+    return jpeg;
+}
+
+std::string randomBytes(std::size_t n) {
+    std::mt19937 random(7);
+    std::string out(n, '\0');
+    for (char& c : out) c = static_cast<char>(random() & 0xFFU);
+    return out;
+}
+
+struct Document {
+    const char* name;
+    std::string bytes;
+};
+
+// One transparent pixel.
+constexpr char kGif[] = "GIF89a\x01\0\x01\0\x80\0\0\0\0\0\xff\xff\xff!\xf9\x04\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;";
+
+std::vector<Document> refusedDocuments() {
+    const std::string png = pngOf(8, 8);
+    return {
+        {"16-bit PNM", std::string("P6\n2048 2048\n65535\n") + "\x01\x02\x03\x04"},
+        {"GIF", std::string(std::begin(kGif), std::end(kGif) - 1)},
+        {"BMP", bmpOf(4, 4)},
+        {"truncated PNG", png.substr(0, png.size() / 2)},
+        {"PNG signature alone", png.substr(0, 8)},
+        {"truncated JPEG", jpegOf(8, 8).substr(0, 40)},
+        {"PNG with an empty IDAT", pngWithEmptyIdat()},
+        {"JPEG with an oversized Huffman table", jpegWithOversizedHuffmanTable()},
+        {"PNG with a chunk claiming a gigabyte", [&png] {
+             std::string claim = png;
+             claim[png.find("IDAT") - 4] = '\x40';
+             return claim;
+         }()},
+        {"PNG inflating a thousandfold", pngInflatingAThousandfold()},
+        {"empty", ""},
+        {"random bytes", randomBytes(4096)},
+    };
+}
+
+std::vector<Document> acceptedDocuments() { return {{"PNG", pngOf(3, 2)}, {"JPEG", jpegOf(5, 4)}}; }
+
+// Width and height from a PNG's header.
+std::pair<int, int> pngSize(const std::string& png) {
+    const auto at = [&png](std::size_t i) {
+        int v = 0;
+        for (std::size_t k = 0; k < 4; ++k) v = v * 256 + static_cast<unsigned char>(png.at(i + k));
+        return v;
+    };
+    return {at(16), at(20)};
 }
 
 class Pictures : public GameFixture {
@@ -146,6 +236,8 @@ protected:
     }
     void answer(std::size_t i, bool ok, std::string bytes) {
         source->pending.at(i).done({ok, std::move(bytes), ok ? "" : "timed out"});
+        tick();
+        loader().finishCheck();
         tick();
     }
 
@@ -198,6 +290,83 @@ TEST_F(Pictures, ADownloadAnEarlierRunLeftOpenHoldsNothingUp) {
     ASSERT_EQ(source->pending.size(), 2U);
     EXPECT_EQ(source->pending[1].address, "https://cdn.example/b.png");
     EXPECT_EQ(loader().waiting(), 0U);
+}
+
+TEST(PictureCheck, OnlyWholePngAndJpegPicturesPass) {
+    for (const auto& [name, bytes] : refusedDocuments()) {
+        std::string error;
+        EXPECT_EQ(zentro::sdk::ImageLoader::checkedPng(bytes, error), "") << name;
+        EXPECT_NE(error, "") << name;
+    }
+    for (const auto& [name, bytes] : acceptedDocuments()) {
+        std::string error;
+        const std::string png = zentro::sdk::ImageLoader::checkedPng(bytes, error);
+        ASSERT_TRUE(png.starts_with("\x89PNG")) << name << ": " << error;
+        EXPECT_EQ(pngSize(png), pngSize(zentro::sdk::ImageLoader::checkedPng(png, error))) << name;
+    }
+    std::string error;
+    EXPECT_EQ(pngSize(zentro::sdk::ImageLoader::checkedPng(jpegOf(5, 4), error)), std::make_pair(5, 4));
+}
+
+TEST_F(Pictures, ARefusedDocumentLogsOneFailureAndTheGameGoesOn) {
+    std::size_t asked = 0;
+    for (const auto& [name, bytes] : refusedDocuments()) {
+        LogCapture log;
+        const std::string url = fmt::format("https://cdn.example/{}.png", asked);
+        request(url);
+        answer(asked++, true, bytes);
+        EXPECT_EQ(log.matching("mysdk: imageLoader: err").size(), 1U) << name;
+        EXPECT_FALSE(loader().isloading()) << name;
+        EXPECT_FALSE(std::filesystem::exists(zentro::sdk::ImageLoader::cacheFile(url))) << name;
+    }
+    EXPECT_TRUE(got.empty());
+    for (const auto& [name, bytes] : acceptedDocuments()) {
+        const std::string url = fmt::format("https://cdn.example/{}.png", asked);
+        request(url);
+        answer(asked++, true, bytes);
+        EXPECT_EQ(got.back(), url + " -> " + zentro::sdk::ImageLoader::cacheFile(url).string()) << name;
+    }
+    EXPECT_EQ(got.size(), acceptedDocuments().size());
+}
+
+TEST_F(Pictures, ADownloadedPictureIsCheckedOffTheMainThread) {
+    request("https://cdn.example/a.png");
+    request("https://cdn.example/b.png");
+    source->pending.at(0).done({true, pngOf(64, 64), ""});
+    tick();
+    EXPECT_TRUE(got.empty()) << "the answer comes through the queue";
+    EXPECT_TRUE(loader().isloading()) << "the check is part of the download";
+    EXPECT_EQ(source->pending.size(), 1U) << "one at a time";
+    loader().finishCheck();
+    tick();
+    EXPECT_EQ(got.size(), 1U);
+    EXPECT_EQ(source->pending.size(), 2U);
+}
+
+TEST_F(Pictures, ALoaderDestroyedDuringACheckHearsNothingMore) {
+    auto local = std::make_unique<zentro::sdk::ImageLoader>();
+    local->setSource(source);
+    local->loadImage("https://cdn.example/a.png", 100, 100, owner, [this](const std::string& picture) { got.push_back(picture); });
+    source->pending.at(0).done({true, pngOf(1024, 1024), ""});
+    tick();
+    local.reset();
+    tick();
+    EXPECT_TRUE(got.empty());
+    EXPECT_FALSE(std::filesystem::exists(zentro::sdk::ImageLoader::cacheFile("https://cdn.example/a.png")));
+}
+
+TEST_F(Pictures, ARunThatEndsDuringACheckWaitsForIt) {
+    {
+        engine::Runtime earlier;
+        auto& earlierOwner = earlier.scene().createObject("Owner").addComponent<engine::Component>();
+        loader().loadImage("https://cdn.example/a.png", 100, 100, earlierOwner, [this](const std::string& picture) { got.push_back(picture); });
+        source->pending.at(0).done({true, pngOf(1024, 1024), ""});
+        earlier.tick();
+    }
+    EXPECT_TRUE(got.empty()) << "the answer went with its run";
+    request("https://cdn.example/b.png");
+    answer(1, true, pngOf(4, 4));
+    EXPECT_EQ(got, std::vector<std::string>{"https://cdn.example/b.png -> " + zentro::sdk::ImageLoader::cacheFile("https://cdn.example/b.png").string()});
 }
 
 // The loader on the HTTP client, against a loopback server that counts what it is asked.

@@ -13,8 +13,8 @@ namespace engine {
 // Pictures read from image files (a downloaded promotion icon, kept as PNG data), as GL textures for screen images
 // that name a file. Each file is read once; one that cannot be read or decoded is remembered as
 // missing, so a bad file costs one log line rather than a read every frame. Files come from the
-// network's cache: only regular files of at most kMaxFileBytes whose pictures are at most kMaxSide
-// pixels a side are decoded. Needs a current GL context for its whole life.
+// network's cache: only regular files of at most kMaxFileBytes holding PNG or JPEG pictures of at
+// most kMaxSide pixels a side are decoded (by PictureDecoder). Needs a current GL context for its whole life.
 class PictureCache {
 public:
     static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{4} << 20;
