@@ -4,6 +4,7 @@
 #include "engine/platform/Fnv1a.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PictureDecoder.h"
+#include "engine/platform/PrivateFile.h"
 #include "engine/platform/RegularFile.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -12,7 +13,6 @@
 #include <fmt/format.h>
 #include <stb/stb_image_write.h>
 
-#include <fstream>
 
 namespace zentro::sdk {
 namespace {
@@ -98,10 +98,11 @@ void ImageLoader::loadImage(const std::string& url, int width, int height, engin
     Request request{url, width, height, engine::Handle<engine::Component>(owner), std::move(tied)};
     const auto file = cacheFile(url);
     std::error_code ec;
-    if (!file.empty() && std::filesystem::is_regular_file(file, ec)) {
+    if (!file.empty() && std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
         std::string bytes;
         std::string error;
-        if (engine::readRegularFile(file, bytes, error, kMaxBytes) && !checkedPng(bytes, error).empty()) {
+        if (engine::readRegularFile(file, bytes, error, kMaxBytes, engine::FinalLink::Refuse) &&
+            !checkedPng(bytes, error).empty()) {
             deliver(request, file.string());
             return;
         }
@@ -164,15 +165,10 @@ void ImageLoader::onDownloaded(const Request& request, RemoteDocumentSource::Res
     } else {
         engine::Log::sdk("imageLoader: Success");
         const auto file = cacheFile(request.url);
-        bool kept = false;
-        if (!file.empty()) {
-            std::error_code ec;
-            std::filesystem::create_directories(file.parent_path(), ec);
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out.write(png.data(), static_cast<std::streamsize>(png.size()));
-            kept = static_cast<bool>(out.flush());
-            if (!kept) engine::Log::warning("imageLoader: cannot keep {}", file.string());
-        }
+        std::string why;
+        const bool kept = !file.empty() && engine::preparePrivateFolder(file.parent_path(), "picture cache", why) &&
+                          engine::replacePrivateFile(file, png, why);
+        if (!file.empty() && !kept) engine::Log::warning("imageLoader: cannot keep {}: {}", file.string(), why);
         deliver(request, kept ? file.string() : request.url);
     }
     // A waiting request whose owner has gone is dropped; the next one is served instead.

@@ -128,7 +128,13 @@ bool preparePrivateFolder(const fs::path& folder, std::string_view what, std::st
         return (link == FinalLink::Follow ? ::stat(folder.c_str(), &info) : ::lstat(folder.c_str(), &info)) == 0;
     };
     struct stat info {};
-    if (!look(info)) {
+    const bool present = look(info);
+    // A link where a folder of ours should be goes aside like one where a file should be.
+    if (present && S_ISLNK(info.st_mode) && !moveLinkAside(folder, nullptr)) {
+        error = fmt::format("{} {} is a symbolic link", what, folder.string());
+        return false;
+    }
+    if (!present || S_ISLNK(info.st_mode)) {
         std::error_code ec;
         if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), ec);
         if (!ec && ::mkdir(folder.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) {
@@ -139,10 +145,6 @@ bool preparePrivateFolder(const fs::path& folder, std::string_view what, std::st
                                 (ec ? ec : std::error_code(errno, std::generic_category())).message());
             return false;
         }
-    }
-    if (S_ISLNK(info.st_mode)) {
-        error = fmt::format("{} {} is a symbolic link", what, folder.string());
-        return false;
     }
     if (!S_ISDIR(info.st_mode)) {
         error = fmt::format("{} {} is not a directory", what, folder.string());

@@ -39,8 +39,9 @@ bool replacePrivateFile(const std::filesystem::path& file, std::string_view byte
 std::filesystem::path moveAside(const std::filesystem::path& file);
 
 // Makes `folder` 0700 when it is missing (its missing parents get the usual mode), and narrows an
-// existing one of ours to 0700. Anything but a folder is refused, and so is a link standing at
-// `folder` unless `link` follows it (the data folder itself may be one the player chose to link).
+// existing one of ours to 0700. Anything but a folder is refused; a link standing at `folder` is
+// moved aside for a fresh folder unless `link` follows it (the data folder itself may be one the
+// player chose to link).
 // False with a whole sentence in `error` that calls the folder `what` ("data folder").
 bool preparePrivateFolder(const std::filesystem::path& folder, std::string_view what, std::string& error,
                           FinalLink link = FinalLink::Refuse);

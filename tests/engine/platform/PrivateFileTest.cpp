@@ -95,7 +95,7 @@ TEST(PrivateFile, AReplacedFileIsWholeAndPrivateAndLeavesNothingBeside) {
     ::chmod(dir.path().c_str(), 0700);
 }
 
-TEST(PrivateFile, FoldersAreMadePrivateAndALinkInsteadOfOneIsRefused) {
+TEST(PrivateFile, FoldersAreMadePrivateAndALinkInsteadOfOneGoesAside) {
     TempDir dir;
     std::string error;
     const fs::path made = dir.path() / "parent" / "made";
@@ -108,12 +108,15 @@ TEST(PrivateFile, FoldersAreMadePrivateAndALinkInsteadOfOneIsRefused) {
     ASSERT_TRUE(engine::preparePrivateFolder(wide, "folder", error)) << error;
     EXPECT_EQ(modeOf(wide) & 0777, engine::kPrivateFolderMode);
 
+    // The data folder itself may be a link the player made to put it on another disk.
     const fs::path link = dir.path() / "link";
     fs::create_directory_symlink(wide, link);
-    EXPECT_FALSE(engine::preparePrivateFolder(link, "cache folder", error));
-    EXPECT_EQ(error, "cache folder " + link.string() + " is a symbolic link");
-    // The data folder itself may be a link the player made to put it on another disk.
     EXPECT_TRUE(engine::preparePrivateFolder(link, "data folder", error, engine::FinalLink::Follow)) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    ASSERT_TRUE(engine::preparePrivateFolder(link, "cache folder", error)) << error;
+    EXPECT_TRUE(S_ISDIR(modeOf(link)));
+    EXPECT_EQ(modeOf(link) & 0777, engine::kPrivateFolderMode);
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link.unusable-1"));
 
     std::ofstream(dir.path() / "file") << "x";
     EXPECT_FALSE(engine::preparePrivateFolder(dir.path() / "file", "folder", error));
