@@ -1,9 +1,10 @@
 #include "services/AppConfig.h"
 
+#include "engine/platform/Log.h"
 #include "engine/platform/RegularFile.h"
+#include "telemetry/RemoteJson.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <string_view>
@@ -11,55 +12,28 @@
 namespace zentro::sdk {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 AppConfig& currentConfig() {
     static AppConfig config;
     return config;
 }
 
-// Where a parse error sits as an editor counts it, from the count of bytes the parser had read.
-std::string lineAndColumn(const std::string& text, std::size_t bytesRead) {
-    const std::size_t offending = std::min(bytesRead == 0 ? 0 : bytesRead - 1, text.size());
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i < offending; ++i) {
-        if (text[i] == '\n') {
-            line += 1;
-            column = 1;
-        } else if ((static_cast<unsigned char>(text[i]) & 0xC0U) != 0x80U) {
-            // A character of several UTF-8 bytes moves the column once.
-            column += 1;
-        }
-    }
-    return fmt::format("line {}, column {}", line, column);
-}
-
-// nlohmann's message without its exception id ("[json.exception.parse_error.101] ").
-std::string_view withoutId(std::string_view what) {
-    const std::size_t at = what.find("] ");
-    return at == std::string_view::npos ? what : what.substr(at + 2);
-}
-
-// A syntax error's reason, without the parser's own count of the position.
-std::string_view syntaxReason(std::string_view what) {
-    const std::size_t at = what.find("syntax error");
-    return at == std::string_view::npos ? withoutId(what) : what.substr(at);
+// A fault's message quotes the file's name and the document's keys, either of which may hold a
+// line break: it is escaped as the log escapes, so the message stays the one line it is.
+std::string faultOf(const std::string& name, std::string_view fault) {
+    return engine::escapeControls(fmt::format("{}: {}", name, fault));
 }
 
 bool parseObject(const std::string& text, const std::string& name, Json& doc, std::string& error) {
     try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = fmt::format("{}: {}: {}", name, lineAndColumn(text, e.byte), syntaxReason(e.what()));
-        return false;
-    } catch (const Json::exception& e) {
-        // A number too large for a double, which has no position.
-        error = fmt::format("{}: {}", name, withoutId(e.what()));
+        doc = RemoteJson::parse(text);
+    } catch (const std::exception& e) {
+        error = faultOf(name, e.what());
         return false;
     }
     if (!doc.is_object()) {
-        error = fmt::format("{}: not a JSON object", name);
+        error = faultOf(name, "not a JSON object");
         return false;
     }
     return true;
@@ -214,7 +188,7 @@ bool AppConfig::overlayText(const std::string& text, const std::string& name, Ap
             ok = false;
         }
         if (!ok) {
-            error = fmt::format("{}: {}", name, fault);
+            error = faultOf(name, fault);
             return false;
         }
     }
@@ -225,7 +199,7 @@ bool AppConfig::overlayText(const std::string& text, const std::string& name, Ap
 bool AppConfig::overlayFile(const std::filesystem::path& file, AppConfig& config, std::string& error) {
     std::string text;
     if (!engine::readRegularFile(file, text, error)) {
-        error = fmt::format("{}: {}", file.string(), error);
+        error = faultOf(file.string(), error);
         return false;
     }
     return overlayText(text, file.string(), config, error);

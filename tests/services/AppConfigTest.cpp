@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
+#include <string>
 
 namespace {
 
 using zentro::sdk::AppConfig;
+using namespace std::string_literals;
 
 TEST(AppConfig, FilesOverlayOnlyWhatTheyName) {
     AppConfig config;
@@ -41,7 +44,7 @@ TEST(AppConfig, FilesOverlayOnlyWhatTheyName) {
 }
 
 TEST(AppConfig, AFaultNamesTheFileAndFieldAndChangesNothing) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, const char*> cases[] = {
         {"[]", "c.json: not a JSON object"},
         {R"({"gameId": 3})", "c.json: field 'gameId': is not a setting"},
         {R"({"gameID": -1})", "field 'gameID': must be a whole number"},
@@ -66,6 +69,14 @@ TEST(AppConfig, AFaultNamesTheFileAndFieldAndChangesNothing) {
         {"{\n  \"gameID\": 3,\n  x\n}", "c.json: line 3, column 3: syntax error while parsing object key"},
         {R"({"gameID": 3)", "c.json: line 1, column 13: syntax error while parsing object - unexpected end of input"},
         {"{\n\"packageId\": \"\u00e9\" x}", "c.json: line 2, column 18: syntax error"},
+        // A NUL is no end of the document: what follows it is never read, so the whole is refused.
+        {"{\"gameID\":1}\0{\"gameID\":\"x\",\"bogus\":["s, "c.json: line 1, column 13: a NUL byte, which JSON text never holds"},
+        {"{\n  \"gameID\": 3\n}\n\0"s, "c.json: line 4, column 1: a NUL byte"},
+        {"{\"packageId\": \"\u00e9\0\"}"s, "c.json: line 1, column 17: a NUL byte"},
+        // Keys are quoted with their control characters escaped, so the message stays one line.
+        {R"({"game\nID": 3})", "c.json: field 'game\\nID': is not a setting"},
+        {R"({"adNetworks": {"ir\u001bon": {"video": {}}}})", "c.json: field 'adNetworks.ir\\x1bon.video': is not an ad format"},
+        {R"({"adNetworks": {"iron": {"banner": {"sp\teed": 1}}}})", "c.json: field 'adNetworks.iron.banner.sp\\teed': is not a setting"},
     };
     for (auto [text, message] : cases) {
         AppConfig config;
@@ -73,6 +84,7 @@ TEST(AppConfig, AFaultNamesTheFileAndFieldAndChangesNothing) {
         std::string error;
         EXPECT_FALSE(AppConfig::overlayText(text, "c.json", config, error)) << text;
         EXPECT_NE(error.find(message), std::string::npos) << error;
+        EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) << error;
         EXPECT_EQ(config.gameID, 9);
     }
 }
