@@ -98,7 +98,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
     } catch (const CLI::CallForHelp&) {
         out.help = true;
     } catch (const CLI::ParseError& e) {
-        error = e.what();
+        // The message quotes the value as typed, and a value may hold a line break.
+        error = engine::escapeControls(e.what());
         return false;
     }
     return true;

@@ -179,7 +179,7 @@ int WindowedLoop::run(const Options& options) {
             const engine::CapturedFrame frame = engine::FrameCapture::read(pixels);
             if (!engine::FrameCapture::writePng(frame, *options.screenshot, error)) {
                 engine::Log::error("screenshot: {}", error);
-                fmt::print(stderr, "munchdash: screenshot: {}\n", error);
+                fmt::print(stderr, "munchdash: screenshot: {}\n", engine::escapeControls(error));
                 return 1;
             }
             engine::Log::info("screenshot written to {}", options.screenshot->string());

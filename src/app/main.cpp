@@ -5,6 +5,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/ScreenOpener.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/OutputFile.h"
 #include "engine/time/FrameClock.h"
 
@@ -21,6 +22,10 @@
 #endif
 
 namespace {
+
+// A fault is reported on one line whatever it quotes: a flag's value, a path or a key may hold a
+// line break that would otherwise start a line of its own.
+void printError(std::string_view message) { fmt::print(stderr, "munchdash: {}\n", engine::escapeControls(message)); }
 
 void openScreen(GameSession& session, std::string_view screen) {
     session.runtime().tick();
@@ -61,7 +66,7 @@ int main(int argc, char** argv) {
     CommandLine cmd;
     std::string error;
     if (!CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), cmd, error)) {
-        fmt::print(stderr, "munchdash: {}\n", error);
+        printError(error);
         return 2;
     }
     if (cmd.help) {
@@ -80,7 +85,7 @@ int main(int argc, char** argv) {
 #endif
     // Found out now rather than after the frames have been played.
     if (cmd.screenshot && !engine::checkOutputFile(*cmd.screenshot, error)) {
-        fmt::print(stderr, "munchdash: screenshot: {}\n", error);
+        printError("screenshot: " + error);
         return 1;
     }
     GameSession::Options options;
@@ -110,12 +115,12 @@ int main(int argc, char** argv) {
         WindowedLoop::Failure failure = WindowedLoop::Failure::None;
         auto loop = WindowedLoop::open(options, {}, error, failure);
         if (!loop) {
-            fmt::print(stderr, "munchdash: {}\n", error);
+            printError(error);
             // A player who started the game from the desktop never sees standard error. A
             // screenshot run is a machine's and must not stop at a dialog.
             if (failure == WindowedLoop::Failure::Session && !cmd.screenshot) {
-                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Munch Dash cannot start", inDialogLines(error).c_str(),
-                                         nullptr);
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Munch Dash cannot start",
+                                         inDialogLines(engine::escapeControls(error)).c_str(), nullptr);
             }
             return 1;
         }
@@ -127,7 +132,7 @@ int main(int argc, char** argv) {
 #endif
     auto session = GameSession::start(options, error);
     if (!session) {
-        fmt::print(stderr, "munchdash: {}\n", error);
+        printError(error);
         return 1;
     }
     if (cmd.screen) openScreen(*session, *cmd.screen);
@@ -139,7 +144,7 @@ int main(int argc, char** argv) {
     run.levels = cmd.levels;
     const HeadlessRunner::Result result = HeadlessRunner::run(*session, run, bot ? &*bot : nullptr);
     if (!result.error.empty()) {
-        fmt::print(stderr, "munchdash: {}\n", result.error);
+        printError(result.error);
         return 1;
     }
     if (cmd.reportJson) fmt::print("{}\n", HeadlessRunner::report(result, bot ? &*bot : nullptr, &coins).dump(2));

@@ -1,10 +1,11 @@
 #include "content/ModuleLoader.h"
 
 #include "content/ObstacleBuilders.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/RegularFile.h"
+#include "telemetry/RemoteJson.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,7 @@
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 constexpr double kHalfWidth = 6.0;
 // Points sit on the floor or a little above it, where the runner can reach.
@@ -77,8 +78,10 @@ public:
 
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
+    // The field and the reason quote the module's keys and obstacle types, which may hold a line
+    // break: the message is escaped as the log escapes, so it stays one line.
     void fail(const std::string& field, const std::string& what) {
-        if (ok()) error_ = fmt::format("{}: field '{}': {}", file_, field, what);
+        if (ok()) error_ = engine::escapeControls(fmt::format("{}: field '{}': {}", file_, field, what));
     }
 
     // Compared as a double before it is narrowed: a value beyond a float's reach would become
@@ -224,9 +227,15 @@ std::filesystem::path ModuleLoader::assetsFolder() {
 
 bool ModuleLoader::parse(const std::string& text, const std::string& file, ModuleData::Kind kind, ModuleData& out,
                          std::string& error) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = fmt::format("{}: not a JSON object", file);
+    Json doc;
+    try {
+        doc = zentro::sdk::RemoteJson::parse(text);
+    } catch (const std::exception& e) {
+        error = engine::escapeControls(fmt::format("{}: {}", file, e.what()));
+        return false;
+    }
+    if (!doc.is_object()) {
+        error = engine::escapeControls(fmt::format("{}: not a JSON object", file));
         return false;
     }
     Checker check(file);
@@ -284,7 +293,7 @@ bool ModuleLoader::loadAll(const std::filesystem::path& folder, Result& out, std
         const auto dir = folder / sub;
         std::error_code ec;
         if (!std::filesystem::is_directory(dir, ec)) {
-            error = fmt::format("{}: the track module folder is missing", dir.string());
+            error = engine::escapeControls(fmt::format("{}: the track module folder is missing", dir.string()));
             return false;
         }
         std::vector<std::filesystem::path> files;
@@ -297,7 +306,7 @@ bool ModuleLoader::loadAll(const std::filesystem::path& folder, Result& out, std
             std::string text;
             const std::string name = (base.filename() / sub / file.filename()).string();
             if (!engine::readRegularFile(file, text, error)) {
-                error = fmt::format("{}: {}", name, error);
+                error = engine::escapeControls(fmt::format("{}: {}", name, error));
                 return false;
             }
             ModuleData data;
@@ -305,7 +314,7 @@ bool ModuleLoader::loadAll(const std::filesystem::path& folder, Result& out, std
             list.push_back(std::move(data));
         }
         if (list.empty() && kind != ModuleData::Kind::Start) {
-            error = fmt::format("{}: no track modules", dir.string());
+            error = engine::escapeControls(fmt::format("{}: no track modules", dir.string()));
             return false;
         }
     }
@@ -313,8 +322,8 @@ bool ModuleLoader::loadAll(const std::filesystem::path& folder, Result& out, std
     std::sort(result.start.begin(), result.start.end(), [](const ModuleData& a, const ModuleData& b) { return a.level < b.level; });
     for (std::size_t i = 0; i < result.start.size(); ++i) {
         if (result.start[i].level != static_cast<int>(i) + 1) {
-            error = fmt::format("{}: field 'level': start modules must number the levels 1 to {} once each, found {}",
-                                result.start[i].file, result.start.size(), result.start[i].level);
+            error = engine::escapeControls(fmt::format("{}: field 'level': start modules must number the levels 1 to {} once each, found {}",
+                                                       result.start[i].file, result.start.size(), result.start[i].level));
             return false;
         }
     }

@@ -1,76 +1,123 @@
 #include "services/AppConfig.h"
 
+#include "engine/platform/Log.h"
 #include "engine/platform/RegularFile.h"
+#include "telemetry/RemoteJson.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 
 namespace zentro::sdk {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 AppConfig& currentConfig() {
     static AppConfig config;
     return config;
 }
 
-// Where a parse error sits as an editor counts it, from the count of bytes the parser had read.
-std::string lineAndColumn(const std::string& text, std::size_t bytesRead) {
-    const std::size_t offending = std::min(bytesRead == 0 ? 0 : bytesRead - 1, text.size());
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i < offending; ++i) {
-        if (text[i] == '\n') {
-            line += 1;
-            column = 1;
-        } else if ((static_cast<unsigned char>(text[i]) & 0xC0U) != 0x80U) {
-            // A character of several UTF-8 bytes moves the column once.
-            column += 1;
-        }
-    }
-    return fmt::format("line {}, column {}", line, column);
-}
-
-// nlohmann's message without its exception id ("[json.exception.parse_error.101] ").
-std::string_view withoutId(std::string_view what) {
-    const std::size_t at = what.find("] ");
-    return at == std::string_view::npos ? what : what.substr(at + 2);
-}
-
-// A syntax error's reason, without the parser's own count of the position.
-std::string_view syntaxReason(std::string_view what) {
-    const std::size_t at = what.find("syntax error");
-    return at == std::string_view::npos ? withoutId(what) : what.substr(at);
+// A fault's message quotes the file's name and the document's keys, either of which may hold a
+// line break: it is escaped as the log escapes, so the message stays the one line it is.
+std::string faultOf(const std::string& name, std::string_view fault) {
+    return engine::escapeControls(fmt::format("{}: {}", name, fault));
 }
 
 bool parseObject(const std::string& text, const std::string& name, Json& doc, std::string& error) {
     try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = fmt::format("{}: {}: {}", name, lineAndColumn(text, e.byte), syntaxReason(e.what()));
-        return false;
-    } catch (const Json::exception& e) {
-        // A number too large for a double, which has no position.
-        error = fmt::format("{}: {}", name, withoutId(e.what()));
+        doc = RemoteJson::parse(text);
+    } catch (const std::exception& e) {
+        error = faultOf(name, e.what());
         return false;
     }
     if (!doc.is_object()) {
-        error = fmt::format("{}: not a JSON object", name);
+        error = faultOf(name, "not a JSON object");
         return false;
     }
     return true;
 }
 
+bool isHostCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+bool isIpv6Character(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.'; }
+
+bool isPort(std::string_view text) {
+    unsigned port = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, port);
+    return !text.empty() && text.size() <= 5 && ec == std::errc() && stop == end && port >= 1 && port <= 65535;
+}
+
+// What the requests can be sent to: "http://" or "https://", a host (a name, an IPv4 address, or
+// an IPv6 one in brackets), an optional port, then the path, all without whitespace or control
+// characters. Anything else would only fail at every request, or go where no request should.
+bool isWebAddress(std::string_view text) {
+    constexpr std::string_view kHttp = "http://";
+    constexpr std::string_view kHttps = "https://";
+    const std::size_t schemeEnd = text.starts_with(kHttp) ? kHttp.size() : text.starts_with(kHttps) ? kHttps.size() : 0;
+    if (schemeEnd == 0) return false;
+    const std::string_view rest = text.substr(schemeEnd);
+    if (text.find(' ') != std::string_view::npos || engine::hasControls(text)) return false;
+    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    std::string_view host = authority;
+    std::string_view port;
+    bool hasPort = false;
+    if (authority.starts_with('[')) {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos) return false;
+        host = authority.substr(1, close - 1);
+        const std::string_view after = authority.substr(close + 1);
+        if (!after.empty() && !after.starts_with(':')) return false;
+        hasPort = !after.empty();
+        if (hasPort) port = after.substr(1);
+        if (host.empty() || !std::all_of(host.begin(), host.end(), isIpv6Character)) return false;
+    } else {
+        const std::size_t colon = authority.find(':');
+        host = authority.substr(0, colon);
+        hasPort = colon != std::string_view::npos;
+        if (hasPort) port = authority.substr(colon + 1);
+        if (host.empty() || !std::all_of(host.begin(), host.end(), isHostCharacter)) return false;
+    }
+    return !hasPort || isPort(port);
+}
+
+// Whether `text` begins with a scheme ("ftp:", "javascript:"), as an address does and a path
+// seldom does.
+bool hasScheme(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto isSchemeCharacter = [&](char c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; };
+    return isLetter(text.front()) && std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), isSchemeCharacter);
+}
+
+// The remote configuration is read from a web address or from a file: a path, or a file:///
+// address (no host: the file is this machine's). Any other scheme is refused rather than taken
+// for a file's name; empty leaves the remote configuration off.
+bool isRemoteConfigAddress(std::string_view text) {
+    if (isWebAddress(text)) return true;
+    constexpr std::string_view kFile = "file://";
+    if (text.starts_with(kFile)) return text.substr(kFile.size()).starts_with('/');
+    return !hasScheme(text);
+}
+
 // A year: a cached remote configuration older than that is not worth keeping.
 constexpr long long kMaxAgeHoursLimit = 24LL * 366;
 
+// No setting has a use for a control character, and a line break would follow the value into
+// every record and line it is written to.
 bool readText(const Json& j, const std::string& field, std::string& out, std::string& error) {
     if (!j.is_string()) {
         error = fmt::format("field '{}': must be text", field);
+        return false;
+    }
+    if (engine::hasControls(j.get_ref<const std::string&>())) {
+        error = fmt::format("field '{}': must be text without control characters", field);
         return false;
     }
     out = j.get<std::string>();
@@ -145,10 +192,18 @@ bool AppConfig::overlayText(const std::string& text, const std::string& name, Ap
             ok = readText(value, key, next.packageId, fault);
         } else if (key == "eventLogBaseUrl") {
             ok = readText(value, key, next.eventLogBaseUrl, fault);
+            if (ok && !isWebAddress(next.eventLogBaseUrl)) {
+                fault = "field 'eventLogBaseUrl': must be an http:// or https:// address with a host";
+                ok = false;
+            }
         } else if (key == "adjustAppToken") {
             ok = readText(value, key, next.adjustAppToken, fault);
         } else if (key == "remoteConfigUrl") {
             ok = readText(value, key, next.remoteConfigUrl, fault);
+            if (ok && !isRemoteConfigAddress(next.remoteConfigUrl)) {
+                fault = "field 'remoteConfigUrl': must be a file path, a file:/// address, or an http:// or https:// address with a host";
+                ok = false;
+            }
         } else if (key == "deviceCountry" || key == "deviceLanguage") {
             ok = readText(value, key, key == "deviceCountry" ? next.deviceCountry : next.deviceLanguage, fault);
         } else if (key == "remoteConfigMaxAgeHours") {
@@ -214,7 +269,7 @@ bool AppConfig::overlayText(const std::string& text, const std::string& name, Ap
             ok = false;
         }
         if (!ok) {
-            error = fmt::format("{}: {}", name, fault);
+            error = faultOf(name, fault);
             return false;
         }
     }
@@ -225,7 +280,7 @@ bool AppConfig::overlayText(const std::string& text, const std::string& name, Ap
 bool AppConfig::overlayFile(const std::filesystem::path& file, AppConfig& config, std::string& error) {
     std::string text;
     if (!engine::readRegularFile(file, text, error)) {
-        error = fmt::format("{}: {}", file.string(), error);
+        error = faultOf(file.string(), error);
         return false;
     }
     return overlayText(text, file.string(), config, error);

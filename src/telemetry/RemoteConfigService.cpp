@@ -118,7 +118,7 @@ bool RemoteConfigService::readCache(Cached& out) const {
     std::string error;
     if (!engine::readRegularFile(cachePath(), text, error, kMaxCacheBytes, engine::FinalLink::Refuse)) return false;
     try {
-        const auto doc = nlohmann::json::parse(text);
+        const auto doc = RemoteJson::parse(text, kMaxCacheBytes);
         out.address = doc.at("address").get<std::string>();
         out.fetchTimeMs = doc.at("fetchTimeMs").get<std::int64_t>();
         for (const auto& [key, value] : doc.at("values").items()) out.values[key] = value.get<std::string>();

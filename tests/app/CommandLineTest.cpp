@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -96,13 +97,17 @@ TEST(CommandLine, NamesTheFlagOrValueItRefuses) {
         {{"--screenshot", "a.png", "--headless"}, "--headless excludes --screenshot"},
         {{"--screen", "credits"}, "--screen: credits not in {menu,run,super,battle,boss-turn,flight,prize,defeat,lose,chest,bonus-jump,surprise,bonus-gift,shop,settings,ad}"},
         {{"--log-level", "loud"}, "--log-level: needs debug, info, warning, error or off, not 'loud'"},
+        // A value is quoted with its control characters escaped: it cannot forge a line of its own.
+        {{"--frames", "1\nmunchdash: forged"}, "--frames: needs a whole number from 0 to 1000000000, not '1\\nmunchdash: forged'"},
+        {{"--log-level", "off\r\x1b[2K"}, "not 'off\\r\\x1b[2K'"},
+        {{"--bogus\nflag"}, "The following argument was not expected: --bogus\\nflag"},
     };
     for (const Case& c : cases) {
         CommandLine cmd;
         std::string error;
         EXPECT_FALSE(CommandLine::parse(c.args, cmd, error)) << c.message;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
-        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; })) << error;
     }
 }
 

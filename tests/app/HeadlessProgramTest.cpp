@@ -1,4 +1,5 @@
 #include "support/ProgramPath.h"
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 
 #include <fmt/format.h>
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -109,6 +112,60 @@ TEST(HeadlessProgram, ABadModuleFileStopsARunBeforeItsFirstTick) {
     EXPECT_NE(played.out.find("munchdash: modules/regular/01.json: field 'length'"), std::string::npos) << played.out;
     EXPECT_EQ(played.out.find("\"frames\""), std::string::npos) << played.out;
     EXPECT_EQ(run("0").status, 0);
+}
+
+// Whatever a refusal quotes (a flag's value, a file's name, a key of a settings file or a track
+// module) it says on one line, the line breaks and other controls in it escaped; a settings
+// file cut short by a NUL or holding an address no request can use is refused, and nothing starts.
+TEST(HeadlessProgram, ARefusalIsOneLineNamingWhatIsWrong) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string settings;  // written to <dir>/settings.json when not empty
+        std::string module;    // written to <dir>/assets/modules/regular/01.json when not empty
+        int status;
+        std::string message;
+    };
+    TempDir dir;
+    const std::string settings = (dir.path() / "settings.json").string();
+    const Case cases[] = {
+        {"a flag's value", {"--frames", "1\nmunchdash: forged"}, "", "", 2,
+         "munchdash: --frames: needs a whole number from 0 to 1000000000, not '1\\nmunchdash: forged'\n"},
+        {"a settings file's name", {"--config", "/nowhere\n\x1b[31mred"}, "", "", 1,
+         "munchdash: /nowhere\\n\\x1b[31mred: cannot be opened: No such file or directory\n"},
+        {"a settings key", {"--config", settings}, R"({"game\nID": 3})", "", 1,
+         fmt::format("munchdash: {}: field 'game\\nID': is not a setting\n", settings)},
+        {"a track module key", {}, "", R"({"length": 150, "fo\rod": []})", 1,
+         "munchdash: modules/regular/01.json: field 'fo\\rod': is not a field of a module\n"},
+        {"a settings file cut short by a NUL", {"--config", settings}, "{\"gameID\":1}\0{\"gameID\":\"x\",\"bogus\":["s, "",
+         1, fmt::format("munchdash: {}: line 1, column 13: a NUL byte, which JSON text never holds\n", settings)},
+        {"an event-log address", {"--config", settings}, R"x({"eventLogBaseUrl": "javascript:alert(1)"})x", "", 1,
+         fmt::format("munchdash: {}: field 'eventLogBaseUrl': must be an http:// or https:// address with a host\n", settings)},
+        {"a remote configuration address", {"--config", settings}, R"({"remoteConfigUrl": "ftp://x"})", "", 1,
+         fmt::format("munchdash: {}: field 'remoteConfigUrl': must be a file path, a file:/// address, or an http:// or https:// "
+                     "address with a host\n",
+                     settings)},
+    };
+    const auto regular = dir.path() / "assets" / "modules" / "regular";
+    for (const char* sub : {"start", "regular", "bonus"}) std::filesystem::create_directories(dir.path() / "assets" / "modules" / sub);
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir.path() / "data");
+        std::filesystem::remove(settings);
+        if (!c.settings.empty()) std::ofstream(settings, std::ios::binary) << c.settings;
+        std::vector<std::pair<std::string, std::string>> env;
+        if (!c.module.empty()) {
+            std::ofstream(regular / "01.json", std::ios::trunc) << c.module;
+            env.emplace_back("MUNCHDASH_ASSETS", (dir.path() / "assets").string());
+        }
+        std::vector<std::string> args{headlessProgramPath().string(), "--headless", "--frames", "3", "--data-dir",
+                                      (dir.path() / "data").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string said;
+        EXPECT_EQ(runProgram(args, env, &said), c.status) << c.what;
+        EXPECT_EQ(said, c.message) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "log.dat")) << c.what;
+    }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -47,14 +49,24 @@ TEST(ModuleLoader, RowsSpreadTheirItemsEvenly) {
 }
 
 TEST(ModuleLoader, AFaultNamesTheFileAndTheField) {
+    using namespace std::string_literals;
     struct Case {
-        const char* text;
+        std::string text;
         ModuleData::Kind kind;
         const char* message;
     };
     const Case cases[] = {
         {"[1, 2]", ModuleData::Kind::Regular, "m.json: not a JSON object"},
-        {"{", ModuleData::Kind::Regular, "m.json: not a JSON object"},
+        {"{", ModuleData::Kind::Regular, "m.json: line 1, column 2: syntax error while parsing object key - unexpected end of input"},
+        // What follows a NUL would go unread: the module is refused whole.
+        {"{\"length\": 100}\0{\"length\": 5, \"colour\": ["s, ModuleData::Kind::Regular, "m.json: line 1, column 16: a NUL byte"},
+        {"{\"length\": 100,\n \"food\": [\0]}"s, ModuleData::Kind::Regular, "m.json: line 2, column 11: a NUL byte"},
+        // Keys and names are quoted with their control characters escaped: the message stays one line.
+        {R"({"length": 100, "col\nour": 1})", ModuleData::Kind::Regular, "m.json: field 'col\\nour': is not a field of a module"},
+        {R"({"length": 100, "obstacles": [{"type": "saw\r\u001b[2K", "at": [0, 0, 10]}]})", ModuleData::Kind::Regular,
+         "m.json: field 'obstacles[0].type': unknown obstacle 'saw\\r\\x1b[2K'"},
+        {R"({"length": 100, "obstacles": [{"type": "saw", "at": [0, 0, 10], "sp\teed": 2}]})", ModuleData::Kind::Regular,
+         "m.json: field 'obstacles[0].sp\\teed': is not a setting of a 'saw'"},
         {R"({"food": []})", ModuleData::Kind::Regular, "m.json: field 'length': is missing"},
         {R"({"length": "long"})", ModuleData::Kind::Regular, "field 'length': must be a whole number from 10 to 1000"},
         {R"({"length": 5})", ModuleData::Kind::Regular, "field 'length': must be a whole number"},
@@ -78,6 +90,7 @@ TEST(ModuleLoader, AFaultNamesTheFileAndTheField) {
         std::string error;
         EXPECT_FALSE(ModuleLoader::parse(c.text, "m.json", c.kind, data, error)) << c.text;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.text << " -> " << error;
+        EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; })) << error;
     }
 }
 
@@ -139,6 +152,18 @@ TEST(ModuleLoader, OneBadFileStopsTheWholeLoad) {
     std::filesystem::remove(root / "bonus" / "01.json");
     EXPECT_FALSE(ModuleLoader::loadAll(root, result, error));
     EXPECT_NE(error.find("no track modules"), std::string::npos) << error;
+}
+
+// A file's name comes from the folder's listing: a line break in it is escaped like any other.
+TEST(ModuleLoader, AFileNameIsQuotedOnOneLine) {
+    TempDir dir;
+    const auto root = dir.path() / "modules";
+    for (const char* sub : {"start", "regular", "bonus"}) std::filesystem::create_directories(root / sub);
+    std::ofstream(root / "regular" / "0\nmunchdash: forged.json") << R"({"length": 5})";
+    ModuleLoader::Result result;
+    std::string error;
+    EXPECT_FALSE(ModuleLoader::loadAll(root, result, error));
+    EXPECT_EQ(error, "modules/regular/0\\nmunchdash: forged.json: field 'length': must be a whole number from 10 to 1000");
 }
 
 }  // namespace

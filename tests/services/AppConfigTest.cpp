@@ -3,14 +3,19 @@
 #include "engine/platform/RegularFile.h"
 #include "support/TempDir.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
+#include <string>
+#include <string_view>
 
 namespace {
 
 using zentro::sdk::AppConfig;
+using namespace std::string_literals;
 
 TEST(AppConfig, FilesOverlayOnlyWhatTheyName) {
     AppConfig config;
@@ -41,7 +46,7 @@ TEST(AppConfig, FilesOverlayOnlyWhatTheyName) {
 }
 
 TEST(AppConfig, AFaultNamesTheFileAndFieldAndChangesNothing) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, const char*> cases[] = {
         {"[]", "c.json: not a JSON object"},
         {R"({"gameId": 3})", "c.json: field 'gameId': is not a setting"},
         {R"({"gameID": -1})", "field 'gameID': must be a whole number"},
@@ -66,6 +71,19 @@ TEST(AppConfig, AFaultNamesTheFileAndFieldAndChangesNothing) {
         {"{\n  \"gameID\": 3,\n  x\n}", "c.json: line 3, column 3: syntax error while parsing object key"},
         {R"({"gameID": 3)", "c.json: line 1, column 13: syntax error while parsing object - unexpected end of input"},
         {"{\n\"packageId\": \"\u00e9\" x}", "c.json: line 2, column 18: syntax error"},
+        // A NUL is no end of the document: what follows it is never read, so the whole is refused.
+        {"{\"gameID\":1}\0{\"gameID\":\"x\",\"bogus\":["s, "c.json: line 1, column 13: a NUL byte, which JSON text never holds"},
+        {"{\n  \"gameID\": 3\n}\n\0"s, "c.json: line 4, column 1: a NUL byte"},
+        {"{\"packageId\": \"\u00e9\0\"}"s, "c.json: line 1, column 17: a NUL byte"},
+        // A value holding a line break would carry it into every record it is written to.
+        {R"({"deviceCountry": "V\nN"})", "c.json: field 'deviceCountry': must be text without control characters"},
+        {R"({"packageId": "com.zentro\t"})", "c.json: field 'packageId': must be text without control characters"},
+        {R"({"adjustAppToken": "tok\u007fen"})", "c.json: field 'adjustAppToken': must be text without control characters"},
+        {R"({"remoteConfigUrl": "/srv/rc\r.json"})", "c.json: field 'remoteConfigUrl': must be text without control characters"},
+        // Keys are quoted with their control characters escaped, so the message stays one line.
+        {R"({"game\nID": 3})", "c.json: field 'game\\nID': is not a setting"},
+        {R"({"adNetworks": {"ir\u001bon": {"video": {}}}})", "c.json: field 'adNetworks.ir\\x1bon.video': is not an ad format"},
+        {R"({"adNetworks": {"iron": {"banner": {"sp\teed": 1}}}})", "c.json: field 'adNetworks.iron.banner.sp\\teed': is not a setting"},
     };
     for (auto [text, message] : cases) {
         AppConfig config;
@@ -73,7 +91,76 @@ TEST(AppConfig, AFaultNamesTheFileAndFieldAndChangesNothing) {
         std::string error;
         EXPECT_FALSE(AppConfig::overlayText(text, "c.json", config, error)) << text;
         EXPECT_NE(error.find(message), std::string::npos) << error;
+        EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) << error;
         EXPECT_EQ(config.gameID, 9);
+    }
+}
+
+// The event log's server must be one a request can reach; the remote configuration may be a file
+// too. Anything else would fail at every request, or send one where none should go.
+TEST(AppConfig, AnAddressSettingHoldsAnAddressThatCanBeUsed) {
+    struct Case {
+        const char* field;
+        const char* address;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"eventLogBaseUrl", "http://127.0.0.1:8731", true},
+        {"eventLogBaseUrl", "https://log.example", true},
+        {"eventLogBaseUrl", "https://log.example:443/games/munch", true},
+        {"eventLogBaseUrl", "http://[::1]:8731", true},
+        {"eventLogBaseUrl", "http://localhost", true},
+        {"eventLogBaseUrl", "", false},
+        {"eventLogBaseUrl", "javascript:alert(1)", false},
+        {"eventLogBaseUrl", "ftp://log.example", false},
+        {"eventLogBaseUrl", "file:///tmp/log", false},
+        {"eventLogBaseUrl", "/srv/log", false},
+        {"eventLogBaseUrl", "log.example", false},
+        {"eventLogBaseUrl", "HTTP://log.example", false},
+        {"eventLogBaseUrl", "http://", false},
+        {"eventLogBaseUrl", "https:///api", false},
+        {"eventLogBaseUrl", "http://:8731", false},
+        {"eventLogBaseUrl", "http://log.example:", false},
+        {"eventLogBaseUrl", "http://log.example:0", false},
+        {"eventLogBaseUrl", "http://log.example:65536", false},
+        {"eventLogBaseUrl", "http://log.example:80x", false},
+        {"eventLogBaseUrl", "http://[::1", false},
+        {"eventLogBaseUrl", "http://[]:80", false},
+        {"eventLogBaseUrl", "http://[::1]x", false},
+        {"eventLogBaseUrl", "http://user@log.example", false},
+        {"eventLogBaseUrl", "http://log example", false},
+        {"eventLogBaseUrl", "http://log.example/a b", false},
+        {"eventLogBaseUrl", "http://log.example/\\n", false},
+        {"remoteConfigUrl", "", true},
+        {"remoteConfigUrl", "/srv/rc.json", true},
+        {"remoteConfigUrl", "assets/remote-config.example.json", true},
+        {"remoteConfigUrl", "./a:b.json", true},
+        {"remoteConfigUrl", "file:///srv/rc.json", true},
+        {"remoteConfigUrl", "http://127.0.0.1:8800/remote-config.example.json", true},
+        {"remoteConfigUrl", "https://config.example/rc.json?v=2", true},
+        {"remoteConfigUrl", "ftp://x", false},
+        {"remoteConfigUrl", "javascript:alert(1)", false},
+        {"remoteConfigUrl", "data:application/json,{}", false},
+        {"remoteConfigUrl", "file://", false},
+        {"remoteConfigUrl", "file://config.example/rc.json", false},
+        {"remoteConfigUrl", "http://", false},
+        {"remoteConfigUrl", "https://:443/rc.json", false},
+    };
+    for (const Case& c : cases) {
+        AppConfig config;
+        config.eventLogBaseUrl = "http://before";
+        config.remoteConfigUrl = "before.json";
+        std::string error;
+        const std::string text = fmt::format(R"({{"{}": "{}"}})", c.field, c.address);
+        EXPECT_EQ(AppConfig::overlayText(text, "c.json", config, error), c.usable) << text << ": " << error;
+        const std::string& now = std::string_view(c.field) == "eventLogBaseUrl" ? config.eventLogBaseUrl : config.remoteConfigUrl;
+        if (c.usable) {
+            EXPECT_EQ(now, c.address);
+        } else {
+            EXPECT_EQ(error.rfind(fmt::format("c.json: field '{}': must be ", c.field), 0), 0U) << error;
+            EXPECT_EQ(config.eventLogBaseUrl, "http://before");
+            EXPECT_EQ(config.remoteConfigUrl, "before.json");
+        }
     }
 }
 

@@ -174,6 +174,18 @@ class BadDocuments : public RemoteConfigFixture, public ::testing::WithParamInte
 
 std::string nested() { return std::string(100000, '[') + std::string(100000, ']'); }
 
+// The parameters are made before any fixture is.
+struct Entries : RemoteConfigFixture {
+    using RemoteConfigFixture::entry;
+};
+
+// A table that would apply (the device is in "vn"), then a NUL and junk the parser would never read.
+std::string table() { return ordered_json{{"default", Entries::entry(5)}, {"vn", Entries::entry(7)}}.dump(); }
+std::string tableThenNul() {
+    return ordered_json{{"ads_region_android", table()}}.dump() + std::string(1, '\0') + R"({"ads_region_android": [)";
+}
+std::string tableWithNulInside() { return ordered_json{{"ads_region_android", table() + std::string(1, '\0') + "{junk"}}.dump(); }
+
 TEST_P(BadDocuments, NeitherCrashNorHangNorApply) {
     if (GetParam().overHttp) serveOverHttp();
     PrefsUtil::MemCountryCode = "vn";
@@ -194,7 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadDocument{"not UTF-8", "{\"ads_region_android\":\"\xff\xfe\"}"},
                       BadDocument{"not an object", "[1,2]"},
                       BadDocument{"entry not an object", R"({"ads_region_android":"{\"vn\":3}"})"},
-                      BadDocument{"table not JSON", R"({"ads_region_android":"{vn"})"}),
+                      BadDocument{"table not JSON", R"({"ads_region_android":"{vn"})"},
+                      BadDocument{"NUL after the document", tableThenNul()},
+                      BadDocument{"NUL after the document over http", tableThenNul(), true},
+                      BadDocument{"NUL inside a value", tableWithNulInside()}),
     [](const auto& param) {
         std::string name = param.param.what;
         for (char& c : name) c = c == ' ' || c == '-' ? '_' : c;

@@ -73,9 +73,10 @@ bool isControl(char c) {
     return byte < 0x20 || byte == 0x7F;
 }
 
-// Returns `line` itself when it has nothing to escape, else its escaped copy in `out`.
-std::string_view escapeControls(std::string_view line, fmt::memory_buffer& out) {
-    if (std::none_of(line.begin(), line.end(), isControl)) return line;
+// Returns `line` itself when it has nothing to escape, else its escaped copy in `out`: a line
+// logged from the frame loop costs no allocation.
+std::string_view escapeInto(std::string_view line, fmt::memory_buffer& out) {
+    if (!hasControls(line)) return line;
     const auto append = [&out](std::string_view text) { out.append(text.data(), text.data() + text.size()); };
     for (const char c : line) {
         if (c == '\n') {
@@ -94,6 +95,13 @@ std::string_view escapeControls(std::string_view line, fmt::memory_buffer& out) 
 }
 
 }  // namespace
+
+bool hasControls(std::string_view text) { return std::any_of(text.begin(), text.end(), isControl); }
+
+std::string escapeControls(std::string_view text) {
+    fmt::memory_buffer escaped;
+    return std::string(escapeInto(text, escaped));
+}
 
 std::string_view toString(LogLevel level) {
     switch (level) {
@@ -176,7 +184,7 @@ void Log::removeSink(int id) {
 void Log::write(LogLevel level, std::string_view line) {
     if (level == LogLevel::Off) return;
     fmt::memory_buffer escaped;
-    const std::string_view text = escapeControls(line, escaped);
+    const std::string_view text = escapeInto(line, escaped);
     auto& s = state();
     std::lock_guard lock(s.mutex);
     s.logger.log(toSpdlog(level), spdlog::string_view_t(text.data(), text.size()));

@@ -73,6 +73,12 @@ private:
     }
 };
 
+// The log's escaping, for a message shown elsewhere (standard error, a dialog) that quotes text
+// from outside: a line break in a flag's value, a file name or a key stays on the message's line.
+std::string escapeControls(std::string_view text);
+// Whether `text` holds a character escapeControls escapes (C0 or DEL).
+bool hasControls(std::string_view text);
+
 std::string_view toString(LogLevel level);
 // Accepts "debug", "info", "warning", "error", "off"; false for anything else.
 bool parseLogLevel(std::string_view text, LogLevel& out);

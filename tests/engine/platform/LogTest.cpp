@@ -71,6 +71,8 @@ TEST_F(LogTest, ControlCharactersAreEscapedSoOutsideTextCannotForgeALine) {
     ASSERT_EQ(seen.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(seen[i], cases[i].second);
+        // The same escaping, for messages shown elsewhere than the log.
+        EXPECT_EQ(engine::escapeControls(cases[i].first), cases[i].second);
         EXPECT_TRUE(lines[i].ends_with(" [warning] " + cases[i].second)) << lines[i];
     }
 }
