@@ -1,6 +1,7 @@
 #include "services/AppConfig.h"
 
 #include "engine/platform/RegularFile.h"
+#include "services/CountryCodeUtil.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -149,8 +150,18 @@ bool AppConfig::overlayText(const std::string& text, const std::string& name, Ap
             ok = readText(value, key, next.adjustAppToken, fault);
         } else if (key == "remoteConfigUrl") {
             ok = readText(value, key, next.remoteConfigUrl, fault);
-        } else if (key == "deviceCountry" || key == "deviceLanguage") {
-            ok = readText(value, key, key == "deviceCountry" ? next.deviceCountry : next.deviceLanguage, fault);
+        } else if (key == "deviceCountry") {
+            ok = readText(value, key, next.deviceCountry, fault);
+            if (ok && !next.deviceCountry.empty() && !CountryCodeUtil::isCountryCode(next.deviceCountry)) {
+                fault = "field 'deviceCountry': must be a country code of two letters A to Z, or empty for the locale's";
+                ok = false;
+            }
+        } else if (key == "deviceLanguage") {
+            ok = readText(value, key, next.deviceLanguage, fault);
+            if (ok && !next.deviceLanguage.empty() && !CountryCodeUtil::isLanguageCode(next.deviceLanguage)) {
+                fault = "field 'deviceLanguage': must be a language code of two or three letters A to Z, or empty for the locale's";
+                ok = false;
+            }
         } else if (key == "remoteConfigMaxAgeHours") {
             ok = value.is_number_integer() && value.get<long long>() >= 0 && value.get<long long>() <= kMaxAgeHoursLimit;
             if (ok) {

@@ -7,11 +7,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -109,6 +111,27 @@ TEST(HeadlessProgram, ABadModuleFileStopsARunBeforeItsFirstTick) {
     EXPECT_NE(played.out.find("munchdash: modules/regular/01.json: field 'length'"), std::string::npos) << played.out;
     EXPECT_EQ(played.out.find("\"frames\""), std::string::npos) << played.out;
     EXPECT_EQ(run("0").status, 0);
+}
+
+// A country or language that is no code would reach the store and the event log's records: the
+// run is refused at start with one line naming the field.
+TEST(HeadlessProgram, ASettingThatIsNoCountryCodeRefusesTheStart) {
+    TempDir dir;
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"deviceCountry": "VN\"x"})", "field 'deviceCountry'"},
+        {R"({"deviceLanguage": "vietnamese"})", "field 'deviceLanguage'"},
+    };
+    for (const auto& [settings, field] : cases) {
+        SCOPED_TRACE(settings);
+        std::ofstream(dir.path() / "bad.json") << settings;
+        const Outcome run = runCommand(fmt::format("{} --headless --frames 3 --config '{}' --data-dir '{}' 2>&1",
+                                                   headlessProgramPath().string(), (dir.path() / "bad.json").string(),
+                                                   (dir.path() / "data").string()));
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.out.find(fmt::format("munchdash: {}: {}", (dir.path() / "bad.json").string(), field)), std::string::npos)
+            << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    }
 }
 
 }  // namespace
