@@ -454,7 +454,7 @@ bool AdsHelper::showFull(bool isSplash, int level, const std::string& showWhere,
     PrefsUtil::CountFull4Point = shown;
     PrefsUtil::countShowAdsFull = shown;
     checkLogVipAds();
-    AdjustHelper::Instance().LogEvent(AdjustEventName::Show_ads);
+    if (AdjustHelper* adjust = AdjustHelper::Instance()) adjust->LogEvent(AdjustEventName::Show_ads);
     Myapi::LogEventApi::Instance().LogAds(Myapi::AdsTypeLog::Interstitial, showWhere);
     return true;
 }
@@ -512,7 +512,7 @@ int AdsHelper::showGift(const std::string& showWhere, AdCallBack cb) {
     PrefsUtil::CountGift4Point = shown;
     PrefsUtil::countShowAdsGift = shown;
     checkLogVipAds();
-    AdjustHelper::Instance().LogEvent(AdjustEventName::Watch_ads);
+    if (AdjustHelper* adjust = AdjustHelper::Instance()) adjust->LogEvent(AdjustEventName::Watch_ads);
     Myapi::LogEventApi::Instance().LogAds(Myapi::AdsTypeLog::Reward, showWhere);
     return 0;
 }

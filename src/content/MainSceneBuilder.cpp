@@ -37,8 +37,10 @@
 #include "screens/PrizePanel.h"
 #include "screens/SurpriseGiftPanel.h"
 #include "screens/UpgradeButton.h"
+#include "services/AppConfig.h"
 #include "services/GameHelper.h"
 #include "services/ImageLoader.h"
+#include "telemetry/AdjustHelper.h"
 #include "telemetry/FIRhelper.h"
 #include "telemetry/HttpDocumentSource.h"
 #include "telemetry/RemoteConfigService.h"
@@ -325,6 +327,9 @@ void MainSceneBuilder::buildServices(engine::Scene& scene) {
     scene.createObject(zentro::sdk::MyAdsHelperBridge::kObjectName).addComponent<zentro::sdk::MyAdsHelperBridge>();
     scene.createObject("GameHelper").addComponent<zentro::sdk::GameHelper>();
     scene.createObject("FIRhelper").addComponent<zentro::sdk::FIRhelper>();
+    zentro::sdk::AdjustHelper::Settings attribution;
+    attribution.appTokenAndroid = zentro::sdk::AppConfig::current().adjustAppToken;
+    scene.createObject("AdjustHelper").addComponent<zentro::sdk::AdjustHelper>(std::move(attribution));
 }
 
 void MainSceneBuilder::buildGame(engine::Scene& scene, const Options& options) {

@@ -11,7 +11,12 @@ class GameRes {
 public:
     static GameRes& Instance();
 
-    static inline const IntPref Level{"game_res_level", 1};
+    // The highest level the counter reads as. A won level adds one, so this is some 110 hours of
+    // play at forty seconds a level; the bound keeps every formula built on the level inside int:
+    // the level reward (level times gold bonus, then times 60), the bonus planes' coins (gold bonus
+    // times 20 times level), the ad facade's look-ahead (level + 2).
+    static constexpr int kMaxLevel = 10'000;
+    static inline const IntPref Level{"game_res_level", 1, 1, kMaxLevel};
     static inline const IntPref Gold{"game_res_gold", 0};
     static inline const IntPref Crystal{"game_res_crystal", 0};
 

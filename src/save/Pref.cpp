@@ -2,9 +2,12 @@
 
 #include "save/PrefsUtil.h"
 
+#include <algorithm>
+
 template <>
 int Pref<int>::get(const int& defaultValue) const {
-    return PrefsUtil::Instance().getInt(key_, defaultValue);
+    const int stored = PrefsUtil::Instance().getInt(key_, defaultValue);
+    return bounds_ ? std::clamp(stored, bounds_->first, bounds_->second) : stored;
 }
 
 template <>

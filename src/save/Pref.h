@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 // One persisted value: its key and the default a missing (or differently typed) value reads as.
@@ -10,6 +12,11 @@ template <class T>
 class Pref {
 public:
     Pref(const char* key, T defaultValue) : key_(key), default_(std::move(defaultValue)) {}
+    // A number the game computes with: a stored value outside [low, high] (an edited or damaged
+    // store) reads as the nearest bound, so no formula that uses it can leave its type's range.
+    Pref(const char* key, T defaultValue, T low, T high)
+        requires std::is_arithmetic_v<T>
+        : key_(key), default_(std::move(defaultValue)), bounds_(std::pair<T, T>{low, high}) {}
 
     T get() const;
     // For the few keys whose default is a configured value rather than a fixed one.
@@ -28,6 +35,7 @@ public:
 private:
     const char* key_;
     T default_;
+    std::optional<std::pair<T, T>> bounds_;
 };
 
 using IntPref = Pref<int>;

@@ -24,16 +24,22 @@ public:
     // Bonus-level marker: -2 = the next track ends in the boss battle; -1 = a final-bonus level is due.
     static inline const IntPref memBonus{"play_level_bonus", -2};
     static inline const IntPref CurrentKey{"current_key", 0};
-    static inline const IntPref LevelAttack{"level_attack", 1};
-    static inline const IntPref LevelHealth{"level_health", 1};
-    static inline const IntPref LevelGoldBonus{"level_gold", 1};
+    // The highest upgrade level a stat reads as. Upgrade costs, the boss's strength (which catches
+    // up with these levels) and the level reward (the level times the gold bonus, then times 60)
+    // are products of levels: with these at most 1,000 and the level at most GameRes::kMaxLevel,
+    // none comes near int's range. Buying 1,000 levels of one stat costs some 50 million coins.
+    static constexpr int kMaxUpgradeLevel = 1'000;
+    static inline const IntPref LevelAttack{"level_attack", 1, 1, kMaxUpgradeLevel};
+    static inline const IntPref LevelHealth{"level_health", 1, 1, kMaxUpgradeLevel};
+    static inline const IntPref LevelGoldBonus{"level_gold", 1, 1, kMaxUpgradeLevel};
     // -1 = not rolled yet for the current level.
     static inline const IntPref maxCurrentDamageEnemy{"max_enemy_damage", -1};
     static inline const IntPref maxCurrentHealthEnemy{"max_enemy_health", -1};
-    static inline const IntPref EnemyLevelAttack{"enemy_level_attack", 0};
-    static inline const IntPref EnemyLevelAttackDelta{"enemy_level_attack_delta", 0};
-    static inline const IntPref EnemyLevelHealth{"enemy_level_health", 0};
-    static inline const IntPref EnemyLevelHealthDelta{"enemy_level_health_delta", 0};
+    // The boss's levels and their catch-up steps never pass the player's upgrade levels.
+    static inline const IntPref EnemyLevelAttack{"enemy_level_attack", 0, 0, kMaxUpgradeLevel};
+    static inline const IntPref EnemyLevelAttackDelta{"enemy_level_attack_delta", 0, 0, kMaxUpgradeLevel};
+    static inline const IntPref EnemyLevelHealth{"enemy_level_health", 0, 0, kMaxUpgradeLevel};
+    static inline const IntPref EnemyLevelHealthDelta{"enemy_level_health_delta", 0, 0, kMaxUpgradeLevel};
     static inline const IntPref CountLose{"count_lose", 0};
     static inline const IntPref CurrentEnemyEquip{"enemy_equip", 0};
     // Owned skins, each name filled with "+" to 6 characters, concatenated.

@@ -77,8 +77,10 @@ void PlayerStats::Awake() {
             {ui->healthUpgradeBtn.get(), &PlayerStats::UpgradeHealth},
             {ui->goldUpgradeBtn.get(), &PlayerStats::UpgradeGoldBonus},
         };
-        for (auto [b, handler] : handlers) {
-            engine::Button* button = b != nullptr ? b->button.get() : nullptr;
+        // Not a structured binding: a lambda may not capture one in every compiler the game builds with.
+        for (const auto& entry : handlers) {
+            engine::Button* button = entry.first != nullptr ? entry.first->button.get() : nullptr;
+            const auto handler = entry.second;
             if (button != nullptr) button->addListener(*this, [this, handler] { (this->*handler)(); });
         }
     }

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/RegularFile.h"
+#include "services/CountryCodeUtil.h"
 #include "telemetry/RemoteJson.h"
 
 #include <fmt/format.h>
@@ -204,8 +205,18 @@ bool AppConfig::overlayText(const std::string& text, const std::string& name, Ap
                 fault = "field 'remoteConfigUrl': must be a file path, a file:/// address, or an http:// or https:// address with a host";
                 ok = false;
             }
-        } else if (key == "deviceCountry" || key == "deviceLanguage") {
-            ok = readText(value, key, key == "deviceCountry" ? next.deviceCountry : next.deviceLanguage, fault);
+        } else if (key == "deviceCountry") {
+            ok = readText(value, key, next.deviceCountry, fault);
+            if (ok && !next.deviceCountry.empty() && !CountryCodeUtil::isCountryCode(next.deviceCountry)) {
+                fault = "field 'deviceCountry': must be a country code of two letters A to Z, or empty for the locale's";
+                ok = false;
+            }
+        } else if (key == "deviceLanguage") {
+            ok = readText(value, key, next.deviceLanguage, fault);
+            if (ok && !next.deviceLanguage.empty() && !CountryCodeUtil::isLanguageCode(next.deviceLanguage)) {
+                fault = "field 'deviceLanguage': must be a language code of two or three letters A to Z, or empty for the locale's";
+                ok = false;
+            }
         } else if (key == "remoteConfigMaxAgeHours") {
             ok = value.is_number_integer() && value.get<long long>() >= 0 && value.get<long long>() <= kMaxAgeHoursLimit;
             if (ok) {

@@ -28,7 +28,17 @@ constexpr std::array<std::string_view, 160> kCultures = {
     "zh-MO",  "zh-SG", "zh-TW", "zu-ZA",
 };
 
+bool asciiLetters(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
 }  // namespace
+
+bool CountryCodeUtil::isCountryCode(std::string_view code) { return code.size() == 2 && asciiLetters(code); }
+
+bool CountryCodeUtil::isLanguageCode(std::string_view code) {
+    return (code.size() == 2 || code.size() == 3) && asciiLetters(code);
+}
 
 std::string CountryCodeUtil::getLanguageCodeFromCountryCode(std::string_view countryCode) {
     if (countryCode.empty()) return "default";

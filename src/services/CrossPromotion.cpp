@@ -8,16 +8,13 @@
 #include "telemetry/RemoteValue.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
 
 namespace zentro::sdk {
 namespace {
-
-std::string quoted(const std::string& text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
 
 std::vector<std::string> split(std::string_view text, char sep) {
     std::vector<std::string> out;
@@ -40,15 +37,13 @@ std::optional<std::int64_t> parseTime(const std::string& text) {
 }  // namespace
 
 std::string CrossPromotion::formatCachedList(const std::vector<PromoGameOb>& games) {
-    std::string out = R"({"games":[)";
-    for (std::size_t i = 0; i < games.size(); ++i) {
-        const PromoGameOb& g = games[i];
-        out += i == 0 ? "{" : ",{";
-        out += fmt::format(R"("name":{},"pkg":{},"appid":{},"icon":{},"link":{},"des":{})", quoted(g.name), quoted(g.pkg),
-                           quoted(g.appid), quoted(g.icon), quoted(g.link), quoted(g.des));
-        out += "}";
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const PromoGameOb& g : games) {
+        list.push_back({{"name", g.name}, {"pkg", g.pkg}, {"appid", g.appid}, {"icon", g.icon}, {"link", g.link}, {"des", g.des}});
     }
-    return out + "]}";
+    // The texts come from the remote configuration: bytes that are not UTF-8 are replaced, so one
+    // bad name cannot keep the whole list out of the cache.
+    return nlohmann::ordered_json{{"games", std::move(list)}}.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::vector<PromoGameOb> CrossPromotion::parseGames(std::string_view text) {

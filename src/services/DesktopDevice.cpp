@@ -5,10 +5,10 @@
 #include "engine/platform/PrivateFile.h"
 #include "engine/platform/RegularFile.h"
 #include "services/AppConfig.h"
+#include "services/CountryCodeUtil.h"
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -37,9 +37,9 @@ DesktopDevice::Locale DesktopDevice::parseLocale(std::string_view name) {
     if (name.empty() || name == "C" || name == "POSIX") return {};
     const auto sep = name.find_first_of("_-");
     Locale out{std::string(name.substr(0, sep)), sep == std::string_view::npos ? "" : std::string(name.substr(sep + 1))};
-    const auto letters = [](const std::string& s) { return std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }); };
-    if (!letters(out.language) || out.language.size() > 3) return {};
-    if (!letters(out.country) || out.country.size() > 3) out.country.clear();
+    // What is not a code reads as an unknown locale (or, for the country alone, as none named).
+    if (!zentro::sdk::CountryCodeUtil::isLanguageCode(out.language)) return {};
+    if (!zentro::sdk::CountryCodeUtil::isCountryCode(out.country)) out.country.clear();
     return out;
 }
 

@@ -53,17 +53,31 @@ GameHelper* GameHelper::Instance() { return SoleInstance<GameHelper>::get(); }
 
 bool GameHelper::isUnsetLanguage(std::string_view code) { return code.empty() || code == "default" || code == "en"; }
 
+bool GameHelper::isUnsetCountry(std::string_view code) { return code.empty() || code == "default"; }
+
 void GameHelper::Awake() {
     if (!SoleInstance<GameHelper>::claim(*this)) return;
     deviceid = plugin::Android::DeviceSide::current()->deviceIdentifier();
     countryCode = PrefsUtil::MemCountryCode.get();
     languageCode = PrefsUtil::MemLanguageCode.get();
+    // An edited or damaged store may hold anything; what is not a code is forgotten (the event
+    // log's login record reads the stored one) and asked for again.
+    if (!isUnsetCountry(countryCode) && !CountryCodeUtil::isCountryCode(countryCode)) {
+        engine::Log::warning("{} is not a country code; asking the device", PrefsUtil::MemCountryCode.key());
+        countryCode.clear();
+        PrefsUtil::MemCountryCode = countryCode;
+    }
+    if (!isUnsetLanguage(languageCode) && !CountryCodeUtil::isLanguageCode(languageCode)) {
+        engine::Log::warning("{} is not a language code; asking the device", PrefsUtil::MemLanguageCode.key());
+        languageCode.clear();
+    }
     AdsIdentify = PrefsUtil::KeyAdsIdentify.get();
     if (AdsIdentify.starts_with(kZeroAdsIdentify)) AdsIdentify.clear();
-    if (countryCode.empty() || countryCode == "default") requestCountryCode();
+    if (isUnsetCountry(countryCode)) requestCountryCode();
     if (isUnsetLanguage(languageCode)) {
         plugin::Android::DeviceUtilClient direct(nullptr);
         languageCode = lowered(direct.getLanguageCode());
+        if (!CountryCodeUtil::isLanguageCode(languageCode)) languageCode.clear();
         engine::Log::sdk("getLanguageCode={}", languageCode);
         PrefsUtil::MemLanguageCode = languageCode;
     }
@@ -91,7 +105,8 @@ void GameHelper::OnDestroy() {
 void GameHelper::requestCountryCode() {
     countryClient_ = std::make_unique<plugin::Android::DeviceUtilClient>(
         [queue = &engine::Runtime::current().mainThread(), self = engine::Handle<GameHelper>(*this)](const plugin::Android::GetCountryCodeArgs* args) {
-            if (args == nullptr) return;
+            // An answer that is no country code counts as none: the next launch asks again.
+            if (args == nullptr || !CountryCodeUtil::isCountryCode(args->CountryCode)) return;
             queue->post([self, code = lowered(args->CountryCode)] {
                 if (GameHelper* helper = self.get()) helper->applyCountry(code);
             });

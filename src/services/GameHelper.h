@@ -72,6 +72,8 @@ public:
 
     // Whether a language code names none worth showing, so one is derived from the country.
     static bool isUnsetLanguage(std::string_view code);
+    // Whether no country has been detected yet, so the device is asked.
+    static bool isUnsetCountry(std::string_view code);
 
 private:
     void requestCountryCode();

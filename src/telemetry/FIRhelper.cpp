@@ -41,6 +41,7 @@ void FIRhelper::Awake() {
     isPostData = PrefsUtil::MemPostData;
     gcm_id = PrefsUtil::GcmId.get();
     PrefsUtil::CountOpenShowAdsOpen = PrefsUtil::CountOpenShowAdsOpen + 1;
+    FirAnalytics::Instance().frontCreated();
     checkOvertimePromoClick();
 }
 

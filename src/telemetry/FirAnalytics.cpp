@@ -33,9 +33,9 @@ FirAnalytics& FirAnalytics::Instance() {
 }
 
 FirAnalytics::FirAnalytics(std::filesystem::path analyticsFile, std::filesystem::path engineAnalyticsFile)
-    : analytics_(std::move(analyticsFile)), engineAnalytics_(std::move(engineAnalyticsFile)) {
-    sendEngine("Login", Params{{"Login", 1}});
-}
+    : analytics_(std::move(analyticsFile)), engineAnalytics_(std::move(engineAnalyticsFile)) {}
+
+void FirAnalytics::frontCreated() { sendEngine("Login", Params{{"Login", 1}}); }
 
 void FirAnalytics::sendAnalytics(const std::string& name, const Params& parameters) {
     analytics_.send(runNowMs(), name, parameters);

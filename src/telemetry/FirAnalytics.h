@@ -32,6 +32,9 @@ public:
     // Sets a user property once the service is ready; before that it is not kept.
     void setUserProperty(const std::string& name, const std::string& value);
 
+    // The scene's front came to be: the engine's service hears the launch's "Login", whether or
+    // not the analytics service ever becomes available.
+    void frontCreated();
     // The analytics service became available: its login event, then what waited, in order.
     void initializeServices();
 

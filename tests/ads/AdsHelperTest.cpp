@@ -8,6 +8,7 @@
 #include "services/GameUtil.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
+#include "telemetry/AdjustHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,8 @@ protected:
         s.isFullLoadWhenClose = s.isGiftLoadWhenClose = false;
         ads = &root.addComponent<AdsHelper>(s);
         ads->reinit();
+        // The attribution front the facade reports each ad to, as the scene has it.
+        rt.scene().createObject("AdjustHelper").addComponent<zentro::sdk::AdjustHelper>();
     }
 
     bool full(int level, bool counted = true) { return ads->showFull(false, level, "EndLevel", counted, nullptr); }

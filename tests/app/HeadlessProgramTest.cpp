@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -145,6 +146,15 @@ TEST(HeadlessProgram, ARefusalIsOneLineNamingWhatIsWrong) {
         {"a remote configuration address", {"--config", settings}, R"({"remoteConfigUrl": "ftp://x"})", "", 1,
          fmt::format("munchdash: {}: field 'remoteConfigUrl': must be a file path, a file:/// address, or an http:// or https:// "
                      "address with a host\n",
+                     settings)},
+        // A country or language that is no code would reach the store and the event log's records.
+        {"a country", {"--config", settings}, R"({"deviceCountry": "VN\"x"})", "", 1,
+         fmt::format("munchdash: {}: field 'deviceCountry': must be a country code of two letters A to Z, or empty for the "
+                     "locale's\n",
+                     settings)},
+        {"a language", {"--config", settings}, R"({"deviceLanguage": "vietnamese"})", "", 1,
+         fmt::format("munchdash: {}: field 'deviceLanguage': must be a language code of two or three letters A to Z, or empty "
+                     "for the locale's\n",
                      settings)},
     };
     const auto regular = dir.path() / "assets" / "modules" / "regular";

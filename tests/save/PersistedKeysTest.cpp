@@ -1,10 +1,18 @@
+#include "battle/BattleRules.h"
+#include "battle/FinalBonus.h"
+#include "core/UIController.h"
 #include "save/GameRes.h"
 #include "save/PrefsUtil.h"
+#include "screens/PlayerStats.h"
+#include "screens/PrizePanel.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
 #include "telemetry/LogEventApi.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
 
 namespace {
 
@@ -36,6 +44,54 @@ TEST_F(PersistedKeys, WritesGoStraightToTheStoreAndAWrongKindReadsAsDefault) {
     EXPECT_EQ(GameRes::Level, 1);
     PrefsUtil::SkinOwned = "head1+head2+";
     EXPECT_EQ(PrefsUtil::SkinOwned.get(), "head1+head2+");
+}
+
+TEST_F(PersistedKeys, LevelsReadFromTheStoreStayWithinWhatTheGameCanReach) {
+    struct Case {
+        const IntPref& pref;
+        int low;
+        int high;
+    };
+    const Case cases[] = {
+        {GameRes::Level, 1, GameRes::kMaxLevel},
+        {PrefsUtil::LevelAttack, 1, PrefsUtil::kMaxUpgradeLevel},
+        {PrefsUtil::LevelHealth, 1, PrefsUtil::kMaxUpgradeLevel},
+        {PrefsUtil::LevelGoldBonus, 1, PrefsUtil::kMaxUpgradeLevel},
+        {PrefsUtil::EnemyLevelAttack, 0, PrefsUtil::kMaxUpgradeLevel},
+        {PrefsUtil::EnemyLevelAttackDelta, 0, PrefsUtil::kMaxUpgradeLevel},
+        {PrefsUtil::EnemyLevelHealth, 0, PrefsUtil::kMaxUpgradeLevel},
+        {PrefsUtil::EnemyLevelHealthDelta, 0, PrefsUtil::kMaxUpgradeLevel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pref.key());
+        const std::pair<int, int> storedAndRead[] = {
+            {INT_MAX, c.high}, {c.high + 1, c.high}, {c.high, c.high}, {7, 7}, {c.low, c.low}, {-5, c.low}, {INT_MIN, c.low}};
+        for (const auto& [stored, read] : storedAndRead) {
+            store().setInt(c.pref.key(), stored);
+            EXPECT_EQ(c.pref.get(), read) << "stored " << stored;
+        }
+    }
+    // Any other number is read as it stands.
+    store().setInt("current_key", INT_MAX);
+    EXPECT_EQ(PrefsUtil::CurrentKey, INT_MAX);
+}
+
+// The bounds are chosen so that every formula built on the levels holds its result in an int:
+// each one here equals the same sum done in 64 bits, at the highest levels.
+TEST(LevelBounds, TheFormulasOfTheHighestLevelsStayWithinInt) {
+    constexpr std::int64_t level = GameRes::kMaxLevel;
+    constexpr std::int64_t upgrade = PrefsUtil::kMaxUpgradeLevel;
+    const int goldBonus = PlayerStats::goldBonusStats(PrefsUtil::kMaxUpgradeLevel).value;
+    EXPECT_EQ(PlayerStats::attackStats(PrefsUtil::kMaxUpgradeLevel).coinRequire, 100 * upgrade + 100);
+    const int reward = UIController::LevelReward(GameRes::kMaxLevel, goldBonus, true);
+    EXPECT_EQ(reward, level * (goldBonus / 10) * 10 + 100);
+    EXPECT_EQ(UIController::LevelReward(GameRes::kMaxLevel, goldBonus, false), (level * (goldBonus / 10) * 10 + 100) * 60 / 100);
+    const int planeCoins = FinalBonus::PlaneCoins(goldBonus, GameRes::kMaxLevel, FinalBonus::kPlaneCount - 1);
+    EXPECT_EQ(planeCoins, goldBonus * (20 * level + FinalBonus::kPlaneCount) / 10);
+    EXPECT_EQ(PrizePanel::VideoReward(reward, 0.0, planeCoins), (std::int64_t{reward} + planeCoins) * 3);
+    const BattleRules::BossStats boss = BattleRules::RollBoss(GameRes::kMaxLevel, 0, PrefsUtil::kMaxUpgradeLevel, PrefsUtil::kMaxUpgradeLevel);
+    EXPECT_EQ(boss.damage, (level + upgrade) * 10);
+    EXPECT_EQ(boss.health, level * 20 + upgrade * 25);
 }
 
 TEST_F(PersistedKeys, AddGoldReportsEveryChangeAndNeverGoesNegative) {

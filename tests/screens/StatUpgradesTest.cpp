@@ -11,6 +11,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 TEST(StatFormulas, PricesAndValuesByLevel) {
@@ -93,6 +95,26 @@ TEST_F(StatUpgrades, BuyingWithCoinsKeepsTheOthersPressableForAVideo) {
         EXPECT_TRUE(pressable(*b));
         EXPECT_TRUE(shown(b->AdIcon));
         EXPECT_FALSE(shown(b->disableBtn));
+    }
+}
+
+TEST_F(StatUpgrades, AStoredLevelOutsideWhatTheGameReachesPricesAtTheNearestBound) {
+    struct Case {
+        int stored;
+        const char* price;
+        const char* label;
+    };
+    // The highest level's price is 100 * 1000 + 100; a negative or wrapped level reads as the first.
+    const Case cases[] = {{INT_MAX, "100100", "Level 1000"}, {INT_MIN, "200", "Level 1"}, {-3, "200", "Level 1"}};
+    boot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store().setInt(PrefsUtil::LevelAttack.key(), c.stored);
+        stats().UpdateStat();
+        EXPECT_EQ(ui().atkUpgradeBtn->price->text, c.price);
+        EXPECT_EQ(ui().atkUpgradeBtn->level->text, c.label);
+        EXPECT_GT(stats().levelAttack.coinRequire, 0);
+        EXPECT_GT(stats().levelAttack.value, 0);
     }
 }
 

@@ -62,6 +62,16 @@ TEST(AppConfig, AFaultNamesTheFileAndFieldAndChangesNothing) {
         {R"({"remoteConfigMaxAgeHours": 8785})", "field 'remoteConfigMaxAgeHours': must be a whole number from 0 to 8784"},
         {R"({"remoteConfigMaxAgeHours": 1.5})", "field 'remoteConfigMaxAgeHours': must be a whole number"},
         {R"({"deviceCountry": 84})", "field 'deviceCountry': must be text"},
+        // The codes end up in the store and in the event log's records: nothing but letters.
+        {R"({"deviceCountry": "VNM"})", "c.json: field 'deviceCountry': must be a country code of two letters"},
+        {R"({"deviceCountry": "V"})", "field 'deviceCountry': must be a country code of two letters"},
+        {R"({"deviceCountry": "v\""})", "field 'deviceCountry': must be a country code of two letters"},
+        {R"({"deviceCountry": "1A"})", "field 'deviceCountry': must be a country code of two letters"},
+        {"{\"deviceCountry\": \"\u00e9e\"}", "field 'deviceCountry': must be a country code of two letters"},
+        {R"({"deviceLanguage": "v"})", "c.json: field 'deviceLanguage': must be a language code of two or three letters"},
+        {R"({"deviceLanguage": "vien"})", "field 'deviceLanguage': must be a language code of two or three letters"},
+        {R"({"deviceLanguage": "v;s;"})", "field 'deviceLanguage': must be a language code of two or three letters"},
+        {R"({"deviceLanguage": "vi-VN"})", "field 'deviceLanguage': must be a language code of two or three letters"},
         {R"({"gameID": 1e999})", "c.json: number overflow parsing '1e999'"},
         {R"({"netTimeoutSeconds": 0})", "field 'netTimeoutSeconds': must be a number of seconds from 0.1 to 600"},
         {R"({"netConnectTimeoutSeconds": "10"})", "field 'netConnectTimeoutSeconds': must be a number of seconds"},
@@ -205,6 +215,13 @@ TEST(AppConfig, TheRemoteConfigurationAndDeviceSettingsOverlay) {
     EXPECT_EQ(config.deviceCountry, "VN");
     EXPECT_EQ(config.deviceLanguage, "vi");
     EXPECT_TRUE(config.dataFolder.empty()) << "never read from a file";
+    // Empty leaves them to the locale; a three-letter language and a lower-case country are codes too.
+    ASSERT_TRUE(zentro::sdk::AppConfig::overlayText(R"({"deviceCountry": "in", "deviceLanguage": "kok"})", "e.json", config, error)) << error;
+    EXPECT_EQ(config.deviceCountry, "in");
+    EXPECT_EQ(config.deviceLanguage, "kok");
+    ASSERT_TRUE(zentro::sdk::AppConfig::overlayText(R"({"deviceCountry": "", "deviceLanguage": ""})", "f.json", config, error)) << error;
+    EXPECT_TRUE(config.deviceCountry.empty());
+    EXPECT_TRUE(config.deviceLanguage.empty());
 }
 
 }  // namespace

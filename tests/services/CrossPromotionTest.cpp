@@ -54,6 +54,22 @@ TEST_F(Promotion, TheCachedListKeepsItsFormatAndEscapesItsTexts) {
     odd.des = R"(C:\games\ and a line
 break)";
     EXPECT_EQ(CrossPromotion::parseGames(CrossPromotion::formatCachedList({odd})), std::vector<PromoGameOb>{odd});
+    // Every text is a JSON string in the file, whatever it holds: what reads back is what went in,
+    // except bytes that are not UTF-8, which read back as the replacement character.
+    PromoGameOb hostile = game("d");
+    hostile.pkg = R"(d","pkg":"evil)";
+    hostile.icon = std::string("tab\there, bell\a, nul ") + '\0' + " end";
+    hostile.link = "https://x.example/?a=1&b=<b>";
+    hostile.des = "caf\xc3\xa9 \xff";
+    const std::string cached = CrossPromotion::formatCachedList({hostile, game("e")});
+    const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(cached);
+    ASSERT_EQ(doc["games"].size(), 2U);
+    EXPECT_EQ(doc["games"][0]["pkg"], hostile.pkg);
+    EXPECT_EQ(doc["games"][0]["icon"], hostile.icon);
+    EXPECT_EQ(doc["games"][0]["des"], "caf\xc3\xa9 \xef\xbf\xbd");
+    PromoGameOb replaced = hostile;
+    replaced.des = "caf\xc3\xa9 \xef\xbf\xbd";
+    EXPECT_EQ(CrossPromotion::parseGames(cached), (std::vector<PromoGameOb>{replaced, game("e")}));
 }
 
 TEST_F(Promotion, OffersTheGamesInTurnSkippingThoseClickedWithinADay) {

@@ -100,6 +100,33 @@ TEST_F(DeviceServices, AStoredCountryIsNotAskedAgainAndALanguageOfTheDeviceIsKep
     EXPECT_EQ(PrefsUtil::MemLanguageCode.get(), "pt");
 }
 
+TEST_F(DeviceServices, StoredCodesThatAreNoCodesAreForgottenAndAskedForAgain) {
+    PrefsUtil::MemCountryCode = R"(vn","x":"1)";
+    PrefsUtil::MemLanguageCode = "vi;s;";
+    device->language = "DE";
+    LogCapture log;
+    boot();
+    EXPECT_TRUE(log.contains("mem_countryCode is not a country code"));
+    EXPECT_TRUE(log.contains("mem_languageCode is not a language code"));
+    ASSERT_TRUE(tickUntil([&] { return helper().countryCode == "vn"; }));
+    EXPECT_EQ(device->countryAsked, 1);
+    EXPECT_EQ(PrefsUtil::MemCountryCode.get(), "vn");
+    EXPECT_EQ(helper().languageCode, "de");
+    EXPECT_EQ(PrefsUtil::MemLanguageCode.get(), "de");
+}
+
+TEST_F(DeviceServices, AnAnswerThatIsNoCountryCodeIsNotKept) {
+    // The device's language is no code either, so the language stays unknown.
+    device->country = R"(V"N)";
+    device->language = "e";
+    boot();
+    ASSERT_TRUE(tickUntil([&] { return device->countryAsked == 1 && !helper().AdsIdentify.empty(); }));
+    tick(3);
+    EXPECT_EQ(helper().countryCode, "");
+    EXPECT_EQ(store().getString(PrefsUtil::MemCountryCode.key(), "absent"), "absent");
+    EXPECT_EQ(helper().languageCode, "default");
+}
+
 TEST_F(DeviceServices, AnAllZeroIdentifierReadsAsNoneAndIsAskedForAgain) {
     PrefsUtil::MemCountryCode = "vn";
     PrefsUtil::KeyAdsIdentify = "00000000-0000-0000-0000-000000000000";
@@ -165,6 +192,10 @@ TEST(DesktopDevice, ReadsTheLocaleAndKeepsOneIdentifier) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"vi_VN.UTF-8", "vi", "VN"}, {"en_GB", "en", "GB"}, {"de", "de", ""}, {"C.UTF-8", "", ""},
         {"POSIX", "", ""},           {"", "", ""},          {"fr_FR@euro", "fr", "FR"}, {"x1_Y", "", ""},
+        // Only codes come through: a country of two letters, a language of two or three; what is
+        // not a language reads as no locale at all.
+        {"kok_IN", "kok", "IN"},     {"en_USA", "en", ""},  {"es_419", "es", ""},        {"en_U", "en", ""},
+        {"e_US", "", ""},            {"engl_US", "", ""},   {"_VN", "", ""},             {"v\"_VN", "", ""},
     };
     for (auto [name, language, country] : cases) {
         const auto l = DesktopDevice::parseLocale(name);

@@ -2,6 +2,8 @@
 #include "telemetry/FirAnalytics.h"
 
 #include "engine/Runtime.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "save/PrefsUtil.h"
 #include "services/AppConfig.h"
@@ -42,6 +44,10 @@ protected:
         return out;
     }
 
+    AdjustHelper& attribution(AdjustHelper::Settings settings = {}) {
+        return rt.scene().createObject("AdjustHelper").addComponent<AdjustHelper>(std::move(settings));
+    }
+
     TempDir dir;
     engine::Runtime rt;
 };
@@ -49,6 +55,7 @@ protected:
 TEST_F(Analytics, EventsWaitForTheServiceAndFollowItsLoginInOrder) {
     LogCapture log;
     FirAnalytics& fir = FirAnalytics::Instance();
+    fir.frontCreated();
     fir.logEvent("watch_ad_to_get_item");
     fir.logEvent("with_int", "count", 3);
     fir.logEvent("with_text", "where", "Shop");
@@ -75,9 +82,10 @@ TEST_F(Analytics, EventsWaitForTheServiceAndFollowItsLoginInOrder) {
 TEST_F(Analytics, AttributionEventsCarryTheStoredCountersAndPushToken) {
     PrefsUtil::countShowAdsFull = 3;
     PrefsUtil::countShowAdsGift = 1;
-    AdjustHelper& adjust = AdjustHelper::Instance();
+    AdjustHelper::Settings settings;
+    settings.listEvent[1].TokenAndroid = "tok1";
+    AdjustHelper& adjust = attribution(settings);
     EXPECT_TRUE(adjust.isInit);
-    adjust.listEvent[1].TokenAndroid = "tok1";
     adjust.LogEvent(AdjustEventName::Show_ads);
     const std::map<std::string, std::string> extra{{"b", "2"}, {"a", "1"}};
     adjust.LogEvent(AdjustEventName::Watch_ads, &extra);
@@ -95,6 +103,58 @@ TEST_F(Analytics, AttributionEventsCarryTheStoredCountersAndPushToken) {
     EXPECT_EQ(lines[1]["parameters"].dump(), R"({"Count_show_full":"3","Count_show_gift":"1","gcm_key":"","a":"1","b":"2"})");
 }
 
+TEST_F(Analytics, TheAttributionServiceStartsWithTheScenesSettingsAndHearsThePauses) {
+    struct Case {
+        zentro::sdk::AdjustLogLevel level;
+        bool suppressAllowed;
+    };
+    const Case cases[] = {{zentro::sdk::AdjustLogLevel::Info, false},
+                          {zentro::sdk::AdjustLogLevel::Verbose, false},
+                          {zentro::sdk::AdjustLogLevel::Suppress, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.level));
+        engine::Runtime run;
+        AdjustHelper::Settings settings;
+        settings.appTokenAndroid = "apptoken";
+        settings.environment = "production";
+        settings.logLevel = c.level;
+        settings.sendInBackground = true;
+        settings.eventBuffering = true;
+        settings.launchDeferredDeeplink = false;
+        AdjustHelper& adjust = run.scene().createObject("AdjustHelper").addComponent<AdjustHelper>(settings);
+        EXPECT_EQ(AdjustHelper::Instance(), &adjust);
+        const AdjustHelper::StartConfig& started = adjust.startConfig();
+        EXPECT_EQ(started.appToken, "apptoken");
+        EXPECT_EQ(started.environment, "production");
+        EXPECT_EQ(started.logLevel, c.level);
+        EXPECT_EQ(started.allowSuppressLogLevel, c.suppressAllowed);
+        EXPECT_TRUE(started.sendInBackground);
+        EXPECT_TRUE(started.eventBuffering);
+        EXPECT_FALSE(started.launchDeferredDeeplink);
+        // The app's own pause and resume reach the service.
+        EXPECT_FALSE(adjust.inBackground());
+        run.setApplicationPaused(true);
+        EXPECT_TRUE(adjust.inBackground());
+        run.setApplicationPaused(false);
+        EXPECT_FALSE(adjust.inBackground());
+    }
+    // Unset, the service opens deferred deep links and logs at the informational level.
+    const AdjustHelper::StartConfig& plain = attribution().startConfig();
+    EXPECT_EQ(plain.logLevel, zentro::sdk::AdjustLogLevel::Info);
+    EXPECT_FALSE(plain.allowSuppressLogLevel);
+    EXPECT_FALSE(plain.sendInBackground);
+    EXPECT_FALSE(plain.eventBuffering);
+    EXPECT_TRUE(plain.launchDeferredDeeplink);
+}
+
+TEST_F(Analytics, ASecondAttributionFrontDestroysItself) {
+    EXPECT_EQ(AdjustHelper::Instance(), nullptr);
+    AdjustHelper& first = attribution();
+    attribution();
+    rt.tick();
+    EXPECT_EQ(AdjustHelper::Instance(), &first);
+}
+
 TEST_F(Analytics, EachLocalServiceCanBeSwitchedOff) {
     AppConfig config;
     config.analyticsLog = false;
@@ -104,8 +164,9 @@ TEST_F(Analytics, EachLocalServiceCanBeSwitchedOff) {
     FirAnalytics::Instance().initializeServices();
     FirAnalytics::Instance().logEvent("x");
     FirAnalytics::Instance().flush();
-    AdjustHelper::Instance().LogEvent(AdjustEventName::Show_ads);
-    AdjustHelper::Instance().flush();
+    AdjustHelper& adjust = attribution();
+    adjust.LogEvent(AdjustEventName::Show_ads);
+    adjust.flush();
     for (const char* file : {FirAnalytics::kAnalyticsFile, FirAnalytics::kEngineAnalyticsFile, AdjustHelper::kAttributionFile}) {
         EXPECT_FALSE(std::filesystem::exists(dir.path() / file)) << file;
     }
@@ -122,6 +183,7 @@ TEST(AnalyticsRunEnd, EveryEventIsInItsFileOnceTheRunEnds) {
         engine::Runtime rt;
         rt.setDataFolder(dir.path());
         FirAnalytics& fir = FirAnalytics::Instance();
+        fir.frontCreated();
         for (int i = 0; i < kEvents; ++i) fir.logEvent("tick", "n", i);
     }
     std::ifstream in(dir.path() / FirAnalytics::kEngineAnalyticsFile);

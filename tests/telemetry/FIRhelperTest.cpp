@@ -7,6 +7,7 @@
 #include "support/CapturedLinks.h"
 #include "support/LogCapture.h"
 #include "telemetry/FIRhelper.h"
+#include "telemetry/FirAnalytics.h"
 #include "telemetry/RemoteConfigFixture.h"
 #include "telemetry/RemoteConfigService.h"
 #include "telemetry/ServicesDependency.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,25 @@ TEST_F(Front, ServicesThatCannotRunFetchNothing) {
     EXPECT_TRUE(log.contains("UnavailableMissing"));
     EXPECT_EQ(FIRhelper::Instance()->statusInitFir, 0);
     EXPECT_EQ(zentro::sdk::AdsHelper::Instance()->currConfig.fullTotalOfday, 200);
+}
+
+// The engine's own analytics hears of the launch when the front is made, not when the outside
+// services turn out to run: a check that never answers still sends it, once.
+TEST_F(Front, TheEngineAnalyticsLoginGoesOutAtCreationWhateverTheCheckSays) {
+    rt.setDataFolder(dir.path());
+    ServicesDependency::instance().setCheck([](ServicesDependency::Callback) {});
+    bootAndFetch();
+    rt.scene().createObject("FIRhelper2").addComponent<FIRhelper>();
+    tick(2);
+    zentro::sdk::FirAnalytics::Instance().flush();
+    std::ifstream in(dir.path() / zentro::sdk::FirAnalytics::kEngineAnalyticsFile);
+    std::vector<std::string> logins;
+    for (std::string line; std::getline(in, line);) {
+        const auto j = ordered_json::parse(line);
+        if (j["name"] == "Login") logins.push_back(j["parameters"].dump());
+    }
+    EXPECT_EQ(logins, std::vector<std::string>{R"({"Login":1})"});
+    EXPECT_EQ(FIRhelper::Instance()->statusInitFir, 0);
 }
 
 TEST_F(Front, CountsTheLaunchAndLogsItsStart) {
