@@ -560,7 +560,9 @@ void SettingsStore::keep(std::string_view key, ValueView value) {
 }
 
 void SettingsStore::noteUnsaved(Unsaved cause, std::string_view key, std::string_view failure) {
-    if (unsaved() == cause) return;
+    const Unsaved was = unsaved();
+    // A lock met while the disk was failing says nothing of the disk: that stays the cause shown.
+    if (was == cause || (cause == Unsaved::Locked && was != Unsaved::None)) return;
     unsaved_.store(cause, std::memory_order_relaxed);
     Log::warning("Could not store preference value (key '{}': {}); kept to store later", key, failure);
 }
