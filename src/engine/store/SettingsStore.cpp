@@ -234,9 +234,9 @@ bool moveAside(const fs::path& file, fs::path& aside, std::string& error) {
 constexpr mode_t kPlayerOnly = S_IRUSR | S_IWUSR;
 
 // Makes the store's three files safe to hand to SQLite: Damaged with the reason when one of them
-// is a link or not a plain file (SQLite would follow the link or trip over the rest). Creates the store for the player alone and takes what others may
-// do from files an older version or a copy left open to them, keeping the player's own bits: a
-// file made read-only stays read-only.
+// is a link or not a plain file (SQLite would follow the link or trip over the rest). Creates the
+// store for the player alone, and takes from files an older version or a copy left open to others
+// what those others may do, keeping the player's own bits: a file made read-only stays so.
 }  // namespace
 
 SettingsStore::OpenOutcome SettingsStore::claimFiles(const std::filesystem::path& file, std::string& reason) {
@@ -245,7 +245,8 @@ SettingsStore::OpenOutcome SettingsStore::claimFiles(const std::filesystem::path
         struct stat st{};
         if (::lstat(path.c_str(), &st) != 0) continue;
         if (!S_ISREG(st.st_mode)) {
-            reason = fmt::format("{} is {}", path.string(), S_ISLNK(st.st_mode) ? "a symbolic link" : "not a plain file");
+            const char* what = S_ISLNK(st.st_mode) ? "a symbolic link" : "not a plain file";
+            reason = fmt::format("{} is {}", path.string(), what);
             return OpenOutcome::Damaged;
         }
     }
@@ -390,8 +391,8 @@ SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& 
                  nullptr);
     std::string pageSize;
     pragmaText(db, "PRAGMA page_size", pageSize);
-    store->log_.checkpointPages =
-        std::max(1, SettingsStore::kLogCheckpointBytes / (std::max(512, std::atoi(pageSize.c_str())) + kFrameHeaderBytes));
+    const int frameBytes = std::max(512, std::atoi(pageSize.c_str())) + kFrameHeaderBytes;
+    store->log_.checkpointPages = std::max(1, SettingsStore::kLogCheckpointBytes / frameBytes);
 
     rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
     if (isDamage(rc)) {

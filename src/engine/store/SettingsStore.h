@@ -57,8 +57,8 @@ public:
     // symbolic link, which the store never follows. The store and its logs are the player's alone
     // (mode 0600). Returns nullptr with a one-line reason in `error` when no store can
     // be opened at all or it could not be written, e.g. the folder does not exist or the file is
-    // read-only, or the disk is too full to take a write: a run whose progress cannot be kept should
-    // not start as if it could.
+    // read-only, or the disk refuses a write or has less than 64 KiB free: a run whose progress
+    // cannot be kept should not start as if it could.
     static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file, std::string& error);
 
     // Calls finish(). A long write-ahead log is folded into the file.
@@ -131,8 +131,8 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* selectKey_ = nullptr;
     sqlite3_stmt* selectKeys_ = nullptr;
-    // Values locked out of the file, in the order they were first kept; few, as the game writes
-    // only on events, so a walk finds one.
+    // Values kept out of the file, in the order they were first kept: one per key however often
+    // it is set, so no more than the few dozen keys the game writes, and a walk finds one.
     std::vector<Kept> kept_;
     std::atomic<Unsaved> unsaved_{Unsaved::None};
     // Pages in the write-ahead log after this connection's last commit, earlier runs' included.

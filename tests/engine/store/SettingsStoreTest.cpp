@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -670,7 +671,8 @@ TEST_F(SettingsStoreTest, ValuesStillUnsavedAtTheEndAreLostNamedAndCounted) {
     EXPECT_EQ(store->finish(), 2U);
     const auto errors = logged(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1U);
-    EXPECT_EQ(errors[0], "Could not store preference values (keys 'big', 'level': the disk stayed full); lost at close");
+    EXPECT_EQ(errors[0],
+              "Could not store preference values (keys 'big', 'level': the disk stayed full); lost at close");
     EXPECT_EQ(store->unsaved(), SettingsStore::Unsaved::None);
     EXPECT_EQ(store->getInt("level", 0), 0);
     EXPECT_EQ(store->finish(), 0U);
@@ -687,8 +689,9 @@ TEST_F(SettingsStoreTest, TheWriteAheadLogStaysSmallWhateverTheWrites) {
         ASSERT_NE(store, nullptr);
         std::uintmax_t largest = 0;
         for (int i = 0; i < 6000; ++i) {
+            const std::string name(200, static_cast<char>('a' + i % 26));
             ASSERT_TRUE(i % 3 == 0 ? store->setInt(fmt::format("count.{}", i % 150), i)
-                                   : store->setString(fmt::format("name.{}", i % 40), std::string(200, static_cast<char>('a' + i % 26))));
+                                   : store->setString(fmt::format("name.{}", i % 40), name));
             largest = std::max(largest, fs::file_size(log));
         }
         EXPECT_LE(largest, kBound);
@@ -733,8 +736,8 @@ TEST_F(SettingsStoreTest, ALinkOrOtherNonFileInTheStoresPlaceIsMovedAsideAndNeve
              fs::create_symlink(elsewhere / "other.sqlite", at);
          },
          true},
-        {"the store links to nothing yet", "", [&](const fs::path& at) { fs::create_symlink(elsewhere / "planted", at); },
-         true},
+        {"the store links to nothing yet", "",
+         [&](const fs::path& at) { fs::create_symlink(elsewhere / "planted", at); }, true},
         {"the log links to a file", "-wal",
          [&](const fs::path& at) {
              writeFile(elsewhere / "victim", "not yours");
@@ -809,6 +812,45 @@ TEST_F(SettingsStoreTest, TheStoreAndItsLogsAreThePlayersAlone) {
         store.reset();
         for (const char* suffix : suffixes) EXPECT_EQ(modeOf(fs::path(file_) += suffix), c.expected) << suffix;
     }
+}
+
+// Any error writing the file keeps the values, not only a full disk: here the system refuses to
+// let this process's files grow, the way a failing disk refuses a write.
+TEST_F(SettingsStoreTest, AFileThatFailsItsWritesKeepsTheValuesUntilItWritesAgain) {
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->setInt("level", 1));
+    rlimit was{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    // Past the limit a write fails with EFBIG, and the process would be signalled too.
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    rlimit low = was;
+    low.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    const bool levelStored = store->setInt("level", 2);
+    const bool nameStored = store->setString("name", "kept");
+    const SettingsStore::Unsaved during = store->unsaved();
+    store->retryKept();
+    const SettingsStore::Unsaved retried = store->unsaved();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &was), 0);
+    signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(levelStored);
+    EXPECT_FALSE(nameStored);
+    EXPECT_EQ(during, SettingsStore::Unsaved::WriteFailed);
+    EXPECT_EQ(retried, SettingsStore::Unsaved::WriteFailed);
+    EXPECT_EQ(store->getInt("level", 0), 2);
+    const auto warnings = logged(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1U);
+    EXPECT_EQ(warnings[0].rfind("Could not store preference value (key 'level': disk I/O error", 0), 0U)
+        << warnings[0];
+
+    store->retryKept();
+    EXPECT_EQ(store->unsaved(), SettingsStore::Unsaved::None);
+    store = openStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getInt("level", 0), 2);
+    EXPECT_EQ(store->getString("name", ""), "kept");
 }
 
 class SettingsStoreOnASmallDiskTest : public SettingsStoreTest {
