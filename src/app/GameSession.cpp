@@ -115,7 +115,11 @@ void GameSession::tick() {
     runtime_.tick();
 }
 
-GameSession::~GameSession() {
+GameSession::~GameSession() { close(); }
+
+std::size_t GameSession::close() {
+    if (closed_) return 0;
+    closed_ = true;
     // A headless run outpaces the network: what is in flight gets a bounded moment to land, and a
     // record that does not waits in the queue file for the next start.
     const double grace = zentro::sdk::AppConfig::current().quitGraceSeconds;
@@ -123,8 +127,11 @@ GameSession::~GameSession() {
         engine::Log::info("requests still open {} s after quit were given up", grace);
     }
     runtime_.scene().clear();
-    // Closing the store stores what a lock kept back, or logs what it could not: the log must
-    // still be open to hear it.
+    // Closing the store stores what it kept back, or logs what it could not: the log must still
+    // be open to hear it.
+    engine::SettingsStore* store = runtime_.store();
+    const std::size_t lost = store != nullptr ? store->finish() : 0;
     runtime_.setStore(nullptr);
     engine::Log::closeFile();
+    return lost;
 }

@@ -5,6 +5,7 @@
 #include "engine/audio/SoundDevice.h"
 #include "engine/platform/Log.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -38,7 +39,14 @@ public:
     // Returns null with a one-line reason when the data folder, the store or the game's data files
     // cannot be used (the track modules only when the game is built at start).
     static std::unique_ptr<GameSession> start(const Options& options, std::string& error);
+    // Closes the session if close() has not.
     ~GameSession();
+
+    // Ends the run: requests in flight get a moment to land, the scene ends, and the store makes a
+    // last try for the values it kept and closes, then the log. Returns how many values the run
+    // lost: set, but still not in the store's file when it closed (the log names them). A value
+    // kept for a while and stored later is not lost. Nothing may tick the session afterwards.
+    std::size_t close();
 
     engine::Runtime& runtime() { return runtime_; }
     // The run's seed: the game's random source and the bot both start from it.
@@ -61,6 +69,7 @@ private:
     bool modulesRead_ = false;
     bool synthesizeSounds_ = false;
     bool gameBuilt_ = false;
+    bool closed_ = false;
     engine::ManualWallClock* simulatedClock_ = nullptr;
     std::uint64_t seed_ = 0;
     double clockCarryMs_ = 0.0;

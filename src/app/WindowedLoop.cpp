@@ -3,6 +3,7 @@
 #include "app/AutoplayBot.h"
 #include "app/GameSession.h"
 #include "app/SdlHaptics.h"
+#include "app/UnsavedBanner.h"
 #include "services/GameUtil.h"
 #include "engine/audio/SdlSoundDevice.h"
 #include "engine/platform/DataFolder.h"
@@ -173,6 +174,7 @@ int WindowedLoop::run(const Options& options) {
         const bool finished = options.frames && ticks >= *options.frames;
 
         renderer_->drawFrame(rt.scene(), pixels);
+        UnsavedBanner::draw(renderer_->ui(), rt.store()->unsaved(), pixels, rt.canvas().scale());
         if (overlay) drawOverlay(renderer_->ui(), stats, pixels, rt.canvas().scale());
         stats.addFrame(secondsSince(lastFrame));
         if (finished && options.screenshot) {

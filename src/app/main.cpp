@@ -148,5 +148,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (cmd.reportJson) fmt::print("{}\n", HeadlessRunner::report(result, bot ? &*bot : nullptr, &coins).dump(2));
-    return 0;
+    // Progress the run made that never reached the disk is lost to the player: the log has named
+    // it, and the status tells whoever ran the program.
+    return session->close() > 0 ? 1 : 0;
 }

@@ -65,7 +65,11 @@ void Runtime::tick(float deltaSeconds) {
     scene_.runLateUpdate();
     mainThread_.drain();
     http_.poll();
-    // Writes kept from another program's lock go to the file once a second, not only with the next write.
+    // Values the store kept (another program held the lock, the disk was full or failing) go to the
+    // file once a second of game time, not only with the next write. Counted in ticks rather than
+    // wall time, a run's tries follow its play: a test steps them without sleeping, a headless run
+    // at a thousand times real speed tries once per second played, and a paused game, which sets
+    // nothing, tries nothing.
     if (store_ != nullptr && clock_.frameCount() % kStoreRetryTicks == 0) store_->retryKept();
     scene_.endTick();
 }

@@ -3,12 +3,18 @@
 #include "engine/platform/BlockPool.h"
 #include "engine/platform/Log.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <mutex>
@@ -20,6 +26,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using Unsaved = SettingsStore::Unsaved;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN "
@@ -47,14 +54,26 @@ constexpr const char* kindOf() {
 constexpr int kBusyTimeoutMs = 5;
 // When the store closes no tick is waiting, and a value given up then is lost for good.
 constexpr int kCloseBusyTimeoutMs = 1000;
-// Every open reads the whole write-ahead log back to rebuild its index, some 3 µs a page: a log
-// left to grow to SQLite's own checkpoint at a thousand pages would make that the largest part of
-// an empty run's start. Past this many pages the close folds the log into the file and empties
-// it, two syncs of the disk and one more at the next first write; an empty run adds about two
-// pages, so that is once in some sixty quits, and no open reads more than half a megabyte.
+// Every open reads the whole write-ahead log back to rebuild its index, some 3 µs a page. Past
+// this many pages the close folds the log into the file and empties it, two syncs of the disk and
+// one more at the next first write; an empty run adds about two pages, so that is once in some
+// sixty quits.
 constexpr int kCloseCheckpointPages = 128;
-// SQLite's own threshold for folding the log in during play, which a commit hook of our own replaces.
-constexpr int kPlayCheckpointPages = 1000;
+// A log that grew past this (while another program's read kept its pages from being folded in, or
+// under an older version's thousand-page checkpoint) is cut back to it once it starts over: it
+// would otherwise keep its largest size on the disk for good. Room for a play checkpoint's worth
+// and the commit that crossed it, so a log that stays within it is never cut and regrown.
+constexpr int kJournalSizeLimitBytes = SettingsStore::kLogCheckpointBytes + 32 * 1024;
+// Each write changes a page or two, and the log takes the whole page: small pages keep the log
+// small for the same writes (a quarter of SQLite's 4 KiB) at no cost to a store this size. Only a
+// new store takes it; an older one keeps its pages, its log folded in after fewer of them.
+constexpr int kPageSize = 1024;
+// A start with less room than this on the disk is refused: some sixty writes, and the player would
+// see progress going unsaved within the first minute of play. A page of the log may still fit
+// into the end of the one it is in when no more room is left, so a write alone does not tell.
+constexpr std::uint64_t kStartFreeBytes = 64 * 1024;
+// What the log adds to each page it holds.
+constexpr int kFrameHeaderBytes = 24;
 
 // The statements are reset before the call returns, so SQLite never reads a bound buffer after its
 // owner is gone; that makes SQLITE_STATIC safe and saves a copy per call. An empty string_view may
@@ -111,11 +130,50 @@ int pragmaText(sqlite3* db, const char* sql, std::string& out) {
 }
 
 // Counts the log's pages after each commit, which SQLite tells only to a hook that also takes over
-// its checkpoint in play; the hook does that one as SQLite would.
-int afterCommit(void* pages, sqlite3* db, const char* schema, int logPages) {
-    *static_cast<int*>(pages) = logPages;
-    if (logPages >= kPlayCheckpointPages) sqlite3_wal_checkpoint(db, schema);
+// its checkpoint in play. SQLite's own waits for a thousand pages, a log of 4 MB: on a small or
+// nearly full disk, the log itself was what filled it. A passive checkpoint never waits for a
+// lock; the next write then starts the log over from its beginning.
+int afterCommit(void* count, sqlite3* db, const char* schema, int logPages) {
+    auto& log = *static_cast<SettingsStore::LogCount*>(count);
+    log.pages = logPages;
+    if (logPages >= log.checkpointPages) sqlite3_wal_checkpoint(db, schema);
     return SQLITE_OK;
+}
+
+// What a failed write says: a passing cause, for which the value is kept and tried again, or None
+// for a value the file refuses for what it is (too large, against the table's rules).
+Unsaved causeOf(sqlite3* db, int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return Unsaved::Locked;
+        case SQLITE_FULL: return Unsaved::DiskFull;
+        case SQLITE_IOERR:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_PROTOCOL: return sqlite3_system_errno(db) == ENOSPC ? Unsaved::DiskFull : Unsaved::WriteFailed;
+        default: return Unsaved::None;
+    }
+}
+
+// SQLite's message for the last failure, with the system's reason where it has one: its "disk I/O
+// error" alone would not tell a full disk from a failing one.
+std::string failureText(sqlite3* db) {
+    const int system = sqlite3_system_errno(db);
+    if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_IOERR && system != 0) {
+        return fmt::format("{} ({})", sqlite3_errmsg(db), std::generic_category().message(system));
+    }
+    return sqlite3_errmsg(db);
+}
+
+const char* keptWhile(Unsaved cause) {
+    switch (cause) {
+        case Unsaved::Locked: return "the settings file was locked";
+        case Unsaved::DiskFull: return "the disk was full";
+        case Unsaved::WriteFailed:
+        case Unsaved::None: break;
+    }
+    return "the settings file could not be written";
 }
 
 bool isDamage(int rc) {
@@ -127,12 +185,6 @@ bool isDamage(int rc) {
 template <class KeptValues>
 auto findByKey(KeptValues& kept, std::string_view key) {
     return std::find_if(kept.begin(), kept.end(), [key](const auto& k) { return k.key == key; });
-}
-
-// Another connection holds the lock: the same write may well succeed a moment later.
-bool isLockedOut(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 std::string utcStamp() {
@@ -149,48 +201,78 @@ fs::path withSuffix(const fs::path& file, std::string_view suffix) {
     return result;
 }
 
+// The name itself, not what a link there points to.
+bool present(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
 // The -wal and -shm files keep their suffixes after the new name, so the damaged copy can still be
-// opened with its log by sqlite3 when someone wants to look at it.
+// opened with its log by sqlite3 when someone wants to look at it. A link is moved as the link.
 bool moveAside(const fs::path& file, fs::path& aside, std::string& error) {
     const std::string stamp = utcStamp();
-    std::error_code ec;
     for (int attempt = 1;; ++attempt) {
         aside = withSuffix(file, ".damaged-" + stamp + (attempt == 1 ? "" : fmt::format("-{}", attempt)));
-        if (!fs::exists(aside, ec) && !fs::exists(withSuffix(aside, "-wal"), ec)) break;
+        if (!present(aside) && !present(withSuffix(aside, "-wal"))) break;
     }
-    fs::rename(file, aside, ec);
-    if (ec) {
-        error = fmt::format("settings file {} is damaged and could not be moved to {}: {}", file.string(),
-                            aside.string(), ec.message());
-        return false;
-    }
-    for (const char* sidecar : {"-wal", "-shm"}) {
-        const fs::path from = withSuffix(file, sidecar);
-        if (!fs::exists(from, ec)) continue;
-        fs::rename(from, withSuffix(aside, sidecar), ec);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path from = withSuffix(file, suffix);
+        if (!present(from)) continue;
+        std::error_code ec;
+        fs::rename(from, withSuffix(aside, suffix), ec);
         if (ec) {
-            error = fmt::format("could not move {} aside: {}", from.string(), ec.message());
+            error = fmt::format("settings file {} is unusable and could not be moved to {}: {}", from.string(),
+                                withSuffix(aside, suffix).string(), ec.message());
             return false;
         }
     }
     return true;
 }
 
+// The store holds the player's progress and identifiers: no one else on the machine reads it.
+// SQLite gives the -wal and -shm files the mode of the store, so this covers the logs it creates.
+constexpr mode_t kPlayerOnly = S_IRUSR | S_IWUSR;
+
+// Makes the store's three files safe to hand to SQLite: Damaged with the reason when one of them
+// is a link or not a plain file (SQLite would follow the link or trip over the rest). Creates the
+// store for the player alone, and takes from files an older version or a copy left open to others
+// what those others may do, keeping the player's own bits: a file made read-only stays so.
 }  // namespace
+
+SettingsStore::OpenOutcome SettingsStore::claimFiles(const std::filesystem::path& file, std::string& reason) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path path = withSuffix(file, suffix);
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) != 0) continue;
+        if (!S_ISREG(st.st_mode)) {
+            const char* what = S_ISLNK(st.st_mode) ? "a symbolic link" : "not a plain file";
+            reason = fmt::format("{} is {}", path.string(), what);
+            return OpenOutcome::Damaged;
+        }
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path path = withSuffix(file, suffix);
+        const int create = suffix[0] == '\0' ? O_CREAT : 0;
+        // Read-only, as the file may be, and not blocking should something else take its place meanwhile.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | create, kPlayerOnly);
+        // One the player may not open (or a folder they may not create it in) is SQLite's to report.
+        if (fd < 0) continue;
+        struct stat st{};
+        if (::fstat(fd, &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+            // Fails on a file someone else owns; SQLite then finds out whether the player may write it.
+            static_cast<void>(::fchmod(fd, st.st_mode & S_IRWXU));
+        }
+        ::close(fd);
+    }
+    return OpenOutcome::Opened;
+}
 
 SettingsStore::SettingsStore(sqlite3* db) : db_(db) {}
 
 SettingsStore::~SettingsStore() {
-    if (!kept_.empty()) {
-        sqlite3_busy_timeout(db_, kCloseBusyTimeoutMs);
-        storeKept();
-        for (const Kept& kept : kept_) {
-            Log::error("Could not store preference value (key '{}': the settings file stayed locked); lost at close",
-                       kept.key);
-        }
-    }
+    finish();
     for (sqlite3_stmt* statement : {selectValue_, upsert_, selectKey_, selectKeys_}) sqlite3_finalize(statement);
-    if (logPages_ > kCloseCheckpointPages) {
+    if (log_.pages > kCloseCheckpointPages) {
         // Another program reading the file keeps its pages in the log: then the log waits for a later close.
         sqlite3_busy_timeout(db_, 0);
         sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -211,7 +293,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
 
     fs::path aside;
     if (!moveAside(file, aside, error)) return nullptr;
-    Log::warning("Settings file {} was damaged ({}); moved it to {} and started fresh settings", file.string(),
+    Log::warning("Settings file {} was unusable ({}); moved it to {} and started fresh settings", file.string(),
                  reason, aside.string());
 
     outcome = openOnce(file, store, reason);
@@ -223,11 +305,23 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
 SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& file,
                                                    std::unique_ptr<SettingsStore>& out, std::string& reason) {
     out.reset();
+    const OpenOutcome claimed = claimFiles(file, reason);
+    if (claimed != OpenOutcome::Opened) return claimed;
+    // SQLite refuses a link anywhere in the name it is given; the data folder may well lie behind
+    // one (a home folder on another disk), and the player chose that, so only the file's own name
+    // is held to it.
+    std::error_code ec;
+    const fs::path folder = fs::canonical(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec);
+    if (ec) {
+        reason = fmt::format("cannot open settings file {}: {}", file.string(), ec.message());
+        return OpenOutcome::Failed;
+    }
+    const fs::path resolved = folder / file.filename();
     sqlite3* db = nullptr;
     // Our own mutex serializes every use of the connection, so SQLite's per-call locking would only
-    // add cost.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    const int openRc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    // add cost. A link put in the store's place since it was claimed is refused, not followed.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+    const int openRc = sqlite3_open_v2(resolved.c_str(), &db, flags, nullptr);
     // Owning the handle from here on closes it on every early return, even after a failed open.
     std::unique_ptr<SettingsStore> store(new SettingsStore(db));
     if (openRc != SQLITE_OK) {
@@ -236,6 +330,8 @@ SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& 
         return OpenOutcome::Failed;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Before anything reads the file: a page size is taken by an empty file only.
+    sqlite3_exec(db, fmt::format("PRAGMA page_size={}", kPageSize).c_str(), nullptr, nullptr, nullptr);
     // Closing the last connection would checkpoint the log into the file and delete it: two syncs
     // of the disk at every quit, and a fresh log synced at the next start's first write, which
     // together took most of an empty run's start and quit; for a damaged file, a change to the
@@ -252,7 +348,7 @@ SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& 
         return OpenOutcome::Damaged;
     }
     if (rc != SQLITE_OK) {
-        reason = fmt::format("cannot read settings file {}: {}", file.string(), sqlite3_errmsg(db));
+        reason = fmt::format("cannot read settings file {}: {}", file.string(), failureText(db));
         return OpenOutcome::Failed;
     }
     if (check != "ok") {
@@ -266,6 +362,13 @@ SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& 
     // run fails; said now, the player can still be told before playing for nothing.
     if (sqlite3_db_readonly(db, "main") == 1) {
         reason = fmt::format("settings file {} cannot be written (it is read-only for this user)", file.string());
+        return OpenOutcome::Failed;
+    }
+
+    struct statvfs disk{};
+    if (::statvfs(folder.c_str(), &disk) == 0 &&
+        static_cast<std::uint64_t>(disk.f_bavail) * static_cast<std::uint64_t>(disk.f_frsize) < kStartFreeBytes) {
+        reason = fmt::format("settings file {} cannot be written (the disk is full)", file.string());
         return OpenOutcome::Failed;
     }
 
@@ -284,6 +387,12 @@ SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& 
     // NORMAL in WAL mode skips the sync at each commit: a commit survives the process dying, only a
     // power loss may roll back the last ones, which is fine for preferences.
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, fmt::format("PRAGMA journal_size_limit={}", kJournalSizeLimitBytes).c_str(), nullptr, nullptr,
+                 nullptr);
+    std::string pageSize;
+    pragmaText(db, "PRAGMA page_size", pageSize);
+    const int frameBytes = std::max(512, std::atoi(pageSize.c_str())) + kFrameHeaderBytes;
+    store->log_.checkpointPages = std::max(1, SettingsStore::kLogCheckpointBytes / frameBytes);
 
     rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
     if (isDamage(rc)) {
@@ -291,13 +400,28 @@ SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& 
         return OpenOutcome::Damaged;
     }
     if (rc != SQLITE_OK) {
-        reason = fmt::format("cannot create the settings table in {}: {}", file.string(), sqlite3_errmsg(db));
+        reason = fmt::format("cannot create the settings table in {}: {}", file.string(), failureText(db));
+        return OpenOutcome::Failed;
+    }
+    // A disk failing its writes, or too full for one more page of the log, would lose the whole
+    // run's progress while the game seemed to keep it: one write now tells. It rewrites the
+    // version number the file already has, the one field of it that no other code reads.
+    std::string version;
+    rc = pragmaText(db, "PRAGMA user_version", version);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(db, fmt::format("PRAGMA user_version={}", version).c_str(), nullptr, nullptr, nullptr);
+    }
+    // Another program's lock says nothing about the disk, and the game keeps its values meanwhile.
+    const Unsaved cause = rc != SQLITE_OK ? causeOf(db, sqlite3_extended_errcode(db)) : Unsaved::None;
+    if (rc != SQLITE_OK && cause != Unsaved::Locked) {
+        reason = fmt::format("settings file {} cannot be written ({})", file.string(),
+                             cause == Unsaved::DiskFull ? std::string("the disk is full") : failureText(db));
         return OpenOutcome::Failed;
     }
     // The table exists now, so statements that do not compile mean a prefs table of another shape:
     // not a store this code can use, and as unusable as a damaged one.
     if (!store->prepareStatements(reason)) return OpenOutcome::Damaged;
-    sqlite3_wal_hook(db, afterCommit, &store->logPages_);
+    sqlite3_wal_hook(db, afterCommit, &store->log_);
 
     out = std::move(store);
     return OpenOutcome::Opened;
@@ -344,21 +468,23 @@ bool SettingsStore::readValue(std::string_view key, T& out, Use&& use) const {
 
 bool SettingsStore::writeValue(std::string_view key, ValueView value) {
     std::lock_guard lock(mutex_);
-    // Older kept values go first, and while they are still locked out so is this one: trying it
-    // as well would only wait for the same lock twice.
-    if (!kept_.empty()) storeKept();
+    // Older kept values go first. A lock may be gone by now and costs only a try; a disk that
+    // failed is tried again by the retry alone, not with every value the game sets meanwhile.
+    if (!kept_.empty() && unsaved() == Unsaved::Locked) storeKept();
+    if (!kept_.empty()) {
+        // Behind the kept ones, this one would only meet the same cause.
+        keep(key, value);
+        return false;
+    }
+    Unsaved cause = Unsaved::None;
     std::string failure;
-    if (kept_.empty()) {
-        const int rc = upsert(key, value, failure);
-        if (rc == SQLITE_DONE) return true;
-        if (!isLockedOut(rc)) {
-            Log::error("Could not store preference value (key '{}': {})", key, failure);
-            return false;
-        }
+    if (upsert(key, value, cause, failure)) return true;
+    if (cause == Unsaved::None) {
+        Log::error("Could not store preference value (key '{}': {})", key, failure);
+        return false;
     }
     keep(key, value);
-    Log::error("Could not store preference value (key '{}': {}); kept to store later", key,
-               failure.empty() ? std::string_view("database is locked") : std::string_view(failure));
+    noteUnsaved(cause, key, failure);
     return false;
 }
 
@@ -367,7 +493,28 @@ void SettingsStore::retryKept() {
     if (!kept_.empty()) storeKept();
 }
 
-int SettingsStore::upsert(std::string_view key, ValueView value, std::string& failure) {
+std::size_t SettingsStore::finish() {
+    const std::lock_guard lock(mutex_);
+    if (kept_.empty()) return 0;
+    sqlite3_busy_timeout(db_, kCloseBusyTimeoutMs);
+    storeKept();
+    const std::size_t lost = kept_.size();
+    if (lost == 0) return 0;
+    std::string keys;
+    for (const Kept& kept : kept_) keys += fmt::format("{}'{}'", keys.empty() ? "" : ", ", kept.key);
+    const Unsaved cause = unsaved();
+    Log::error("Could not store preference value{} ({} {}: {}); lost at close", lost == 1 ? "" : "s",
+               lost == 1 ? "key" : "keys", keys,
+               cause == Unsaved::Locked     ? "the settings file stayed locked"
+               : cause == Unsaved::DiskFull ? "the disk stayed full"
+                                            : "the settings file could not be written");
+    kept_.clear();
+    unsaved_.store(Unsaved::None, std::memory_order_relaxed);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return lost;
+}
+
+bool SettingsStore::upsert(std::string_view key, ValueView value, Unsaved& cause, std::string& failure) {
     bindText(upsert_, 1, key);
     bindText(upsert_, 2, kKinds[value.index()]);
     std::visit(
@@ -379,14 +526,17 @@ int SettingsStore::upsert(std::string_view key, ValueView value, std::string& fa
         },
         value);
     const int rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) failure = sqlite3_errmsg(db_);
+    if (rc != SQLITE_DONE) {
+        cause = causeOf(db_, sqlite3_extended_errcode(db_));
+        failure = failureText(db_);
+    }
     resetStatement(upsert_);
     // SQLite rolls an autocommit statement back on error, but some I/O errors may leave a
     // transaction open; a later set must not silently join it and never commit.
     if (rc != SQLITE_DONE && sqlite3_get_autocommit(db_) == 0) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    return rc;
+    return rc == SQLITE_DONE;
 }
 
 const SettingsStore::Value* SettingsStore::findKept(std::string_view key) const {
@@ -410,18 +560,27 @@ void SettingsStore::keep(std::string_view key, ValueView value) {
     kept_.push_back({std::string(key), std::move(owned)});
 }
 
-// Stops at the first value still locked out: the rest would wait for the same lock. A value the
-// file refuses for another reason is given up, as a direct write of it would have been.
+void SettingsStore::noteUnsaved(Unsaved cause, std::string_view key, std::string_view failure) {
+    const Unsaved was = unsaved();
+    // A lock met while the disk was failing says nothing of the disk: that stays the cause shown.
+    if (was == cause || (cause == Unsaved::Locked && was != Unsaved::None)) return;
+    unsaved_.store(cause, std::memory_order_relaxed);
+    Log::warning("Could not store preference value (key '{}': {}); kept to store later", key, failure);
+}
+
+// Stops at the first value still kept out: the rest would meet the same cause. A value the file
+// refuses for what it is is given up, as a direct write of it would have been.
 void SettingsStore::storeKept() {
     std::size_t stored = 0;
     auto next = kept_.begin();
     for (; next != kept_.end(); ++next) {
+        Unsaved cause = Unsaved::None;
         std::string failure;
         const ValueView view = std::visit([](const auto& v) -> ValueView { return v; }, next->value);
-        const int rc = upsert(next->key, view, failure);
-        if (rc == SQLITE_DONE) {
+        if (upsert(next->key, view, cause, failure)) {
             ++stored;
-        } else if (isLockedOut(rc)) {
+        } else if (cause != Unsaved::None) {
+            noteUnsaved(cause, next->key, failure);
             break;
         } else {
             Log::error("Could not store preference value (key '{}': {})", next->key, failure);
@@ -429,8 +588,9 @@ void SettingsStore::storeKept() {
     }
     kept_.erase(kept_.begin(), next);
     if (!kept_.empty()) return;
+    const Unsaved cause = unsaved_.exchange(Unsaved::None, std::memory_order_relaxed);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    if (stored > 0) Log::info("Stored {} preference values kept while the settings file was locked", stored);
+    if (stored > 0) Log::info("Stored {} preference values kept while {}", stored, keptWhile(cause));
 }
 
 int SettingsStore::getInt(std::string_view key, int defaultValue) const {
@@ -509,10 +669,11 @@ std::vector<std::string> SettingsStore::keys() const {
     return result;
 }
 
-bool SettingsStore::limitGrowthForTesting() {
+bool SettingsStore::limitGrowthForTesting(bool limited) {
     std::lock_guard lock(mutex_);
     // SQLite raises a limit below the current page count to that count, so 1 means "as it is now".
-    return sqlite3_exec(db_, "PRAGMA max_page_count=1", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const char* sql = limited ? "PRAGMA max_page_count=1" : "PRAGMA max_page_count=4294967294";
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 }  // namespace engine

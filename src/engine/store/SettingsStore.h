@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -19,27 +22,46 @@ namespace engine {
 //
 // Reads never write. A key that is missing, stored as another kind, or holding a value the asked
 // type cannot represent (e.g. an int edited to 2^40) reads as the caller's default, so a bad file
-// never hands the game a surprising value. Writes that cannot be kept log
-// "Could not store preference value" and return false; the game carries on with what it has.
+// never hands the game a surprising value. A value the file refuses for what it is logs
+// "Could not store preference value" and the set returns false; the game carries on with what it has.
 //
-// Another program holding the file's write lock (a second game, a tool) never stalls a tick: a
-// write waits a few milliseconds at most, and one that is locked out is kept in memory, where reads
-// see it, and stored with the next write or when the store closes. While values are kept, writes
-// only try the lock and do not wait for it again.
+// A write that cannot reach the file now is kept in memory instead, where reads see it: another
+// program holding the file's write lock (a second game, a tool), a full disk, or any other error
+// writing the file. A locked-out write waits a few milliseconds at most, so a lock never stalls a
+// tick. Kept values are stored by retryKept(), by the next write while the cause is a lock, and
+// when the store closes. The log hears once when values start being kept and once when they are
+// stored, never a line per write; unsaved() tells the game, which shows the player.
+//
+// The write-ahead log is folded into the file once it holds kLogCheckpointBytes, so it stays at a
+// few hundred kilobytes; one that grew longer (while another program's read held its pages) is cut
+// back once it has been folded in.
 //
 // Meant for the main thread. Calls from other threads are serialized by an internal mutex so they
 // cannot corrupt the shared prepared statements, but they do wait for one another.
 class SettingsStore {
 public:
+    // Why values wait in memory instead of the file.
+    enum class Unsaved : std::uint8_t { None, Locked, DiskFull, WriteFailed };
+
+    // What the write-ahead log may gather in play before it is folded into the file.
+    static constexpr int kLogCheckpointBytes = 320 * 1024;
+    // The write-ahead log's length after the last commit, and the length at which it is folded in.
+    struct LogCount {
+        int pages = 0;
+        int checkpointPages = 0;
+    };
+
     // Opens or creates the store. A file that is not a database or fails SQLite's quick check is
     // renamed aside (settings.sqlite.damaged-<UTC time>, with its -wal and -shm), never deleted, and a
-    // fresh store takes its place. Returns nullptr with a one-line reason in `error` when no store can
+    // fresh store takes its place; so does anything there that is not a plain file, such as a
+    // symbolic link, which the store never follows. The store and its logs are the player's alone
+    // (mode 0600). Returns nullptr with a one-line reason in `error` when no store can
     // be opened at all or it could not be written, e.g. the folder does not exist or the file is
-    // read-only: a run whose progress cannot be kept should not start as if it could.
+    // read-only, or the disk refuses a write or has less than 64 KiB free: a run whose progress
+    // cannot be kept should not start as if it could.
     static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file, std::string& error);
 
-    // Stores the values kept from a lock, waiting a little longer for it now that no tick waits;
-    // any still locked out are named in the log. A long write-ahead log is folded into the file.
+    // Calls finish(). A long write-ahead log is folded into the file.
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -48,13 +70,20 @@ public:
     [[nodiscard]] float getFloat(std::string_view key, float defaultValue) const;
     [[nodiscard]] std::string getString(std::string_view key, std::string_view defaultValue) const;
 
-    // Each returns false (and logs) when the value did not reach the file: refused, or kept in
-    // memory while another program holds the lock. A NaN float is refused: SQLite would store it as
-    // NULL, which the table does not take.
+    // Each returns false when the value did not reach the file: refused (and logged), or kept in
+    // memory. A NaN float is refused: SQLite would store it as NULL, which the table does not take.
     bool setInt(std::string_view key, int value);
-    // Tries once, without waiting, to store the values kept from a lock: a game that stops writing
-    // still gets them into the file soon after the lock is gone. Nearly free when none are kept.
+    // Tries once, without waiting, to store the kept values: a game that stops writing, or whose
+    // disk was full, gets them into the file soon after the cause is gone. Nearly free when none
+    // are kept. The game calls it once a second.
     void retryKept();
+    // Last try for the kept values, waiting a little longer for a lock now that no tick waits.
+    // Those still unsaved are lost: named in one log line, forgotten, and counted in the result,
+    // which is 0 when every value set reached the file. The store stays usable.
+    std::size_t finish();
+    // Why values are kept in memory now; None when everything set is in the file. Cheap enough
+    // to ask every frame, from any thread.
+    [[nodiscard]] Unsaved unsaved() const { return unsaved_.load(std::memory_order_relaxed); }
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);
 
@@ -63,9 +92,10 @@ public:
     // Every stored key in byte order.
     [[nodiscard]] std::vector<std::string> keys() const;
 
-    // Stops the file from growing past its current size, so any write that needs a new page fails
-    // as on a full disk. Tests use it because they run as root, whom file permissions do not stop.
-    bool limitGrowthForTesting();
+    // Stops the file from growing past its current size (true) or lets it grow again (false):
+    // while stopped, any write that needs a new page fails as on a full disk. Tests use it
+    // because they run as root, whom file permissions do not stop.
+    bool limitGrowthForTesting(bool limited);
 
 private:
     // The alternatives are in the order of the kinds' names in the .cpp.
@@ -79,6 +109,7 @@ private:
     explicit SettingsStore(sqlite3* db);
 
     enum class OpenOutcome { Opened, Damaged, Failed };
+    static OpenOutcome claimFiles(const std::filesystem::path& file, std::string& reason);
     static OpenOutcome openOnce(const std::filesystem::path& file, std::unique_ptr<SettingsStore>& out,
                                 std::string& reason);
     bool prepareStatements(std::string& reason);
@@ -86,10 +117,13 @@ private:
     template <class T, class Use>
     bool readValue(std::string_view key, T& out, Use&& use) const;
     bool writeValue(std::string_view key, ValueView value);
-    // One upsert in its own transaction; returns SQLite's result, with the reason in `failure`.
-    int upsert(std::string_view key, ValueView value, std::string& failure);
+    // One upsert in its own transaction; true once it is in the file, else why not in `cause`
+    // (None: the file refuses this value) and the reason in `failure`.
+    bool upsert(std::string_view key, ValueView value, Unsaved& cause, std::string& failure);
     const Value* findKept(std::string_view key) const;
     void keep(std::string_view key, ValueView value);
+    // Records why the latest write missed the file, logging a change of cause.
+    void noteUnsaved(Unsaved cause, std::string_view key, std::string_view failure);
     void storeKept();
 
     sqlite3* db_ = nullptr;
@@ -97,11 +131,12 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* selectKey_ = nullptr;
     sqlite3_stmt* selectKeys_ = nullptr;
-    // Values locked out of the file, in the order they were first kept; few, as the game writes
-    // only on events, so a walk finds one.
+    // Values kept out of the file, in the order they were first kept: one per key however often
+    // it is set, so no more than the few dozen keys the game writes, and a walk finds one.
     std::vector<Kept> kept_;
+    std::atomic<Unsaved> unsaved_{Unsaved::None};
     // Pages in the write-ahead log after this connection's last commit, earlier runs' included.
-    int logPages_ = 0;
+    LogCount log_;
     // Guards the connection, its statements and the kept values: a bind/step/reset sequence must
     // not interleave with another thread's, which SQLite's own per-call locking would allow.
     mutable std::mutex mutex_;

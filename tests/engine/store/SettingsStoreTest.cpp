@@ -2,12 +2,15 @@
 
 #include "engine/platform/Log.h"
 #include "support/AllocationCounter.h"
+#include "support/SmallDisk.h"
 #include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +23,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -259,7 +263,7 @@ TEST_F(SettingsStoreTest, ALongLogIsFoldedIntoTheFileAtCloseAndAShortOneStays) {
     const struct {
         int writes;
         bool emptied;
-    } cases[] = {{10, false}, {300, true}};
+    } cases[] = {{10, false}, {200, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.writes);
         auto store = openStore();
@@ -293,16 +297,14 @@ TEST_F(SettingsStoreTest, WriteThatCannotBeKeptIsLoggedAndRefused) {
     auto store = openStore();
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(store->setInt("small", 1));
-    ASSERT_TRUE(store->limitGrowthForTesting());
 
-    const std::string secret(100000, 'v');
     struct Case {
         const char* name;
         std::function<bool(SettingsStore&)> write;
         const char* key;
     };
+    // A full file is no reason to refuse: its values are kept (see the tests of a full disk).
     const Case cases[] = {
-        {"file full", [&](SettingsStore& s) { return s.setString("big", secret); }, "big"},
         {"NaN", [](SettingsStore& s) { return s.setFloat("nan", std::nanf("")); }, "nan"},
     };
     for (const auto& c : cases) {
@@ -349,7 +351,8 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndFreshStoreOpens) {
              // The store leaves its pages in the log at close; into the file with them, where the damage goes.
              exec(openRaw(file).get(), "PRAGMA wal_checkpoint(TRUNCATE)");
              // Page 2 is the prefs table's root; the header and schema on page 1 stay intact.
-             writeFile(file, garbage(4096, 3), 4096);
+             const std::size_t pageSize = std::stoul(column(openRaw(file).get(), "PRAGMA page_size").at(0));
+             writeFile(file, garbage(pageSize, 3), static_cast<std::streamoff>(pageSize));
          }},
     };
     for (const auto& c : cases) {
@@ -500,15 +503,14 @@ TEST_F(SettingsStoreTest, WritesDuringAnotherProgramsLockAreKeptAndStoredOnceItI
     auto other = openRaw(file_);
     exec(other.get(), "BEGIN EXCLUSIVE");
 
-    const std::size_t errorsBefore = logged(LogLevel::Error).size();
     EXPECT_FALSE(store->setInt("level", 2));
     EXPECT_FALSE(store->setString("name", "during the lock"));
-    const auto errors = logged(LogLevel::Error);
-    ASSERT_EQ(errors.size(), errorsBefore + 2);
-    for (std::size_t i = errorsBefore; i < errors.size(); ++i) {
-        EXPECT_EQ(errors[i].rfind("Could not store preference value", 0), 0U) << errors[i];
-    }
-    EXPECT_NE(errors.back().find("'name'"), std::string::npos) << errors.back();
+    EXPECT_EQ(store->unsaved(), SettingsStore::Unsaved::Locked);
+    // Said once when the keeping starts, not for every value kept.
+    const auto warnings = logged(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1U);
+    EXPECT_EQ(warnings.back().rfind("Could not store preference value (key 'level': database is locked)", 0), 0U)
+        << warnings.back();
 
     // The game reads what it wrote last, by the same kind rules as stored values.
     EXPECT_EQ(store->getInt("level", 0), 2);
@@ -523,7 +525,9 @@ TEST_F(SettingsStoreTest, WritesDuringAnotherProgramsLockAreKeptAndStoredOnceItI
     EXPECT_TRUE(store->setInt("coins", 5));
     EXPECT_EQ(column(other.get(), "SELECT key || '=' || value FROM prefs ORDER BY key"),
               (std::vector<std::string>{"coins=5", "level=2", "name=during the lock"}));
-    EXPECT_EQ(logged(LogLevel::Error).size(), errorsBefore + 2);
+    EXPECT_EQ(store->unsaved(), SettingsStore::Unsaved::None);
+    EXPECT_EQ(logged(LogLevel::Warning).size(), 1U);
+    EXPECT_TRUE(logged(LogLevel::Error).empty());
 }
 
 // A game that writes nothing more after the lock goes still gets its values into the file.
@@ -580,9 +584,16 @@ TEST_F(SettingsStoreTest, AFileThePlayerCannotWriteIsRefusedAtOpenWithTheReason)
         ASSERT_NE(before, nullptr);
         ASSERT_TRUE(before->setInt("level", 7));
     }
-    // A folder the player owns holding a file they may only read, as after a copy from a backup.
+    // A folder the player owns holding a store they may only read, as after a copy from a backup.
     ASSERT_TRUE(unprivileged::share(dir_));
-    fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path path = fs::path(file_) += suffix;
+        if (!fs::exists(path)) continue;
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(path.c_str(), unprivileged::kUser, unprivileged::kGroup), 0) << path;
+        }
+        fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
 
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -608,6 +619,302 @@ TEST_F(SettingsStoreTest, AFileThePlayerCannotWriteIsRefusedAtOpenWithTheReason)
     auto after = openStore();
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->getInt("level", 0), 7) << "the file is left as it was";
+}
+
+// The file stopped from growing stands in for a full disk: SQLite reports both as "full".
+TEST_F(SettingsStoreTest, AFullFileKeepsValuesInMemoryAndStoresThemOnceThereIsRoom) {
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->setInt("small", 1));
+    ASSERT_TRUE(store->limitGrowthForTesting(true));
+
+    const std::string secret(100000, 'v');
+    EXPECT_FALSE(store->setString("big", secret));
+    EXPECT_FALSE(store->setInt("small", 2));
+    for (int i = 0; i < 500; ++i) EXPECT_FALSE(store->setInt("count", i));
+    EXPECT_EQ(store->unsaved(), SettingsStore::Unsaved::DiskFull);
+    EXPECT_EQ(store->getString("big", ""), secret);
+    EXPECT_EQ(store->getInt("small", 0), 2);
+    EXPECT_EQ(store->getInt("count", 0), 499);
+    EXPECT_EQ(store->keys(), (std::vector<std::string>{"big", "count", "small"}));
+    auto raw = openRaw(file_);
+    EXPECT_EQ(column(raw.get(), "SELECT key || '=' || value FROM prefs"), std::vector<std::string>{"small=1"});
+
+    // Tried again and still full: nothing more is said.
+    store->retryKept();
+    EXPECT_EQ(store->unsaved(), SettingsStore::Unsaved::DiskFull);
+    const auto warnings = logged(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1U) << "one line, however many writes";
+    EXPECT_EQ(warnings[0].rfind("Could not store preference value (key 'big': database or disk is full)", 0), 0U)
+        << warnings[0];
+    EXPECT_EQ(warnings[0].find("vvvv"), std::string::npos) << "the value must not be logged";
+    EXPECT_TRUE(logged(LogLevel::Error).empty());
+
+    ASSERT_TRUE(store->limitGrowthForTesting(false));
+    store->retryKept();
+    EXPECT_EQ(store->unsaved(), SettingsStore::Unsaved::None);
+    EXPECT_EQ(column(raw.get(), "SELECT key || '=' || length(value) FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"big=100000", "count=3", "small=1"}));
+    const auto infos = logged(LogLevel::Info);
+    ASSERT_FALSE(infos.empty());
+    EXPECT_EQ(infos.back(), "Stored 3 preference values kept while the disk was full");
+    EXPECT_EQ(store->finish(), 0U);
+}
+
+// What "lost" means: set, but still only in memory when the store closes.
+TEST_F(SettingsStoreTest, ValuesStillUnsavedAtTheEndAreLostNamedAndCounted) {
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->limitGrowthForTesting(true));
+    EXPECT_FALSE(store->setString("big", std::string(100000, 'v')));
+    EXPECT_FALSE(store->setInt("level", 3));
+    EXPECT_EQ(store->finish(), 2U);
+    const auto errors = logged(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_EQ(errors[0],
+              "Could not store preference values (keys 'big', 'level': the disk stayed full); lost at close");
+    EXPECT_EQ(store->unsaved(), SettingsStore::Unsaved::None);
+    EXPECT_EQ(store->getInt("level", 0), 0);
+    EXPECT_EQ(store->finish(), 0U);
+}
+
+// SQLite's own checkpoint waits for a thousand pages: a 4 MB log for a store of a few pages.
+TEST_F(SettingsStoreTest, TheWriteAheadLogStaysSmallWhateverTheWrites) {
+    const fs::path log = fs::path(file_) += "-wal";
+    // The log's header, then a page and its frame header for each page of a commit.
+    constexpr std::uintmax_t kBound = SettingsStore::kLogCheckpointBytes + 32 + 4 * (4096 + 24);
+    static_assert(kBound < 360 * 1024);
+    {
+        auto store = openStore();
+        ASSERT_NE(store, nullptr);
+        std::uintmax_t largest = 0;
+        for (int i = 0; i < 6000; ++i) {
+            const std::string name(200, static_cast<char>('a' + i % 26));
+            ASSERT_TRUE(i % 3 == 0 ? store->setInt(fmt::format("count.{}", i % 150), i)
+                                   : store->setString(fmt::format("name.{}", i % 40), name));
+            largest = std::max(largest, fs::file_size(log));
+        }
+        EXPECT_LE(largest, kBound);
+        EXPECT_EQ(store->getInt("count.0", -1), 5850);
+    }
+
+    // A log left long by an older version, or by another program reading while the game wrote, is
+    // cut back once it starts over.
+    {
+        auto raw = openRaw(file_);
+        sqlite3_db_config(raw.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        exec(raw.get(), "PRAGMA wal_autocheckpoint=0");
+        for (int i = 0; i < 4200; ++i) {
+            exec(raw.get(), fmt::format("UPDATE prefs SET value = {} WHERE key = 'count.0'", i).c_str());
+        }
+    }
+    ASSERT_GT(fs::file_size(log), 4U << 20);
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getInt("count.0", -1), 4199);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(store->setInt("count.1", i));
+    EXPECT_LE(fs::file_size(log), 352U * 1024);
+}
+
+TEST_F(SettingsStoreTest, ALinkOrOtherNonFileInTheStoresPlaceIsMovedAsideAndNeverFollowed) {
+    const fs::path elsewhere = dir_ / "elsewhere";
+    struct Case {
+        const char* name;
+        const char* suffix;  // which of the store's names is taken
+        std::function<void(const fs::path&)> make;
+        bool link;
+    };
+    const Case cases[] = {
+        {"the store links to another store", "",
+         [&](const fs::path& at) {
+             {
+                 std::string error;
+                 auto other = SettingsStore::open(elsewhere / "other.sqlite", error);
+                 ASSERT_NE(other, nullptr) << error;
+                 ASSERT_TRUE(other->setString("secret", "theirs"));
+             }
+             fs::create_symlink(elsewhere / "other.sqlite", at);
+         },
+         true},
+        {"the store links to nothing yet", "",
+         [&](const fs::path& at) { fs::create_symlink(elsewhere / "planted", at); }, true},
+        {"the log links to a file", "-wal",
+         [&](const fs::path& at) {
+             writeFile(elsewhere / "victim", "not yours");
+             fs::create_symlink(elsewhere / "victim", at);
+         },
+         true},
+        {"the store is a folder", "", [](const fs::path& at) { fs::create_directories(at / "inside"); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(elsewhere);
+        const fs::path taken = fs::path(file_) += c.suffix;
+        c.make(taken);
+        std::map<fs::path, std::string> before;
+        for (const auto& entry : fs::directory_iterator(elsewhere)) before[entry.path()] = readFile(entry.path());
+        const std::size_t warningsBefore = logged(LogLevel::Warning).size();
+
+        auto store = openStore();
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->keys().empty());
+        EXPECT_TRUE(store->setInt("fresh", 1));
+        store.reset();
+
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(fs::path(file_) += "-wal")));
+        std::map<fs::path, std::string> after;
+        for (const auto& entry : fs::directory_iterator(elsewhere)) after[entry.path()] = readFile(entry.path());
+        EXPECT_EQ(after, before) << "nothing a link points to is touched or made";
+
+        const auto warnings = logged(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), warningsBefore + 1);
+        const std::string& line = warnings.back();
+        EXPECT_NE(line.find(file_.string()), std::string::npos) << line;
+        EXPECT_NE(line.find(c.link ? "is a symbolic link" : "is not a plain file"), std::string::npos) << line;
+        const std::string marker = " moved it to ";
+        const std::size_t at = line.find(marker);
+        ASSERT_NE(at, std::string::npos) << line;
+        const fs::path aside =
+            fs::path(line.substr(at + marker.size(), line.find(' ', at + marker.size()) - at - marker.size())) +=
+            c.suffix;
+        const auto status = fs::symlink_status(aside);
+        EXPECT_EQ(fs::is_symlink(status), c.link) << aside;
+        EXPECT_EQ(fs::is_directory(status), !c.link) << aside;
+    }
+}
+
+TEST_F(SettingsStoreTest, TheStoreAndItsLogsAreThePlayersAlone) {
+    const auto modeOf = [](const fs::path& path) {
+        struct stat st{};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+        return st.st_mode & 07777;
+    };
+    const char* suffixes[] = {"", "-wal", "-shm"};
+    {
+        auto store = openStore();
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->setInt("level", 1));
+        for (const char* suffix : suffixes) EXPECT_EQ(modeOf(fs::path(file_) += suffix), 0600U) << suffix;
+    }
+    // As an older version or a copy left them: open to others, and one made read-only by its owner.
+    struct Case {
+        fs::perms was;
+        unsigned expected;
+    };
+    const Case cases[] = {{fs::perms(0644), 0600U}, {fs::perms(0666), 0600U}, {fs::perms(0444), 0400U}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.was));
+        for (const char* suffix : suffixes) fs::permissions(fs::path(file_) += suffix, c.was);
+        std::string error;
+        auto store = SettingsStore::open(file_, error);
+        store.reset();
+        for (const char* suffix : suffixes) EXPECT_EQ(modeOf(fs::path(file_) += suffix), c.expected) << suffix;
+    }
+}
+
+// Any error writing the file keeps the values, not only a full disk: here the system refuses to
+// let this process's files grow, the way a failing disk refuses a write.
+TEST_F(SettingsStoreTest, AFileThatFailsItsWritesKeepsTheValuesUntilItWritesAgain) {
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->setInt("level", 1));
+    rlimit was{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    // Past the limit a write fails with EFBIG, and the process would be signalled too.
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    rlimit low = was;
+    low.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    const bool levelStored = store->setInt("level", 2);
+    const bool nameStored = store->setString("name", "kept");
+    const SettingsStore::Unsaved during = store->unsaved();
+    store->retryKept();
+    const SettingsStore::Unsaved retried = store->unsaved();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &was), 0);
+    signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(levelStored);
+    EXPECT_FALSE(nameStored);
+    EXPECT_EQ(during, SettingsStore::Unsaved::WriteFailed);
+    EXPECT_EQ(retried, SettingsStore::Unsaved::WriteFailed);
+    EXPECT_EQ(store->getInt("level", 0), 2);
+    const auto warnings = logged(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1U);
+    EXPECT_EQ(warnings[0].rfind("Could not store preference value (key 'level': disk I/O error", 0), 0U)
+        << warnings[0];
+
+    store->retryKept();
+    EXPECT_EQ(store->unsaved(), SettingsStore::Unsaved::None);
+    store = openStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getInt("level", 0), 2);
+    EXPECT_EQ(store->getString("name", ""), "kept");
+}
+
+class SettingsStoreOnASmallDiskTest : public SettingsStoreTest {
+protected:
+    void SetUp() override {
+        SettingsStoreTest::SetUp();
+        disk_ = std::make_unique<SmallDisk>(dir_ / "disk", 1 << 20);
+        if (!disk_->mounted()) GTEST_SKIP() << disk_->why();
+        file_ = disk_->folder() / "settings.sqlite";
+    }
+    void TearDown() override {
+        disk_.reset();
+        SettingsStoreTest::TearDown();
+    }
+
+    std::unique_ptr<SmallDisk> disk_;
+};
+
+TEST_F(SettingsStoreOnASmallDiskTest, ADiskThatFillsDuringPlayKeepsTheValuesUntilSpaceIsFreed) {
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->setInt("level", 1));
+    ASSERT_TRUE(disk_->fill());
+
+    int failed = 0;
+    for (int i = 0; i < 300; ++i) {
+        if (!store->setString(fmt::format("run.{}", i), std::string(100, 'r'))) ++failed;
+        if (!store->setInt("level", i + 2)) ++failed;
+    }
+    ASSERT_GT(failed, 0) << "the disk never filled";
+    EXPECT_EQ(store->unsaved(), SettingsStore::Unsaved::DiskFull);
+    EXPECT_EQ(store->getInt("level", 0), 301);
+    EXPECT_EQ(store->keys().size(), 301U);
+    store->retryKept();
+    EXPECT_EQ(store->unsaved(), SettingsStore::Unsaved::DiskFull);
+    EXPECT_EQ(logged(LogLevel::Warning).size(), 1U);
+    EXPECT_TRUE(logged(LogLevel::Error).empty());
+
+    disk_->empty();
+    store->retryKept();
+    EXPECT_EQ(store->unsaved(), SettingsStore::Unsaved::None);
+    EXPECT_EQ(store->finish(), 0U);
+    store = openStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getInt("level", 0), 301);
+    EXPECT_EQ(store->getString("run.299", ""), std::string(100, 'r'));
+    EXPECT_EQ(store->keys().size(), 301U);
+}
+
+TEST_F(SettingsStoreOnASmallDiskTest, ADiskTooFullToWriteRefusesTheStartAndLeavesTheStoreAsItWas) {
+    {
+        auto store = openStore();
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->setInt("level", 7));
+    }
+    ASSERT_TRUE(disk_->fill());
+    std::string error;
+    EXPECT_EQ(SettingsStore::open(file_, error), nullptr);
+    EXPECT_EQ(error, "settings file " + file_.string() + " cannot be written (the disk is full)");
+
+    disk_->empty();
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getInt("level", 0), 7);
 }
 
 }  // namespace
