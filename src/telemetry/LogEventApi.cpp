@@ -5,13 +5,17 @@
 #include "save/GameRes.h"
 #include "save/PrefsUtil.h"
 #include "services/AppConfig.h"
+#include "services/DeviceSide.h"
+#include "services/GameHelper.h"
 #include "telemetry/ApiManager.h"
 #include "telemetry/RunData.h"
 #include "telemetry/RunInstance.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace Myapi {
@@ -28,26 +32,49 @@ LogEventApi& LogEventApi::Instance() {
     });
 }
 
-std::string LogEventApi::loginRecord(const std::string& country) {
-    return fmt::format(R"({{"country":"{0}"}})", country);
-}
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Compact, keys in the order they were set, UTF-8 kept as it is (a byte that is not UTF-8 becomes
+// U+FFFD rather than throwing: the texts come from settings and remote data).
+std::string dump(const Json& record) { return record.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+}  // namespace
+
+std::string LogEventApi::loginRecord(const std::string& country) { return dump(Json{{"country", country}}); }
 
 std::string LogEventApi::levelRecord(int level, TypeDif difficulty, int durationSeconds, LevelPassStatus status,
                                      const std::string& where) {
-    return fmt::format(R"({{"level":{0},"levelDifficulty":"{1}","duration":"{2}","passLevelStatus":{3},"where":"{4}"}})",
-                       level, toString(difficulty), durationSeconds, toString(status), where);
+    // The server reads the status as a bare word (Win, not "Win"): not JSON, so it takes the place
+    // of a null that stands nowhere else in the record.
+    std::string text = dump(Json{{"level", level},
+                                 {"levelDifficulty", toString(difficulty)},
+                                 {"duration", std::to_string(durationSeconds)},
+                                 {"passLevelStatus", nullptr},
+                                 {"where", where}});
+    static constexpr std::string_view kBare = R"("passLevelStatus":null)";
+    const std::size_t at = text.find(kBare);
+    text.replace(at + kBare.size() - 4, 4, toString(status));
+    return text;
 }
 
 std::string LogEventApi::resourceRecord(int level, const std::string& flowType, const std::string& itemType,
                                         int itemId, const std::string& currency, int amount, int valueBefore,
                                         int valueAfter, const std::string& detail) {
-    return fmt::format(
-        R"({{"level":{0},"flowType":"{1}","itemType":"{2}","itemId":{3},"currency":"{4}","amount":{5},"valueBefore":{6},"valueAfter":{7},"dictionaryDetail":"{8}"}})",
-        level, flowType, itemType, itemId, currency, amount, valueBefore, valueAfter, detail);
+    return dump(Json{{"level", level},
+                     {"flowType", flowType},
+                     {"itemType", itemType},
+                     {"itemId", itemId},
+                     {"currency", currency},
+                     {"amount", amount},
+                     {"valueBefore", valueBefore},
+                     {"valueAfter", valueAfter},
+                     {"dictionaryDetail", detail}});
 }
 
 std::string LogEventApi::adRecord(int level, AdsTypeLog type, const std::string& where) {
-    return fmt::format(R"({{"level":{0},"typeAd":"{1}","where":"{2}"}})", level, toString(type), where);
+    return dump(Json{{"level", level}, {"typeAd", toString(type)}, {"where", where}});
 }
 
 bool LogEventApi::isAccepted(bool ok, const std::string& result) {
@@ -56,12 +83,22 @@ bool LogEventApi::isAccepted(bool ok, const std::string& result) {
 
 std::string LogEventApi::getbaseParam(MyEventLog kind) const {
     const zentro::sdk::AppConfig& config = zentro::sdk::AppConfig::current();
-    const std::string advertising = PrefsUtil::KeyAdsIdentify;
-    // The device services have no identifier of the device itself yet: until they do, a device
-    // without an advertising identifier is sent as an empty one.
-    const std::string device = advertising.size() > 2 ? advertising : std::string();
     return fmt::format("{}/api/{}?gameid={}&deviceid={}&platform={}&createTime={}", config.eventLogBaseUrl,
-                       toString(kind), config.gameID, device, platform, runNowMs() / 1000);
+                       toString(kind), config.gameID, deviceId(), platform, runNowMs() / 1000);
+}
+
+std::string LogEventApi::deviceId() {
+    // The device services clear the all-zero identifier of a device that limits ad tracking; before
+    // the scene has made them, the device's own identifier is the one they will read.
+    const zentro::sdk::GameHelper* helper = zentro::sdk::GameHelper::Instance();
+    if (helper == nullptr) return zentro::plugin::Android::DeviceSide::current()->deviceIdentifier();
+    return helper->AdsIdentify.size() > 2 ? helper->AdsIdentify : helper->deviceid;
+}
+
+bool LogEventApi::tooOldToKeep(const ObjectLog& log, std::int64_t now) {
+    if (log.tryCount < kDropAfterTries || log.logId >= now) return false;
+    // Unsigned: the difference of any two 64-bit times fits, however far back a damaged line claims.
+    return static_cast<std::uint64_t>(now) - static_cast<std::uint64_t>(log.logId) > static_cast<std::uint64_t>(kDropAfterMs);
 }
 
 void LogEventApi::logLogin() { LogEvent(MyEventLog::login, loginRecord(PrefsUtil::MemCountryCode)); }
@@ -82,9 +119,15 @@ void LogEventApi::LogAds(AdsTypeLog type, const std::string& where) {
     LogEvent(MyEventLog::logAd, adRecord(GameRes::Level, type, where));
 }
 
-void LogEventApi::LogEvent(MyEventLog kind, const std::string& jsonData) {
-    engine::Log::sdk("event log {}: {}", toString(kind), jsonData);
-    const std::string url = getbaseParam(kind);
+void LogEventApi::LogEvent(MyEventLog kind, const std::string& record) {
+    engine::Log::sdk("event log {}: {}", toString(kind), record);
+    // What is posted is what a queue line can hold, so a record sent again from the file is the same.
+    std::string jsonData = record;
+    if (!ObjectLog::lineSafeJson(jsonData)) {
+        engine::Log::warning("event log: a {} record holding a line break is not JSON of ours; not sent", toString(kind));
+        return;
+    }
+    const std::string url = ObjectLog::lineSafeUrl(getbaseParam(kind));
     ApiManager::Instance()._postRequest(url, jsonData, [url, jsonData](bool ok, const std::string& result) {
         LogEventApi& api = Instance();
         if (isAccepted(ok, result)) {
@@ -212,7 +255,7 @@ void LogEventApi::readLog() {
     std::vector<std::string> later;  // valid records past the head, left in the file alone
     for (std::string& line : contents.lines) {
         ObjectLog log;
-        if (!log.fromData(line) || (log.tryCount >= kDropAfterTries && now - log.logId > kDropAfterMs)) {
+        if (!log.fromData(line) || tooOldToKeep(log, now)) {
             skipped += 1;
             continue;
         }

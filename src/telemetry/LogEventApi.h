@@ -48,12 +48,17 @@ public:
     // Retries the head of the queue; each success moves on to the next record.
     void pushMemLog();
     // Posts a new record; a failure queues it.
-    void LogEvent(MyEventLog kind, const std::string& jsonData);
+    void LogEvent(MyEventLog kind, const std::string& record);
     // Posts the queued record, the head, whose tryCount was raised and written.
     void LogEvent(const ObjectLog& log);
 
     // base address + "/api/" + kind + the query of game, device, platform and time, unescaped.
     std::string getbaseParam(MyEventLog kind) const;
+    // The device as the records name it: its advertising identifier when one longer than 2
+    // characters is known, else the device's own identifier.
+    static std::string deviceId();
+    // Tried kDropAfterTries times and older than kDropAfterMs at `now`.
+    static bool tooOldToKeep(const ObjectLog& log, std::int64_t now);
 
     // Appends a new record to the file; `written` says whether it got there.
     ObjectLog saveLog(const std::string& url, const std::string& jsonData, bool& written);

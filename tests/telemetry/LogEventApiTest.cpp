@@ -3,11 +3,15 @@
 #include "EventLogFixture.h"
 #include "save/GameRes.h"
 #include "save/PrefsUtil.h"
+#include "services/DeviceSide.h"
+#include "services/GameHelper.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -28,6 +32,32 @@ std::vector<std::string> bodies(const std::vector<EventLogServer::Record>& recor
 
 using LogEventApiTest = EventLogFixture;
 
+// Answers as a phone would, without a thread of its own.
+class FixedDevice final : public zentro::plugin::Android::DeviceSide {
+public:
+    std::string countryCode() override { return "vn"; }
+    std::string languageCode() override { return "vi"; }
+    std::string adsIdentify() override { return ""; }
+    std::string deviceIdentifier() override { return "dev-1"; }
+};
+
+class LogEventApiDevice : public EventLogFixture {
+protected:
+    LogEventApiDevice() { zentro::plugin::Android::DeviceSide::setCurrent(std::make_shared<FixedDevice>()); }
+    ~LogEventApiDevice() override {
+        rt.scene().clear();
+        zentro::plugin::Android::DeviceSide::setCurrent(nullptr);
+    }
+    zentro::sdk::GameHelper& makeHelper() {
+        return rt.scene().createObject("GameHelper").addComponent<zentro::sdk::GameHelper>();
+    }
+    std::string addressFor(const std::string& device) const {
+        return fmt::format("{}/api/logResource?gameid=23&deviceid={}&platform=ANDROID&createTime={}", server.baseUrl(),
+                           device, clock->nowMs() / 1000);
+    }
+};
+
+
 TEST(LogEventApiRecords, AcceptanceIsASubstringOfAWholeAnswer) {
     const std::tuple<bool, const char*, bool> cases[] = {
         {true, R"({"status":1})", true},
@@ -40,8 +70,8 @@ TEST(LogEventApiRecords, AcceptanceIsASubstringOfAWholeAnswer) {
     for (const auto& [ok, body, accepted] : cases) EXPECT_EQ(LogEventApi::isAccepted(ok, body), accepted) << body;
 }
 
-TEST_F(LogEventApiTest, AWonLevelPostsItsRecordToTheLevelAddress) {
-    PrefsUtil::KeyAdsIdentify = "ad-id-123";
+TEST_F(LogEventApiDevice, AWonLevelPostsItsRecordToTheLevelAddress) {
+    makeHelper().AdsIdentify = "ad-id-123";
     GameRes::startLevel();
     GameRes::updateLevelTimer(42.9F);
     LogEventApi::Instance().logLevel(7, Myapi::TypeDif::Normal, Myapi::LevelPassStatus::Win, "Boxing");
@@ -57,15 +87,68 @@ TEST_F(LogEventApiTest, AWonLevelPostsItsRecordToTheLevelAddress) {
     EXPECT_FALSE(std::filesystem::exists(queueFile()));
 }
 
-TEST_F(LogEventApiTest, TheAddressNamesTheKindGameDevicePlatformAndTimeUnescaped) {
+TEST_F(LogEventApiDevice, TheAddressNamesTheKindGameDevicePlatformAndTimeUnescaped) {
+    zentro::sdk::GameHelper& helper = makeHelper();
     // The advertising identifier stands for the device once it is longer than 2 characters.
-    const std::pair<const char*, const char*> ids[] = {{"", ""}, {"ab", ""}, {"abc", "abc"}, {"a b&c", "a b&c"}};
+    const std::pair<const char*, const char*> ids[] = {{"", "dev-1"}, {"ab", "dev-1"}, {"abc", "abc"}, {"a b&c", "a b&c"}};
     for (const auto& [advertising, device] : ids) {
-        PrefsUtil::KeyAdsIdentify = advertising;
-        EXPECT_EQ(LogEventApi::Instance().getbaseParam(Myapi::MyEventLog::logResource),
-                  fmt::format("{}/api/logResource?gameid=23&deviceid={}&platform=ANDROID&createTime={}", server.baseUrl(),
-                              device, clock->nowMs() / 1000));
+        helper.AdsIdentify = advertising;
+        EXPECT_EQ(LogEventApi::Instance().getbaseParam(Myapi::MyEventLog::logResource), addressFor(device)) << advertising;
     }
+}
+
+// The all-zero identifier of a device that limits ad tracking identifies nobody: the device's own
+// identifier is sent, as it is before the device services exist.
+TEST_F(LogEventApiDevice, AStoredAllZeroAdvertisingIdentifierSendsTheDeviceIdentifier) {
+    EXPECT_EQ(LogEventApi::Instance().getbaseParam(Myapi::MyEventLog::logResource), addressFor("dev-1"));
+    PrefsUtil::KeyAdsIdentify = "00000000-0000-0000-0000-000000000000";
+    makeHelper();
+    EXPECT_EQ(LogEventApi::Instance().getbaseParam(Myapi::MyEventLog::logResource), addressFor("dev-1"));
+}
+
+// Texts from settings and remote data go into JSON strings escaped; ordinary ones come out as the
+// server has always read them, the level's status a bare word.
+TEST(LogEventApiRecords, RecordsAreJsonWithTheirTextsEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {LogEventApi::loginRecord("vn"), R"({"country":"vn"})"},
+        {LogEventApi::loginRecord("a\"b\\c\nd"), R"({"country":"a\"b\\c\nd"})"},
+        {LogEventApi::levelRecord(7, Myapi::TypeDif::Normal, 42, Myapi::LevelPassStatus::Win, "Boxing"),
+         R"({"level":7,"levelDifficulty":"Normal","duration":"42","passLevelStatus":Win,"where":"Boxing"})"},
+        {LogEventApi::levelRecord(2, Myapi::TypeDif::Hard, 0, Myapi::LevelPassStatus::Play_again, "x\"}"),
+         R"({"level":2,"levelDifficulty":"Hard","duration":"0","passLevelStatus":Play_again,"where":"x\"}"})"},
+        {LogEventApi::resourceRecord(3, "source", "gold", 1, "gold", 25, 100, 125, "EndLevelWin"),
+         R"({"level":3,"flowType":"source","itemType":"gold","itemId":1,"currency":"gold","amount":25,"valueBefore":100,"valueAfter":125,"dictionaryDetail":"EndLevelWin"})"},
+        {LogEventApi::resourceRecord(3, "sink", "gold", 1, "gold", -5, 10, 5, "t\tab"),
+         R"({"level":3,"flowType":"sink","itemType":"gold","itemId":1,"currency":"gold","amount":-5,"valueBefore":10,"valueAfter":5,"dictionaryDetail":"t\tab"})"},
+        {LogEventApi::adRecord(4, Myapi::AdsTypeLog::Interstitial, "EndLevel"),
+         R"({"level":4,"typeAd":"Interstitial","where":"EndLevel"})"},
+    };
+    for (const auto& [made, expected] : cases) EXPECT_EQ(made, expected);
+}
+
+// A setting may hold a line break or the separator: a queued record stays one line of four parts,
+// and the server still decodes the text it was made of.
+TEST_F(LogEventApiTest, ALineBreakOrSeparatorInATextKeepsTheQueuedRecordOneLine) {
+    server.goAway();
+    LogEventApi& api = LogEventApi::Instance();
+    PrefsUtil::MemCountryCode = "vn\nx";
+    api.logLogin();
+    PrefsUtil::MemCountryCode = "a;s;b";
+    api.logLogin();
+    zentro::sdk::AppConfig config = zentro::sdk::AppConfig::current();
+    config.eventLogBaseUrl += "/x;s;\ny";
+    configure(config);
+    api.LogAds(Myapi::AdsTypeLog::Reward, "p");
+    settle();
+    const std::string text = queueText();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+    api.readLog();
+    ASSERT_EQ(api.queuedCount(), 3U);
+    const std::string countries[] = {"vn\nx", "a;s;b"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(nlohmann::json::parse(api.listQueueLog[i].jsonData).at("country"), countries[i]) << api.listQueueLog[i].jsonData;
+    }
+    EXPECT_NE(api.listQueueLog[2].url.find("/x%3bs%3b%0ay/api/logAd?"), std::string::npos) << api.listQueueLog[2].url;
 }
 
 TEST_F(LogEventApiTest, EveryKindOfFailureQueuesTheRecord) {
@@ -152,7 +235,9 @@ TEST_F(LogEventApiTest, TwoRetryChainsNeverHaveTheHeadInFlightTwice) {
 
 TEST_F(LogEventApiTest, LoadingDropsDamagedLinesAndOldRetriedRecords) {
     const std::int64_t now = clock->nowMs();
-    writeQueue(line(now - 2 * kDayMs, 4, "{\"keep\":\"tried4-2days\"}") +
+    writeQueue(line(std::numeric_limits<std::int64_t>::min(), 4, "{\"drop\":\"tried4-longest-ago\"}") +
+               line(std::numeric_limits<std::int64_t>::max(), 4, "{\"keep\":\"tried4-future\"}") +
+               line(now - 2 * kDayMs, 4, "{\"keep\":\"tried4-2days\"}") +
                line(now - 4 * kDayMs, 4, "{\"drop\":\"tried4-4days\"}") +
                line(now - 4 * kDayMs, 3, "{\"keep\":\"tried3-4days\"}") +
                line(now, 0, "{\"where\":\"a;s;b\"}") +  // five parts
@@ -160,12 +245,13 @@ TEST_F(LogEventApiTest, LoadingDropsDamagedLinesAndOldRetriedRecords) {
     LogEventApi& api = LogEventApi::Instance();
     std::vector<std::string> kept;
     for (const ObjectLog& log : api.listQueueLog) kept.push_back(log.jsonData);
-    EXPECT_EQ(kept, (std::vector<std::string>{"{\"keep\":\"tried4-2days\"}", "{\"keep\":\"tried3-4days\"}",
+    EXPECT_EQ(kept, (std::vector<std::string>{"{\"keep\":\"tried4-future\"}", "{\"keep\":\"tried4-2days\"}", "{\"keep\":\"tried3-4days\"}",
                                               "{\"keep\":\"fresh\"}"}));
     // Skipped lines stay in the file until it is next written.
     EXPECT_NE(queueText().find("garbage"), std::string::npos);
     api.saveListLog();
-    EXPECT_EQ(queueText(), line(now - 2 * kDayMs, 4, "{\"keep\":\"tried4-2days\"}") +
+    EXPECT_EQ(queueText(), line(std::numeric_limits<std::int64_t>::max(), 4, "{\"keep\":\"tried4-future\"}") +
+                               line(now - 2 * kDayMs, 4, "{\"keep\":\"tried4-2days\"}") +
                                line(now - 4 * kDayMs, 3, "{\"keep\":\"tried3-4days\"}") +
                                line(now, 0, "{\"keep\":\"fresh\"}"));
 }
