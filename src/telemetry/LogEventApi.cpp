@@ -26,10 +26,32 @@ LogEventApi& LogEventApi::Instance() {
     // One per run: a test's fresh runtime gets a fresh queue, read from its own data folder.
     static RunInstance<LogEventApi> instance;
     return instance.get([] {
-        std::unique_ptr<LogEventApi> api(new LogEventApi(LogQueueFile(zentro::sdk::runDataFile(kQueueFileName))));
-        api->readLog();
-        return api;
+        return std::unique_ptr<LogEventApi>(new LogEventApi(zentro::sdk::runDataFile(kQueueFileName)));
     });
+}
+
+LogEventApi::LogEventApi(std::filesystem::path file)
+    : file_(std::move(file)),
+      run_(engine::Runtime::currentOrNull()),
+      self_(std::make_shared<LogEventApi*>(this)),
+      writer_(makeWriter()) {}
+
+LogEventApi::~LogEventApi() {
+    self_.reset();
+    writer_.reset();
+}
+
+std::unique_ptr<LogQueueWriter> LogEventApi::makeWriter() {
+    const std::weak_ptr<LogEventApi*> self = self_;
+    engine::Runtime* run = run_;
+    return std::make_unique<LogQueueWriter>(LogQueueFile(file_), runNowMs(), &LogEventApi::tooOldToKeep,
+                                            [run, self](const ObjectLog& log) {
+                                                // Tools without a run have nowhere to post.
+                                                if (run == nullptr) return;
+                                                run->mainThread().post([self, log] {
+                                                    if (const auto api = self.lock()) (*api)->LogEvent(log);
+                                                });
+                                            });
 }
 
 namespace {
@@ -127,160 +149,38 @@ void LogEventApi::LogEvent(MyEventLog kind, const std::string& record) {
         engine::Log::warning("event log: a {} record holding a line break is not JSON of ours; not sent", toString(kind));
         return;
     }
-    const std::string url = ObjectLog::lineSafeUrl(getbaseParam(kind));
-    ApiManager::Instance()._postRequest(url, jsonData, [url, jsonData](bool ok, const std::string& result) {
-        LogEventApi& api = Instance();
-        if (isAccepted(ok, result)) {
-            api.pushMemLog();
-            return;
-        }
-        api.enqueue(url, jsonData);
-    });
+    saveLog(ObjectLog::lineSafeUrl(getbaseParam(kind)), jsonData);
 }
 
-void LogEventApi::enqueue(const std::string& url, const std::string& jsonData) {
-    bool written = false;
-    ObjectLog log = saveLog(url, jsonData, written);
-    // One that did not reach the file has only memory to wait in, however long the queue.
-    if (written && (fileOnly_ > 0 || listQueueLog.size() >= kHeldInMemory)) {
-        fileOnly_ += 1;
-        return;
-    }
-    log.serial = nextSerial_++;
-    listQueueLog.push_back(std::move(log));
-}
-
-void LogEventApi::LogEvent(const ObjectLog& log) {
-    const std::uint64_t serial = log.serial;
-    ApiManager::Instance()._postRequest(log.url, log.jsonData, [serial](bool ok, const std::string& result) {
-        Instance().onRetryAnswer(serial, isAccepted(ok, result));
-    });
-}
-
-void LogEventApi::pushMemLog() {
-    if (listQueueLog.empty()) return;
-    // The head is out already: its own chain goes on when the answer comes.
-    if (inFlightSerial_ != 0) return;
-    ObjectLog& head = listQueueLog.front();
-    head.tryCount += 1;
-    saveListLog();
-    inFlightSerial_ = head.serial;
-    LogEvent(head);
-}
-
-void LogEventApi::onRetryAnswer(std::uint64_t serial, bool accepted) {
-    if (inFlightSerial_ == serial) inFlightSerial_ = 0;
-    if (!accepted) return;
-    const auto it = std::find_if(listQueueLog.begin(), listQueueLog.end(),
-                                 [serial](const ObjectLog& l) { return l.serial == serial; });
-    if (it != listQueueLog.end()) removeLogwhenLogOkOrOvertime(*it);
-    pushMemLog();
-}
-
-ObjectLog LogEventApi::saveLog(const std::string& url, const std::string& jsonData, bool& written) {
+void LogEventApi::saveLog(const std::string& url, const std::string& jsonData) {
     ObjectLog log;
     log.logId = runNowMs();
     log.url = url;
     log.jsonData = jsonData;
     log.tryCount = 0;
-    std::string error;
-    written = !file_.path().empty() && file_.append(log.toString(), error);
-    if (!written && !file_.path().empty()) {
-        engine::Log::warning("event log: {} {}; the record waits in memory only", file_.path().string(), error);
-    }
-    return log;
+    writer_->add(log.toString());
 }
 
-void LogEventApi::saveListLog() {
-    std::vector<std::string> tail = fileOnlyLines();
-    refill(tail);
-    rewrite(std::move(tail));
+void LogEventApi::LogEvent(const ObjectLog& log) {
+    const std::weak_ptr<LogEventApi*> self = self_;
+    ApiManager::Instance()._postRequest(log.url, log.jsonData, [self, log](bool ok, const std::string& result) {
+        const auto api = self.lock();
+        if (!api) return;
+        if (isAccepted(ok, result)) {
+            (*api)->removeLogwhenLogOkOrOvertime(log);
+        } else {
+            (*api)->writer_->answered(log.serial, false);
+        }
+    });
 }
 
-void LogEventApi::rewrite(std::vector<std::string> fileOnly) {
-    std::vector<std::string> lines;
-    lines.reserve(listQueueLog.size() + fileOnly.size());
-    for (const ObjectLog& log : listQueueLog) lines.push_back(log.toString());
-    for (std::string& line : fileOnly) lines.push_back(std::move(line));
-    std::string error;
-    if (!file_.rewrite(lines, error)) {
-        engine::Log::warning("event log: {} {}; the file keeps its earlier queue", file_.path().string(), error);
-    }
-}
+void LogEventApi::pushMemLog() { writer_->retry(); }
 
-std::vector<std::string> LogEventApi::fileOnlyLines() const {
-    if (fileOnly_ == 0) return {};
-    LogQueueFile::Contents contents;
-    bool exists = false;
-    std::string error;
-    if (!file_.read(contents, exists, error)) {
-        engine::Log::warning("event log: {} {}; its records after the first {} are lost", file_.path().string(), error,
-                             listQueueLog.size());
-        return {};
-    }
-    std::vector<std::string>& all = contents.lines;
-    const std::size_t from = all.size() > fileOnly_ ? all.size() - fileOnly_ : 0;
-    return {std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(from)), std::make_move_iterator(all.end())};
-}
-
-void LogEventApi::refill(std::vector<std::string>& lines) {
-    std::size_t taken = 0;
-    for (; taken < lines.size() && listQueueLog.size() < kHeldInMemory; ++taken) {
-        ObjectLog log;
-        // Written by this run or checked at load, so a bad line here means the file was changed under us.
-        if (!log.fromData(lines[taken])) continue;
-        log.serial = nextSerial_++;
-        listQueueLog.push_back(std::move(log));
-    }
-    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(taken));
-    fileOnly_ = lines.size();
-}
+void LogEventApi::removeLogwhenLogOkOrOvertime(const ObjectLog& log) { writer_->answered(log.serial, true); }
 
 void LogEventApi::readLog() {
-    LogQueueFile::Contents contents;
-    bool exists = false;
-    std::string error;
-    if (!file_.read(contents, exists, error)) {
-        const std::filesystem::path aside = file_.moveAside();
-        engine::Log::warning("event log: {} {}; moved to {} and the queue starts empty", file_.path().string(), error,
-                             aside.empty() ? std::string("nowhere (left in place)") : aside.string());
-        listQueueLog.clear();
-        return;
-    }
-    if (!exists) return;
-    listQueueLog.clear();
-    fileOnly_ = 0;
-    const std::int64_t now = runNowMs();
-    std::size_t skipped = 0;
-    std::vector<std::string> later;  // valid records past the head, left in the file alone
-    for (std::string& line : contents.lines) {
-        ObjectLog log;
-        if (!log.fromData(line) || tooOldToKeep(log, now)) {
-            skipped += 1;
-            continue;
-        }
-        if (listQueueLog.size() < kHeldInMemory) {
-            log.serial = nextSerial_++;
-            listQueueLog.push_back(std::move(log));
-        } else {
-            later.push_back(std::move(line));
-        }
-    }
-    fileOnly_ = later.size();
-    if (skipped > 0) engine::Log::sdk("event log: {} queued lines dropped at load", skipped);
-    if (contents.tornTail) engine::Log::warning("event log: {} ended in a line cut short, dropped", file_.path().string());
-    // A line cut short at its end would swallow the next append, and a dropped line among the last
-    // ones would be taken for a record waiting there: the file is written afresh.
-    if (contents.tornTail || (skipped > 0 && fileOnly_ > 0)) rewrite(std::move(later));
-}
-
-void LogEventApi::removeLogwhenLogOkOrOvertime(const ObjectLog& log) {
-    const std::uint64_t serial = log.serial;
-    const auto it = std::find_if(listQueueLog.begin(), listQueueLog.end(),
-                                 [serial](const ObjectLog& l) { return l.serial == serial; });
-    if (it == listQueueLog.end()) return;
-    listQueueLog.erase(it);
-    saveListLog();
+    writer_.reset();
+    writer_ = makeWriter();
 }
 
 }  // namespace Myapi
