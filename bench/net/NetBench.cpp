@@ -5,11 +5,14 @@
 #include "engine/store/SettingsStore.h"
 #include "services/AppConfig.h"
 #include "telemetry/LogEventApi.h"
-#include "telemetry/LogQueueFile.h"
+#include "telemetry/LogQueueWriter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <deque>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <random>
 #include <string>
 
@@ -77,38 +80,57 @@ void BM_RecordsPerSecond(benchmark::State& state) {
         const auto batch = static_cast<int>(state.range(0));
         for (auto _ : state) {
             for (int i = 0; i < batch; ++i) api.LogAds(Myapi::AdsTypeLog::Reward, "ShopSkin");
-            while (rt.http().inFlight() > 0) rt.tick();
+            do {
+                api.flush();
+                rt.tick();
+            } while (rt.http().inFlight() > 0 || api.inFlight() > 0 || !rt.mainThread().empty());
         }
         state.SetItemsProcessed(state.iterations() * batch);
-        state.counters["queued"] = static_cast<double>(api.listQueueLog.size());
+        state.counters["queued"] = static_cast<double>(api.queuedCount());
         zentro::sdk::AppConfig::setCurrent({});
     }
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_RecordsPerSecond)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The queue file's two writes: one record appended, and the whole queue of state.range(0) records
-// written beside and renamed over it, flushed to the disk (what each retry costs the tick).
-void BM_QueueAppend(benchmark::State& state) {
+// One record appended and one accepted at the head, through the queue's thread, with
+// state.range(0) records waiting in log.dat: the cost must not grow with the queue.
+void BM_QueueAppendAndAccept(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / ("munchdash-bench-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir);
-    const Myapi::LogQueueFile file(dir / "log.dat");
-    const std::string line(200, 'x');
-    std::string error;
-    for (auto _ : state) file.append(line, error);
+    const std::string line =
+        "1767225600000;s;0;s;http://127.0.0.1:1/api/logAd?gameid=1&deviceid=d&platform=ANDROID&createTime=1767225600"
+        ";s;{\"level\":1,\"typeAd\":\"Reward\",\"where\":\"ShopSkin\"}";
+    {
+        std::ofstream out(dir / "log.dat", std::ios::binary);
+        for (std::int64_t i = 0; i < state.range(0); ++i) out << line << '\n';
+    }
+    {
+        std::mutex mutex;
+        std::deque<std::uint64_t> handed;
+        Myapi::LogQueueWriter writer(
+            Myapi::LogQueueFile(dir / "log.dat"), 0, [](const Myapi::ObjectLog&, std::int64_t) { return false; },
+            [&](const Myapi::ObjectLog& log) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                handed.push_back(log.serial);
+            });
+        writer.flush();
+        for (auto _ : state) {
+            writer.add(line);
+            writer.flush();
+            std::uint64_t serial = 0;
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                serial = handed.front();
+                handed.pop_front();
+            }
+            writer.answered(serial, true);
+            writer.flush();
+        }
+        state.counters["queued"] = static_cast<double>(writer.queued());
+    }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_QueueAppend)->Unit(benchmark::kMicrosecond);
-
-void BM_QueueRewrite(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / ("munchdash-bench-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir);
-    const Myapi::LogQueueFile file(dir / "log.dat");
-    const std::vector<std::string> lines(static_cast<std::size_t>(state.range(0)), std::string(200, 'x'));
-    std::string error;
-    for (auto _ : state) file.rewrite(lines, error);
-    std::filesystem::remove_all(dir);
-}
-BENCHMARK(BM_QueueRewrite)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QueueAppendAndAccept)->Arg(10)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,120 +1,297 @@
 #include "telemetry/LogQueueFile.h"
 
-#include "engine/platform/FileDescriptor.h"
+#include "engine/platform/PrivateFile.h"
 #include "engine/platform/RegularFile.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Myapi {
 namespace {
 
 namespace fs = std::filesystem;
-using engine::FileDescriptor;
 using engine::systemError;
 
-bool writeAll(int fd, std::string_view bytes, std::string& error) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = systemError("cannot be written");
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+constexpr std::size_t kReadAhead = std::size_t{64} << 10;
+constexpr std::size_t kMaxHeadBytes = std::size_t{64} << 10;
+
+template <class T>
+bool readWhole(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
 }
 
 }  // namespace
 
-bool LogQueueFile::append(std::string_view line, std::string& error) const {
-    if (file_.empty()) return true;
+std::string LogQueueFile::Head::toString() const {
+    std::string text = fmt::format("head {}\n", offset);
+    for (const auto& [at, count] : tries) text += fmt::format("tries {} {}\n", at, count);
+    for (const std::uint64_t at : done) text += fmt::format("done {}\n", at);
+    return text;
+}
+
+bool LogQueueFile::Head::fromData(std::string_view text) {
+    Head read;
+    bool sawHead = false;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) return false;
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        std::vector<std::string_view> words;
+        for (std::size_t at = line.find(' '); !line.empty(); at = line.find(' ')) {
+            words.push_back(line.substr(0, at));
+            line = at == std::string_view::npos ? std::string_view() : line.substr(at + 1);
+        }
+        std::uint64_t at = 0;
+        int count = 0;
+        if (words.size() == 2 && words[0] == "head" && !sawHead && readWhole(words[1], read.offset)) {
+            sawHead = true;
+        } else if (words.size() == 3 && words[0] == "tries" && readWhole(words[1], at) && readWhole(words[2], count)) {
+            read.tries.emplace_back(at, count);
+        } else if (words.size() == 2 && words[0] == "done" && readWhole(words[1], at)) {
+            read.done.push_back(at);
+        } else {
+            return false;
+        }
+    }
+    if (!sawHead) return false;
+    *this = std::move(read);
+    return true;
+}
+
+LogQueueFile::LogQueueFile(fs::path file) : file_(std::move(file)) {}
+
+fs::path LogQueueFile::headPath() const {
+    fs::path head = file_;
+    head += ".head";
+    return head;
+}
+
+LogQueueFile::Opened LogQueueFile::open(std::string& error, bool& tornTail) {
+    tornTail = false;
+    if (inMemory()) return Opened::Ready;
+    fd_.reset();
+    buffer_.clear();
+    const int raw = engine::openPrivateFile(file_, O_RDWR | O_APPEND | O_CREAT);
+    if (raw < 0) {
+        error = systemError("cannot be opened");
+        return errno == ELOOP || errno == EISDIR ? Opened::Unusable : Opened::Unavailable;
+    }
+    auto fd = std::make_unique<engine::FileDescriptor>(raw);
+    struct stat info {};
+    if (::fstat(fd->get(), &info) != 0) {
+        error = systemError("cannot be read");
+        return Opened::Unavailable;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = "is not a regular file";
+        return Opened::Unusable;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxBytes) {
+        error = fmt::format("is larger than {} bytes", kMaxBytes);
+        return Opened::Unusable;
+    }
+    fd_ = std::move(fd);
+    size_ = static_cast<std::uint64_t>(info.st_size);
+    // The last line feed is looked for backwards, a read-ahead at a time.
+    std::uint64_t end = size_;
+    while (end > 0) {
+        const std::uint64_t from = end > kReadAhead ? end - kReadAhead : 0;
+        if (!readAt(from, static_cast<std::size_t>(end - from))) {
+            error = systemError("cannot be read");
+            fd_.reset();
+            return Opened::Unavailable;
+        }
+        const std::size_t at = buffer_.rfind('\n');
+        if (at != std::string::npos) {
+            end = from + at + 1;
+            break;
+        }
+        end = from;
+    }
+    if (end < size_) {
+        if (::ftruncate(fd_->get(), static_cast<off_t>(end)) != 0) {
+            error = systemError("cannot be cut to its last whole line");
+            fd_.reset();
+            return Opened::Unavailable;
+        }
+        size_ = end;
+        tornTail = true;
+    }
+    buffer_.clear();
+    return Opened::Ready;
+}
+
+bool LogQueueFile::readAt(std::uint64_t offset, std::size_t count) {
+    buffer_.clear();
+    bufferAt_ = offset;
+    if (inMemory()) {
+        if (offset < memory_.size()) buffer_.assign(memory_, static_cast<std::size_t>(offset), count);
+        return true;
+    }
+    buffer_.resize(count);
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd_->get(), buffer_.data() + got, count - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            buffer_.clear();
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    buffer_.resize(got);
+    return true;
+}
+
+bool LogQueueFile::append(std::string_view line, std::uint64_t& offset, std::string& error) {
     std::string whole;
     whole.reserve(line.size() + 1);
     whole.append(line).push_back('\n');
-    const FileDescriptor fd(::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
-    if (fd.get() < 0) {
-        error = systemError("cannot be opened");
+    offset = size();
+    if (inMemory()) {
+        if (memory_.size() + whole.size() > kMemoryBytes) {
+            error = "is full (no data folder keeps it)";
+            return false;
+        }
+        memory_ += whole;
+        return true;
+    }
+    if (!isOpen()) {
+        error = "is not open";
+        return false;
+    }
+    if (size_ + whole.size() > kMaxBytes) {
+        error = fmt::format("has reached {} bytes", kMaxBytes);
         return false;
     }
     // One write call: with O_APPEND the line lands whole at the end, and a process killed around it
     // leaves the line there or not at all.
-    const ssize_t n = ::write(fd.get(), whole.data(), whole.size());
-    if (n == static_cast<ssize_t>(whole.size())) return true;
+    const ssize_t n = ::write(fd_->get(), whole.data(), whole.size());
+    if (n == static_cast<ssize_t>(whole.size())) {
+        size_ += whole.size();
+        return true;
+    }
     error = n < 0 ? systemError("cannot be written") : std::string("was written only in part (is the disk full?)");
+    // A part written would glue the next line to it: it goes again.
+    if (n > 0 && ::ftruncate(fd_->get(), static_cast<off_t>(size_)) != 0) fd_.reset();
     return false;
 }
 
-bool LogQueueFile::rewrite(const std::vector<std::string>& lines, std::string& error) const {
-    if (file_.empty()) return true;
-    fs::path beside = file_;
-    beside += ".new";
-    std::string text;
-    for (const std::string& line : lines) text.append(line).push_back('\n');
-    {
-        const FileDescriptor fd(::open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-        if (fd.get() < 0) {
-            error = systemError("cannot be opened");
-            return false;
+LogQueueFile::Read LogQueueFile::readLine(std::uint64_t offset, std::string& line, std::uint64_t& next) {
+    std::uint64_t from = offset;
+    bool tooLong = false;
+    while (true) {
+        if (from < bufferAt_ || from >= bufferAt_ + buffer_.size()) {
+            if (from >= size()) return tooLong ? Read::TooLong : Read::End;
+            if (!readAt(from, kReadAhead)) return Read::Failed;
+            if (buffer_.empty()) return Read::End;
         }
-        // Flushed before the rename: otherwise a power cut could leave the new name on empty blocks.
-        const bool written = writeAll(fd.get(), text, error);
-        if (!written || ::fsync(fd.get()) != 0) {
-            if (written) error = systemError("cannot be flushed");
-            ::unlink(beside.c_str());
-            return false;
+        const auto start = static_cast<std::size_t>(from - bufferAt_);
+        const std::size_t at = buffer_.find('\n', start);
+        if (at != std::string::npos) {
+            next = bufferAt_ + at + 1;
+            if (tooLong || next - offset - 1 > kMaxLineBytes) {
+                if (from == offset) buffer_.clear();  // forget the read-ahead of a long line
+                return Read::TooLong;
+            }
+            if (from == offset) {
+                line.assign(buffer_, start, at - start);
+                return Read::Line;
+            }
+            // The line began in the previous read-ahead: read it again, whole, from its start.
+            if (!readAt(offset, static_cast<std::size_t>(next - offset))) return Read::Failed;
+            line.assign(buffer_, 0, buffer_.size() - 1);
+            return Read::Line;
         }
+        from = bufferAt_ + buffer_.size();
+        if (from - offset > kMaxLineBytes) tooLong = true;
+        buffer_.clear();
+        if (from >= size()) return Read::End;  // no line feed: only a line cut short ends so
     }
-    if (::rename(beside.c_str(), file_.c_str()) != 0) {
-        error = systemError("cannot replace the queue");
-        ::unlink(beside.c_str());
+}
+
+bool LogQueueFile::startsLine(std::uint64_t offset) {
+    if (offset == 0) return true;
+    if (offset > size() || !readAt(offset - 1, 1)) return false;
+    return buffer_ == "\n";
+}
+
+bool LogQueueFile::truncate(std::string& error) {
+    buffer_.clear();
+    if (inMemory()) {
+        memory_.clear();
+        return true;
+    }
+    if (!isOpen() || ::ftruncate(fd_->get(), 0) != 0) {
+        error = systemError("cannot be emptied");
         return false;
     }
-    // The rename itself lives in the folder's entry.
-    const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
-    const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
+    size_ = 0;
     return true;
 }
 
-bool LogQueueFile::read(Contents& out, bool& exists, std::string& error) const {
-    out = {};
-    exists = false;
-    if (file_.empty()) return true;
+bool LogQueueFile::compact(std::uint64_t from, std::string& error) {
+    if (inMemory()) {
+        memory_.erase(0, static_cast<std::size_t>(std::min<std::uint64_t>(from, memory_.size())));
+        buffer_.clear();
+        return true;
+    }
+    if (!readAt(from, static_cast<std::size_t>(size_ - from))) {
+        error = systemError("cannot be read");
+        return false;
+    }
+    const std::string kept = std::move(buffer_);
+    buffer_.clear();
+    if (!engine::replacePrivateFile(file_, kept, error)) return false;
+    // The replaced file is a new one: reopened, so appends go to it.
+    const int raw = engine::openPrivateFile(file_, O_RDWR | O_APPEND);
+    if (raw < 0) {
+        error = systemError("cannot be opened again");
+        fd_.reset();
+        return false;
+    }
+    fd_ = std::make_unique<engine::FileDescriptor>(raw);
+    size_ = kept.size();
+    return true;
+}
+
+bool LogQueueFile::readHead(Head& head, std::string& error) const {
+    head = {};
+    if (inMemory()) return true;
+    const fs::path file = headPath();
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(file_, ec))) return true;
-    exists = true;
+    if (!fs::exists(fs::symlink_status(file, ec))) return true;
     std::string text;
-    if (!engine::readRegularFile(file_, text, error, kMaxBytes)) return false;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const std::size_t end = text.find('\n', from);
-        if (end == std::string::npos) {
-            out.tornTail = true;
-            break;
-        }
-        out.lines.emplace_back(text, from, end - from);
-        from = end + 1;
+    if (!engine::readRegularFile(file, text, error, kMaxHeadBytes, engine::FinalLink::Refuse)) return false;
+    if (!head.fromData(text)) {
+        error = "is not a queue head";
+        return false;
     }
     return true;
 }
 
-fs::path LogQueueFile::moveAside() const {
-    for (int attempt = 1; attempt < 100; ++attempt) {
-        fs::path aside = file_;
-        aside += fmt::format(".unusable-{}", attempt);
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(aside, ec))) continue;
-        fs::rename(file_, aside, ec);
-        return ec ? fs::path() : aside;
+bool LogQueueFile::writeHead(const Head& head, std::string& error) const {
+    if (inMemory()) return true;
+    if (!head.empty()) return engine::replacePrivateFile(headPath(), head.toString(), error);
+    if (::unlink(headPath().c_str()) != 0 && errno != ENOENT) {
+        error = systemError("cannot be removed");
+        return false;
     }
-    return {};
+    return true;
 }
+
+fs::path LogQueueFile::moveAside() const { return engine::moveAside(file_); }
 
 }  // namespace Myapi

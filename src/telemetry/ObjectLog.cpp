@@ -1,5 +1,7 @@
 #include "telemetry/ObjectLog.h"
 
+#include "telemetry/ApiManager.h"
+
 #include <fmt/format.h>
 
 #include <array>
@@ -16,6 +18,28 @@ bool readWhole(std::string_view text, T& out) {
 }
 
 }  // namespace
+
+std::string ObjectLog::lineSafeUrl(std::string_view url) {
+    std::string out;
+    out.reserve(url.size());
+    for (const char c : url) {
+        if (c == '\n' || c == '\r' || c == ';') {
+            out += ApiManager::formEncode(std::string_view(&c, 1));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool ObjectLog::lineSafeJson(std::string& json) {
+    if (json.find_first_of("\r\n") != std::string::npos) return false;
+    for (std::size_t at = json.find(';'); at != std::string::npos; at = json.find(';', at)) {
+        json.replace(at, 1, "\\u003b");
+        at += 6;
+    }
+    return true;
+}
 
 std::string ObjectLog::toString() const {
     return fmt::format("{}{}{}{}{}{}{}", logId, kSeparator, tryCount, kSeparator, url, kSeparator, jsonData);

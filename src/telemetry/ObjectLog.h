@@ -21,6 +21,13 @@ struct ObjectLog {
     // share a logId.
     std::uint64_t serial = 0;
 
+    // What a field may hold: a line feed would end the line and a ";" could make up a separator
+    // with its neighbours. In an address they are percent-encoded and in a JSON body ";" is
+    // written as the escape \u003b, so the server decodes the very text the record was made of.
+    // A body holding a line break is no JSON the event log makes: false, and it is not queued.
+    static std::string lineSafeUrl(std::string_view url);
+    static bool lineSafeJson(std::string& json);
+
     // The file line, without its line feed.
     std::string toString() const;
     // Fills the fields from a line (its line feed, if any, already removed). False, leaving the

@@ -56,15 +56,21 @@ TEST_F(SDKManagerTest, PostsTheLoginThreeSecondsInAndRetriesTheQueueFiveLater) {
     seconds(2.9F);
     EXPECT_FALSE(log.contains("/api/login?"));
     seconds(0.2F);
+    // The record is on disk before it is posted: the queue's thread hands it back for the next tick.
+    Myapi::LogEventApi& api = Myapi::LogEventApi::Instance();
+    api.flush();
+    rt.tick();
     EXPECT_EQ(log.matching("mysdk: postRequest=http://127.0.0.1:9/api/login?").size(), 1U);
     rt.http().finish(5.0);
     rt.tick();
-    ASSERT_EQ(Myapi::LogEventApi::Instance().listQueueLog.size(), 1U);
-    EXPECT_EQ(Myapi::LogEventApi::Instance().listQueueLog[0].tryCount, 0);
+    ASSERT_EQ(api.queuedCount(), 1U);
+    EXPECT_EQ(api.queueHead()[0].tryCount, 0);
     seconds(4.8F);
-    EXPECT_EQ(Myapi::LogEventApi::Instance().listQueueLog[0].tryCount, 0);
+    EXPECT_EQ(api.queueHead()[0].tryCount, 0);
     seconds(0.3F);
-    EXPECT_EQ(Myapi::LogEventApi::Instance().listQueueLog[0].tryCount, 1);
+    api.flush();
+    rt.tick();
+    EXPECT_EQ(api.queueHead()[0].tryCount, 1);
     EXPECT_EQ(log.matching("/api/login?").size(), 2U);
 }
 

@@ -50,8 +50,13 @@ protected:
         }
         EXPECT_TRUE(done());
     }
+    // Until the queue's thread has done its part and no post is out.
     void settle() {
-        tickUntil([this] { return rt.http().inFlight() == 0; });
+        Myapi::LogEventApi& api = Myapi::LogEventApi::Instance();
+        tickUntil([&] {
+            api.flush();
+            return rt.mainThread().empty() && rt.http().inFlight() == 0 && api.inFlight() == 0;
+        });
     }
 
     std::filesystem::path queueFile() const { return dir.path() / "log.dat"; }

@@ -3,11 +3,16 @@
 #include "EventLogFixture.h"
 #include "save/GameRes.h"
 #include "save/PrefsUtil.h"
+#include "services/DeviceSide.h"
+#include "services/GameHelper.h"
+#include "support/LoopbackListener.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -28,6 +33,32 @@ std::vector<std::string> bodies(const std::vector<EventLogServer::Record>& recor
 
 using LogEventApiTest = EventLogFixture;
 
+// Answers as a phone would, without a thread of its own.
+class FixedDevice final : public zentro::plugin::Android::DeviceSide {
+public:
+    std::string countryCode() override { return "vn"; }
+    std::string languageCode() override { return "vi"; }
+    std::string adsIdentify() override { return ""; }
+    std::string deviceIdentifier() override { return "dev-1"; }
+};
+
+class LogEventApiDevice : public EventLogFixture {
+protected:
+    LogEventApiDevice() { zentro::plugin::Android::DeviceSide::setCurrent(std::make_shared<FixedDevice>()); }
+    ~LogEventApiDevice() override {
+        rt.scene().clear();
+        zentro::plugin::Android::DeviceSide::setCurrent(nullptr);
+    }
+    zentro::sdk::GameHelper& makeHelper() {
+        return rt.scene().createObject("GameHelper").addComponent<zentro::sdk::GameHelper>();
+    }
+    std::string addressFor(const std::string& device) const {
+        return fmt::format("{}/api/logResource?gameid=23&deviceid={}&platform=ANDROID&createTime={}", server.baseUrl(),
+                           device, clock->nowMs() / 1000);
+    }
+};
+
+
 TEST(LogEventApiRecords, AcceptanceIsASubstringOfAWholeAnswer) {
     const std::tuple<bool, const char*, bool> cases[] = {
         {true, R"({"status":1})", true},
@@ -40,8 +71,8 @@ TEST(LogEventApiRecords, AcceptanceIsASubstringOfAWholeAnswer) {
     for (const auto& [ok, body, accepted] : cases) EXPECT_EQ(LogEventApi::isAccepted(ok, body), accepted) << body;
 }
 
-TEST_F(LogEventApiTest, AWonLevelPostsItsRecordToTheLevelAddress) {
-    PrefsUtil::KeyAdsIdentify = "ad-id-123";
+TEST_F(LogEventApiDevice, AWonLevelPostsItsRecordToTheLevelAddress) {
+    makeHelper().AdsIdentify = "ad-id-123";
     GameRes::startLevel();
     GameRes::updateLevelTimer(42.9F);
     LogEventApi::Instance().logLevel(7, Myapi::TypeDif::Normal, Myapi::LevelPassStatus::Win, "Boxing");
@@ -54,18 +85,72 @@ TEST_F(LogEventApiTest, AWonLevelPostsItsRecordToTheLevelAddress) {
     EXPECT_EQ(records[0].query,
               fmt::format("gameid=23&deviceid=ad-id-123&platform=ANDROID&createTime={}", clock->nowMs() / 1000));
     EXPECT_EQ(records[0].body, R"({"level":7,"levelDifficulty":"Normal","duration":"42","passLevelStatus":Win,"where":"Boxing"})");
-    EXPECT_FALSE(std::filesystem::exists(queueFile()));
+    EXPECT_EQ(LogEventApi::Instance().queuedCount(), 0U);
+    EXPECT_EQ(queueText(), "");
 }
 
-TEST_F(LogEventApiTest, TheAddressNamesTheKindGameDevicePlatformAndTimeUnescaped) {
+TEST_F(LogEventApiDevice, TheAddressNamesTheKindGameDevicePlatformAndTimeUnescaped) {
+    zentro::sdk::GameHelper& helper = makeHelper();
     // The advertising identifier stands for the device once it is longer than 2 characters.
-    const std::pair<const char*, const char*> ids[] = {{"", ""}, {"ab", ""}, {"abc", "abc"}, {"a b&c", "a b&c"}};
+    const std::pair<const char*, const char*> ids[] = {{"", "dev-1"}, {"ab", "dev-1"}, {"abc", "abc"}, {"a b&c", "a b&c"}};
     for (const auto& [advertising, device] : ids) {
-        PrefsUtil::KeyAdsIdentify = advertising;
-        EXPECT_EQ(LogEventApi::Instance().getbaseParam(Myapi::MyEventLog::logResource),
-                  fmt::format("{}/api/logResource?gameid=23&deviceid={}&platform=ANDROID&createTime={}", server.baseUrl(),
-                              device, clock->nowMs() / 1000));
+        helper.AdsIdentify = advertising;
+        EXPECT_EQ(LogEventApi::Instance().getbaseParam(Myapi::MyEventLog::logResource), addressFor(device)) << advertising;
     }
+}
+
+// The all-zero identifier of a device that limits ad tracking identifies nobody: the device's own
+// identifier is sent, as it is before the device services exist.
+TEST_F(LogEventApiDevice, AStoredAllZeroAdvertisingIdentifierSendsTheDeviceIdentifier) {
+    EXPECT_EQ(LogEventApi::Instance().getbaseParam(Myapi::MyEventLog::logResource), addressFor("dev-1"));
+    PrefsUtil::KeyAdsIdentify = "00000000-0000-0000-0000-000000000000";
+    makeHelper();
+    EXPECT_EQ(LogEventApi::Instance().getbaseParam(Myapi::MyEventLog::logResource), addressFor("dev-1"));
+}
+
+// Texts from settings and remote data go into JSON strings escaped; ordinary ones come out as the
+// server has always read them, the level's status a bare word.
+TEST(LogEventApiRecords, RecordsAreJsonWithTheirTextsEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {LogEventApi::loginRecord("vn"), R"({"country":"vn"})"},
+        {LogEventApi::loginRecord("a\"b\\c\nd"), R"({"country":"a\"b\\c\nd"})"},
+        {LogEventApi::levelRecord(7, Myapi::TypeDif::Normal, 42, Myapi::LevelPassStatus::Win, "Boxing"),
+         R"({"level":7,"levelDifficulty":"Normal","duration":"42","passLevelStatus":Win,"where":"Boxing"})"},
+        {LogEventApi::levelRecord(2, Myapi::TypeDif::Hard, 0, Myapi::LevelPassStatus::Play_again, "x\"}"),
+         R"({"level":2,"levelDifficulty":"Hard","duration":"0","passLevelStatus":Play_again,"where":"x\"}"})"},
+        {LogEventApi::resourceRecord(3, "source", "gold", 1, "gold", 25, 100, 125, "EndLevelWin"),
+         R"({"level":3,"flowType":"source","itemType":"gold","itemId":1,"currency":"gold","amount":25,"valueBefore":100,"valueAfter":125,"dictionaryDetail":"EndLevelWin"})"},
+        {LogEventApi::resourceRecord(3, "sink", "gold", 1, "gold", -5, 10, 5, "t\tab"),
+         R"({"level":3,"flowType":"sink","itemType":"gold","itemId":1,"currency":"gold","amount":-5,"valueBefore":10,"valueAfter":5,"dictionaryDetail":"t\tab"})"},
+        {LogEventApi::adRecord(4, Myapi::AdsTypeLog::Interstitial, "EndLevel"),
+         R"({"level":4,"typeAd":"Interstitial","where":"EndLevel"})"},
+    };
+    for (const auto& [made, expected] : cases) EXPECT_EQ(made, expected);
+}
+
+// A setting may hold a line break or the separator: a queued record stays one line of four parts,
+// and the server still decodes the text it was made of.
+TEST_F(LogEventApiTest, ALineBreakOrSeparatorInATextKeepsTheQueuedRecordOneLine) {
+    server.goAway();
+    LogEventApi& api = LogEventApi::Instance();
+    PrefsUtil::MemCountryCode = "vn\nx";
+    api.logLogin();
+    PrefsUtil::MemCountryCode = "a;s;b";
+    api.logLogin();
+    zentro::sdk::AppConfig config = zentro::sdk::AppConfig::current();
+    config.eventLogBaseUrl += "/x;s;\ny";
+    configure(config);
+    api.LogAds(Myapi::AdsTypeLog::Reward, "p");
+    settle();
+    const std::string text = queueText();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+    api.readLog();
+    ASSERT_EQ(api.queuedCount(), 3U);
+    const std::string countries[] = {"vn\nx", "a;s;b"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(nlohmann::json::parse(api.queueHead()[i].jsonData).at("country"), countries[i]);
+    }
+    EXPECT_NE(api.queueHead()[2].url.find("/x%3bs%3b%0ay/api/logAd?"), std::string::npos) << api.queueHead()[2].url;
 }
 
 TEST_F(LogEventApiTest, EveryKindOfFailureQueuesTheRecord) {
@@ -83,11 +168,13 @@ TEST_F(LogEventApiTest, EveryKindOfFailureQueuesTheRecord) {
     server.goAway();
     api.LogAds(Myapi::AdsTypeLog::Interstitial, "EndLevel");
     settle();
-    ASSERT_EQ(api.listQueueLog.size(), 5U);
+    const std::vector<ObjectLog> queued = api.queueHead();
+    ASSERT_EQ(queued.size(), 5U);
     std::string expected;
-    for (const ObjectLog& log : api.listQueueLog) {
-        EXPECT_EQ(log.tryCount, 0);
+    for (ObjectLog log : queued) {
         EXPECT_EQ(log.logId, clock->nowMs());
+        // Each line is written as the record was made; later tries are counted beside the file.
+        log.tryCount = 0;
         expected += log.toString() + "\n";
     }
     EXPECT_EQ(queueText(), expected);
@@ -99,8 +186,8 @@ TEST_F(LogEventApiTest, AnOfflineStartQueuesTheLoginAndTheRetryDrainsIt) {
     LogEventApi& api = LogEventApi::Instance();
     api.logLogin();
     settle();
-    ASSERT_EQ(api.listQueueLog.size(), 1U);
-    const ObjectLog queued = api.listQueueLog[0];
+    ASSERT_EQ(api.queuedCount(), 1U);
+    const ObjectLog queued = api.queueHead()[0];
     EXPECT_EQ(queueText(), queued.toString() + "\n");
     EXPECT_EQ(queued.tryCount, 0);
     EXPECT_EQ(queued.jsonData, R"({"country":"VN"})");
@@ -108,15 +195,22 @@ TEST_F(LogEventApiTest, AnOfflineStartQueuesTheLoginAndTheRetryDrainsIt) {
     std::string error;
     ASSERT_TRUE(server.listen(error)) << error;
     api.pushMemLog();
+    api.flush();
     // Raised and written before the post goes out.
-    EXPECT_NE(queueText().find(std::to_string(queued.logId) + ";s;1;s;"), std::string::npos) << queueText();
+    EXPECT_EQ(api.queueHead()[0].tryCount, 1);
+    std::ifstream head(dir.path() / "log.dat.head");
+    std::stringstream written;
+    written << head.rdbuf();
+    EXPECT_EQ(written.str(), "head 0\ntries 0 1\n");
     settle();
-    EXPECT_TRUE(api.listQueueLog.empty());
+    EXPECT_EQ(api.queuedCount(), 0U);
     EXPECT_EQ(queueText(), "");
     EXPECT_EQ(bodies(server.records()), std::vector<std::string>{R"({"country":"VN"})"});
 }
 
-TEST_F(LogEventApiTest, EachSuccessDrainsTheQueueInOrder) {
+// A new record drains what waited before it. Up to kMaxInFlight posts are out at once, so the
+// server may take neighbours in either order.
+TEST_F(LogEventApiTest, EachSuccessDrainsTheQueue) {
     server.goAway();
     LogEventApi& api = LogEventApi::Instance();
     for (int i = 1; i <= 3; ++i) api.LogAds(Myapi::AdsTypeLog::Reward, fmt::format("p{}", i));
@@ -125,11 +219,12 @@ TEST_F(LogEventApiTest, EachSuccessDrainsTheQueueInOrder) {
     ASSERT_TRUE(server.listen(error)) << error;
     api.LogAds(Myapi::AdsTypeLog::Reward, "new");
     settle();
-    EXPECT_TRUE(api.listQueueLog.empty());
-    const auto got = bodies(server.records());
-    ASSERT_EQ(got.size(), 4U);
-    EXPECT_NE(got[0].find("\"new\""), std::string::npos);
-    for (int i = 1; i <= 3; ++i) EXPECT_NE(got[i].find(fmt::format("p{}", i)), std::string::npos) << got[i];
+    EXPECT_EQ(api.queuedCount(), 0U);
+    auto got = bodies(server.records());
+    std::sort(got.begin(), got.end());
+    std::vector<std::string> expected;
+    for (const char* where : {"new", "p1", "p2", "p3"}) expected.push_back(LogEventApi::adRecord(1, Myapi::AdsTypeLog::Reward, where));
+    EXPECT_EQ(got, expected);
 }
 
 // Deliberately unlike the letter of the retry rule, which lets two chains post the head at once and
@@ -143,73 +238,78 @@ TEST_F(LogEventApiTest, TwoRetryChainsNeverHaveTheHeadInFlightTwice) {
     ASSERT_TRUE(server.listen(error)) << error;
     api.pushMemLog();
     api.pushMemLog();
-    EXPECT_TRUE(api.headInFlight());
-    EXPECT_EQ(api.listQueueLog[0].tryCount, 1);
+    api.flush();
+    EXPECT_EQ(api.inFlight(), 1U);
+    EXPECT_EQ(api.queueHead()[0].tryCount, 1);
     settle();
     EXPECT_EQ(server.records().size(), 1U);
-    EXPECT_TRUE(api.listQueueLog.empty());
+    EXPECT_EQ(api.queuedCount(), 0U);
 }
 
 TEST_F(LogEventApiTest, LoadingDropsDamagedLinesAndOldRetriedRecords) {
     const std::int64_t now = clock->nowMs();
-    writeQueue(line(now - 2 * kDayMs, 4, "{\"keep\":\"tried4-2days\"}") +
+    writeQueue(line(std::numeric_limits<std::int64_t>::min(), 4, "{\"drop\":\"tried4-longest-ago\"}") +
+               line(std::numeric_limits<std::int64_t>::max(), 4, "{\"keep\":\"tried4-future\"}") +
+               line(now - 2 * kDayMs, 4, "{\"keep\":\"tried4-2days\"}") +
                line(now - 4 * kDayMs, 4, "{\"drop\":\"tried4-4days\"}") +
                line(now - 4 * kDayMs, 3, "{\"keep\":\"tried3-4days\"}") +
                line(now, 0, "{\"where\":\"a;s;b\"}") +  // five parts
                "garbage\n" + line(now, 0, "{\"keep\":\"fresh\"}"));
     LogEventApi& api = LogEventApi::Instance();
     std::vector<std::string> kept;
-    for (const ObjectLog& log : api.listQueueLog) kept.push_back(log.jsonData);
-    EXPECT_EQ(kept, (std::vector<std::string>{"{\"keep\":\"tried4-2days\"}", "{\"keep\":\"tried3-4days\"}",
+    for (const ObjectLog& log : api.queueHead()) kept.push_back(log.jsonData);
+    EXPECT_EQ(kept, (std::vector<std::string>{"{\"keep\":\"tried4-future\"}", "{\"keep\":\"tried4-2days\"}", "{\"keep\":\"tried3-4days\"}",
                                               "{\"keep\":\"fresh\"}"}));
-    // Skipped lines stay in the file until it is next written.
+    EXPECT_EQ(api.queuedCount(), 4U);
+    // Skipped lines stay in the file until the records around them have gone.
     EXPECT_NE(queueText().find("garbage"), std::string::npos);
-    api.saveListLog();
-    EXPECT_EQ(queueText(), line(now - 2 * kDayMs, 4, "{\"keep\":\"tried4-2days\"}") +
-                               line(now - 4 * kDayMs, 3, "{\"keep\":\"tried3-4days\"}") +
-                               line(now, 0, "{\"keep\":\"fresh\"}"));
 }
 
 std::size_t lineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 // A long time offline holds only the head of the queue in memory; the rest waits in the file alone
-// and reaches the server, in order, once it is back.
-TEST_F(LogEventApiTest, ALongOfflineQueueWaitsInTheFileAndDrainsInOrder) {
+// and reaches the server, each record once, once it is back, a few posts at a time.
+TEST_F(LogEventApiTest, ALongOfflineQueueWaitsInTheFileAndDrains) {
     server.goAway();
     LogEventApi& api = LogEventApi::Instance();
-    const std::size_t count = LogEventApi::kHeldInMemory + 5;
+    const std::size_t count = Myapi::LogQueueWriter::kWindow + 5;
     for (std::size_t i = 0; i < count; ++i) {
         api.LogAds(Myapi::AdsTypeLog::Reward, fmt::format("p{}", i));
         settle();
     }
-    EXPECT_EQ(api.listQueueLog.size(), LogEventApi::kHeldInMemory);
+    EXPECT_EQ(api.queueHead().size(), Myapi::LogQueueWriter::kWindow);
     EXPECT_EQ(api.queuedCount(), count);
     EXPECT_EQ(lineCount(queueText()), count);
 
     std::string error;
     ASSERT_TRUE(server.listen(error)) << error;
     api.pushMemLog();
-    tickUntil([&] { return api.queuedCount() == 0 && rt.http().inFlight() == 0; });
+    tickUntil([&] {
+        EXPECT_LE(rt.http().inFlight(), Myapi::LogQueueWriter::kMaxInFlight);
+        return api.queuedCount() == 0 && rt.http().inFlight() == 0;
+    });
     EXPECT_EQ(queueText(), "");
-    const auto got = bodies(server.records());
-    ASSERT_EQ(got.size(), count);
+    auto got = bodies(server.records());
+    std::sort(got.begin(), got.end());
+    std::vector<std::string> expected;
     for (std::size_t i = 0; i < count; ++i) {
-        EXPECT_NE(got[i].find(fmt::format("\"p{}\"", i)), std::string::npos) << i << ": " << got[i];
+        expected.push_back(LogEventApi::adRecord(1, Myapi::AdsTypeLog::Reward, fmt::format("p{}", i)));
     }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
 }
 
-// A dropped line among the file's last ones would be taken for a waiting record: such a file is
-// written afresh at load.
+// Loading reads the file a line at a time and holds only its head: the file itself is left as it is.
 TEST_F(LogEventApiTest, ALongQueueLoadsItsHeadAndKeepsTheRestInTheFile) {
     const std::int64_t now = clock->nowMs();
-    const std::size_t count = LogEventApi::kHeldInMemory + 3;
+    const std::size_t count = Myapi::LogQueueWriter::kWindow + 3;
     std::string text;
     for (std::size_t i = 0; i < count; ++i) text += line(now, 0, fmt::format("{{\"n\":{}}}", i));
     writeQueue(text + "garbage\n");
     LogEventApi& api = LogEventApi::Instance();
-    EXPECT_EQ(api.listQueueLog.size(), LogEventApi::kHeldInMemory);
+    EXPECT_EQ(api.queueHead().size(), Myapi::LogQueueWriter::kWindow);
     EXPECT_EQ(api.queuedCount(), count);
-    EXPECT_EQ(queueText(), text);
+    EXPECT_EQ(queueText(), text + "garbage\n");
 }
 
 // A process killed in the middle of an append leaves a line without its end; the next record
@@ -220,34 +320,92 @@ TEST_F(LogEventApiTest, ALineCutShortAtTheEndIsDroppedAndTheNextAppendStandsAlon
     writeQueue(line(now, 0, "{\"keep\":1}") + "1767225600000;s;0;s;http://h/api/login;s;{\"coun");
     server.goAway();
     LogEventApi& api = LogEventApi::Instance();
-    ASSERT_EQ(api.listQueueLog.size(), 1U);
+    ASSERT_EQ(api.queuedCount(), 1U);
     api.LogAds(Myapi::AdsTypeLog::Reward, "next");
     settle();
     LogEventApi::Instance().readLog();
-    ASSERT_EQ(api.listQueueLog.size(), 2U);
-    EXPECT_EQ(api.listQueueLog[1].jsonData, R"({"level":1,"typeAd":"Reward","where":"next"})");
+    ASSERT_EQ(api.queuedCount(), 2U);
+    EXPECT_EQ(api.queueHead()[1].jsonData, R"({"level":1,"typeAd":"Reward","where":"next"})");
 }
 
 TEST_F(LogEventApiTest, AnUnusableQueueFileIsMovedAsideAndTheGameGoesOn) {
     std::filesystem::create_directory(queueFile());
     LogEventApi& api = LogEventApi::Instance();
-    EXPECT_TRUE(api.listQueueLog.empty());
+    EXPECT_EQ(api.queuedCount(), 0U);
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "log.dat.unusable-1"));
     server.goAway();
     api.LogAds(Myapi::AdsTypeLog::Reward, "after");
     settle();
-    EXPECT_EQ(api.listQueueLog.size(), 1U);
-    EXPECT_EQ(queueText(), api.listQueueLog[0].toString() + "\n");
+    ASSERT_EQ(api.queuedCount(), 1U);
+    EXPECT_EQ(queueText(), api.queueHead()[0].toString() + "\n");
 }
 
 TEST_F(LogEventApiTest, ARecordStillInFlightAtQuitWaitsInTheQueueFile) {
     server.setMode(EventLogServer::Mode::Slow);
     LogEventApi& api = LogEventApi::Instance();
     api.LogAds(Myapi::AdsTypeLog::Interstitial, "LoseLevel");
+    api.flush();
     rt.tick();
     EXPECT_FALSE(rt.http().finish(0.1));
-    ASSERT_EQ(api.listQueueLog.size(), 1U);
-    EXPECT_EQ(queueText(), api.listQueueLog[0].toString() + "\n");
+    ASSERT_EQ(api.queuedCount(), 1U);
+    EXPECT_EQ(queueText(), api.queueHead()[0].toString() + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A server that takes connections into its backlog and never answers.
+class SilentServer {
+public:
+    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(socket_.port()); }
+
+private:
+    LoopbackListener socket_{256};
+};
+
+TEST_F(LogEventApiTest, AServerThatNeverAnswersHoldsOnlyAFewPostsAndTheRestWaitOnDisk) {
+    SilentServer silent;
+    zentro::sdk::AppConfig config = zentro::sdk::AppConfig::current();
+    config.eventLogBaseUrl = silent.baseUrl();
+    configure(config);
+    LogEventApi& api = LogEventApi::Instance();
+    for (int i = 0; i < 40; ++i) {
+        api.LogAds(Myapi::AdsTypeLog::Reward, fmt::format("p{}", i));
+        api.flush();
+        rt.tick();
+        EXPECT_LE(rt.http().inFlight(), Myapi::LogQueueWriter::kMaxInFlight);
+    }
+    EXPECT_EQ(api.inFlight(), Myapi::LogQueueWriter::kMaxInFlight);
+    EXPECT_EQ(api.queuedCount(), 40U);
+    EXPECT_EQ(lineCount(queueText()), 40U);
+}
+
+// Accepted records ahead of the head are not sent again by the next start, though their lines are
+// still in the file.
+TEST_F(LogEventApiTest, AcceptedRecordsAreNotSentAgainAfterARestart) {
+    server.goAway();
+    LogEventApi& api = LogEventApi::Instance();
+    api.LogAds(Myapi::AdsTypeLog::Reward, "first");
+    settle();
+    std::string error;
+    ASSERT_TRUE(server.listen(error)) << error;
+    // The new record drains the old one; the queue then empties, and a third waits alone.
+    api.LogAds(Myapi::AdsTypeLog::Reward, "second");
+    settle();
+    server.goAway();
+    api.LogAds(Myapi::AdsTypeLog::Reward, "third");
+    settle();
+    ASSERT_TRUE(server.listen(error)) << error;
+    api.readLog();
+    ASSERT_EQ(api.queuedCount(), 1U);
+    api.pushMemLog();
+    settle();
+    auto got = bodies(server.records());
+    std::sort(got.begin(), got.end());
+    std::vector<std::string> expected;
+    for (const char* where : {"first", "second", "third"}) expected.push_back(LogEventApi::adRecord(1, Myapi::AdsTypeLog::Reward, where));
+    EXPECT_EQ(got, expected);
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ protected:
         auto session = GameSession::start(options, error);
         ASSERT_NE(session, nullptr) << error;
         Myapi::LogEventApi::Instance().LogAds(Myapi::AdsTypeLog::Reward, "ShopSkin");
+        // On disk and handed back for posting before the tick that posts it.
+        Myapi::LogEventApi::Instance().flush();
         session->runtime().tick();
     }
 
