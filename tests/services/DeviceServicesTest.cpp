@@ -5,6 +5,7 @@
 #include "services/DeviceSide.h"
 #include "services/GameHelper.h"
 #include "services/GameUtil.h"
+#include "support/AdsRegions.h"
 #include "support/CapturedLinks.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
@@ -75,15 +76,15 @@ TEST_F(DeviceServices, AFirstLaunchAsksTheCountryStoresItLowerCaseAndSwitchesThe
     boot();
     zentro::sdk::ObjectAdsCf vn("vn");
     vn.fullTotalOfday = 5;
-    zentro::sdk::AdsHelper::Instance()->adsConfigAllRegion.insert_or_assign("vn", vn);
-    EXPECT_EQ(zentro::sdk::AdsHelper::Instance()->currConfig.fullTotalOfday, 200) << "the default until the answer";
+    addAdsRegion(*zentro::sdk::AdsHelper::Instance(), vn);
+    EXPECT_EQ(zentro::sdk::AdsHelper::Instance()->currConfig().fullTotalOfday, 200) << "the default until the answer";
     device->holdCountry = false;
     ASSERT_TRUE(tickUntil([&] { return helper().countryCode == "vn"; }));
     EXPECT_EQ(device->countryAsked, 1);
     EXPECT_EQ(PrefsUtil::MemCountryCode.get(), "vn");
     EXPECT_EQ(helper().languageCode, "vi") << "the device said en, so the country decides";
     EXPECT_EQ(PrefsUtil::MemLanguageCode.get(), "vi");
-    EXPECT_EQ(zentro::sdk::AdsHelper::Instance()->currConfig.fullTotalOfday, 5);
+    EXPECT_EQ(zentro::sdk::AdsHelper::Instance()->currConfig().fullTotalOfday, 5);
     EXPECT_TRUE(log.contains("mysdk: countryCode=vn"));
     EXPECT_TRUE(log.contains("mysdk: HandleGetCountryCode after languageCode=vi"));
     EXPECT_TRUE(log.contains("mysdk: mutil lang reInitRes 0"));
