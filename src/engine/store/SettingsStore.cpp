@@ -3,6 +3,7 @@
 #include "engine/platform/BlockPool.h"
 #include "engine/platform/Log.h"
 
+#include <fmt/chrono.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -136,11 +137,7 @@ bool isLockedOut(int rc) {
 }
 
 std::string utcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    return fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}Z", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                       tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return fmt::format("{:%Y%m%dT%H%M%SZ}", fmt::gmtime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())));
 }
 
 fs::path withSuffix(const fs::path& file, std::string_view suffix) {
