@@ -13,6 +13,11 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# UUIDs, made and read by libuuid (uuid-dev).
+pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
+# libsystemd's app-specific machine id: only its header at build time, the library is loaded when
+# the device identifier is first asked for (SystemdLibrary).
+pkg_check_modules(SYSTEMD REQUIRED libsystemd)
 # stb built as a library (libstb-dev): code that defines no implementation of its own links it.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 

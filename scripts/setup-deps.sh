@@ -8,7 +8,8 @@ packages=(
   fonts-dejavu-core fontconfig libfontconfig-dev
   libepoxy-dev libglm-dev libbullet-dev
   libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev nlohmann-json3-dev
-  libstb-dev libfmt-dev libspdlog-dev libtweeny-dev libcli11-dev
+  libstb-dev libfmt-dev libspdlog-dev libtweeny-dev libcli11-dev uuid-dev libsystemd-dev
+  clang clang-tidy clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 xdg-utils
 )

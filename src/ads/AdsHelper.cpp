@@ -162,22 +162,22 @@ AdsHelper* AdsHelper::Instance() { return SoleInstance<AdsHelper>::get(); }
 void AdsHelper::Awake() {
     if (!SoleInstance<AdsHelper>::claim(*this)) return;
     registerAdapters();
-    adsConfigAllRegion.clear();
-    currConfig = ObjectAdsCf("default");
-    currConfig.loadFromSettings();
-    adsConfigAllRegion.insert_or_assign(currConfig.countrycode, currConfig);
+    adsConfigAllRegion_.clear();
+    currConfig_ = ObjectAdsCf("default");
+    currConfig_.loadFromSettings();
+    adsConfigAllRegion_.insert_or_assign(currConfig_.countrycode, currConfig_);
     checkTotalShowGiftFull();
 }
 
 void AdsHelper::Start() {
-    idxFullShowCircle = 0;
-    idxGiftShowCircle = 0;
-    idxBNShowCircle = 0;
-    idxBNLoad = 0;
-    stepBNLoad = 0;
-    countBNLoad = 0;
-    typeBn = -1;
-    typeBnShowing = -1;
+    idxFullShowCircle_ = 0;
+    idxGiftShowCircle_ = 0;
+    idxBNShowCircle_ = 0;
+    idxBNLoad_ = 0;
+    stepBNLoad_ = 0;
+    countBNLoad_ = 0;
+    typeBn_ = -1;
+    typeBnShowing_ = -1;
     reinit();
     const engine::Handle<AdsHelper> self(this);
     engine::Runtime::current().routines().invoke(*this, 1.0F, [self] {
@@ -198,11 +198,11 @@ void AdsHelper::registerAdapters() {
         {0, s.adsAdmob}, {10, s.adsAdmobLower}, {1, s.adsFb},     {2, s.adsOther},
         {3, s.adsIron},  {4, s.adsStart},       {5, s.adsVungle}, {6, s.adsApplovinMax},
     };
-    listAds.clear();
+    listAds_.clear();
     for (const auto& [key, handle] : slots) {
         if (AdsBase* adapter = handle.get()) {
             adapter->advhelper = engine::Handle<AdsHelper>(this);
-            listAds[key] = handle;
+            listAds_[key] = handle;
         }
     }
 }
@@ -291,14 +291,14 @@ AdsHelper::CalendarDate AdsHelper::localDate(std::int64_t utcMs) {
 }
 
 void AdsHelper::checkTotalShowGiftFull() {
-    countFullShowOfDay_ = PrefsUtil::AdsCountShowFull.get(currConfig.fullTotalOfday);
-    countGiftShowOfDay_ = PrefsUtil::AdsCountShowGift.get(currConfig.giftTotalOfday);
+    countFullShowOfDay_ = PrefsUtil::AdsCountShowFull.get(currConfig_.fullTotalOfday);
+    countGiftShowOfDay_ = PrefsUtil::AdsCountShowGift.get(currConfig_.giftTotalOfday);
     const CalendarDate stored{PrefsUtil::AdsYearShowGift, PrefsUtil::AdsMonthShowGift, PrefsUtil::AdsDayShowGift};
     const CalendarDate today = localDate(engine::nowMs());
     // A date in the future (a clock set back) refills nothing.
     if (!(stored < today)) return;
-    countFullShowOfDay_ = currConfig.fullTotalOfday;
-    countGiftShowOfDay_ = currConfig.giftTotalOfday;
+    countFullShowOfDay_ = currConfig_.fullTotalOfday;
+    countGiftShowOfDay_ = currConfig_.giftTotalOfday;
     PrefsUtil::AdsCountShowFull = countFullShowOfDay_;
     PrefsUtil::AdsCountShowGift = countGiftShowOfDay_;
     PrefsUtil::AdsYearShowGift = today.year;
@@ -320,7 +320,7 @@ void AdsHelper::setStartTimeNoAds() { PrefsUtil::TimeStartNoAdsFi = static_cast<
 
 bool AdsHelper::isNoAdsTime() const { return noAdsWindowOpen(engine::nowMs(), PrefsUtil::TimeStartNoAdsFi); }
 
-void AdsHelper::setTimeShowFull() { tFullShow = engine::nowMs(); }
+void AdsHelper::setTimeShowFull() { tFullShow_ = engine::nowMs(); }
 
 void AdsHelper::checkLogVipAds() {
     const int points = 2 * PrefsUtil::CountFull4Point.get() + 3 * PrefsUtil::CountGift4Point.get();
@@ -340,16 +340,16 @@ void AdsHelper::fillList(AdapterList& out, const std::vector<int>& keys,
 }
 
 void AdsHelper::initListBN() {
-    fillList(listStepShowBNCircle, currConfig.bnStepShowCircle, listAds);
-    fillList(listStepShowBNRe, currConfig.bnStepShowRe, listAds);
-    clampCircle(idxBNShowCircle, listStepShowBNCircle);
+    fillList(listStepShowBNCircle_, currConfig_.bnStepShowCircle, listAds_);
+    fillList(listStepShowBNRe_, currConfig_.bnStepShowRe, listAds_);
+    clampCircle(idxBNShowCircle_, listStepShowBNCircle_);
     readHouseBanner();
 }
 
 void AdsHelper::readHouseBanner() {
     if (const auto house = parseHouseBanner(PrefsUtil::MyBanner.get())) {
-        imgBanner = house->image;
-        actionBanner = house->link;
+        imgBanner_ = house->image;
+        actionBanner_ = house->link;
     }
 }
 
@@ -359,12 +359,12 @@ void AdsHelper::showMyBanner(engine::Button* mybanner) {
     const engine::Handle<engine::Button> button(mybanner);
     mybanner->removeAllListeners();
     mybanner->addListener(*this, [self] {
-        if (AdsHelper* ads = self.get()) GameHelper::gotoLink(ads->actionBanner);
+        if (AdsHelper* ads = self.get()) GameHelper::gotoLink(ads->actionBanner_);
     });
     mybanner->setInteractable(false);
-    if (imgBanner.size() <= 2) readHouseBanner();
-    if (stateMybanner < 0 || imgBanner.size() < 4) return;
-    ImageLoader::Instance().loadImage(imgBanner, 640, 100, *this, [button](const std::string& picture) {
+    if (imgBanner_.size() <= 2) readHouseBanner();
+    if (stateMybanner_ < 0 || imgBanner_.size() < 4) return;
+    ImageLoader::Instance().loadImage(imgBanner_, 640, 100, *this, [button](const std::string& picture) {
         engine::Button* b = button.get();
         if (b == nullptr) return;
         if (auto* image = b->gameObject().getComponent<engine::Image>()) image->picture = picture;
@@ -375,21 +375,21 @@ void AdsHelper::showMyBanner(engine::Button* mybanner) {
 void AdsHelper::initListNative() {
     // The configured list is read, but natives only ever go through key 0; without that adapter
     // there is nothing to ask.
-    fillList(listStepShowNative, currConfig.nativeStepShow, listAds);
-    listStepShowNative.clear();
-    if (const auto it = listAds.find(0); it != listAds.end()) listStepShowNative.push_back(it->second);
+    fillList(listStepShowNative_, currConfig_.nativeStepShow, listAds_);
+    listStepShowNative_.clear();
+    if (const auto it = listAds_.find(0); it != listAds_.end()) listStepShowNative_.push_back(it->second);
 }
 
 void AdsHelper::initListFull() {
-    fillList(listStepShowFullCircle, currConfig.fullStepShowCircle, listAds);
-    fillList(listStepShowFullRe, currConfig.fullStepShowRe, listAds);
-    clampCircle(idxFullShowCircle, listStepShowFullCircle);
+    fillList(listStepShowFullCircle_, currConfig_.fullStepShowCircle, listAds_);
+    fillList(listStepShowFullRe_, currConfig_.fullStepShowRe, listAds_);
+    clampCircle(idxFullShowCircle_, listStepShowFullCircle_);
 }
 
 void AdsHelper::initListGift() {
-    fillList(listStepShowGiftCircle, currConfig.giftStepShowCircle, listAds);
-    fillList(listStepShowGiftRe, currConfig.giftStepShowRe, listAds);
-    clampCircle(idxGiftShowCircle, listStepShowGiftCircle);
+    fillList(listStepShowGiftCircle_, currConfig_.giftStepShowCircle, listAds_);
+    fillList(listStepShowGiftRe_, currConfig_.giftStepShowRe, listAds_);
+    clampCircle(idxGiftShowCircle_, listStepShowGiftCircle_);
 }
 
 void AdsHelper::reinit() {
@@ -403,22 +403,22 @@ void AdsHelper::configWithRegion() {
     std::string region = PrefsUtil::MemCountryCode.get();
     std::transform(region.begin(), region.end(), region.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    auto it = adsConfigAllRegion.find(region);
-    if (it == adsConfigAllRegion.end()) it = adsConfigAllRegion.find("default");
-    if (it == adsConfigAllRegion.end()) return;
-    currConfig = it->second;
-    currConfig.saveAllConfig();
+    auto it = adsConfigAllRegion_.find(region);
+    if (it == adsConfigAllRegion_.end()) it = adsConfigAllRegion_.find("default");
+    if (it == adsConfigAllRegion_.end()) return;
+    currConfig_ = it->second;
+    currConfig_.saveAllConfig();
     reinit();
 }
 
 bool AdsHelper::showFull(bool isSplash, int level, const std::string& showWhere, bool ischecknumover, AdCallBack cb) {
     if (isNoAdsTime()) return false;
     if (ischecknumover && !isSplash) {
-        ++deltaloverCountFull;
-        if (deltaloverCountFull < spacingForLevel(currConfig, level)) return false;
+        ++deltaloverCountFull_;
+        if (deltaloverCountFull_ < spacingForLevel(currConfig_, level)) return false;
     }
-    clampCircle(idxFullShowCircle, listStepShowFullCircle);
-    const Pacing pacing = checkShowFull(currConfig, isSplash, level, countFullShowOfDay_, engine::nowMs(), tFullShow);
+    clampCircle(idxFullShowCircle_, listStepShowFullCircle_);
+    const Pacing pacing = checkShowFull(currConfig_, isSplash, level, countFullShowOfDay_, engine::nowMs(), tFullShow_);
     if (pacing == Pacing::Refused) return false;
     if (pacing == Pacing::TooSoon) {
         loadFull4ThisTurn(isSplash, level, ischecknumover, nullptr);
@@ -427,9 +427,9 @@ bool AdsHelper::showFull(bool isSplash, int level, const std::string& showWhere,
     FIRhelper::logEvent("show_ads_full_call");
     if (isSplash) FIRhelper::logEvent("show_ads_full_open_call");
 
-    fullIsloadWhenErr = true;
+    fullIsloadWhenErr_ = true;
     AdsBase* adapter = findReady(
-        listStepShowFullCircle, listStepShowFullRe, idxFullShowCircle, fullIsloadWhenErr,
+        listStepShowFullCircle_, listStepShowFullRe_, idxFullShowCircle_, fullIsloadWhenErr_,
         [isSplash](AdsBase& a) { return a.getFullLoaded(isSplash); },
         [isSplash](AdsBase& a) { a.loadFull(isSplash, nullptr); });
     if (adapter == nullptr) {
@@ -445,11 +445,11 @@ bool AdsHelper::showFull(bool isSplash, int level, const std::string& showWhere,
         loadFull4ThisTurn(isSplash, level, ischecknumover, nullptr);
         return false;
     }
-    tFullShow = engine::nowMs();
+    tFullShow_ = engine::nowMs();
     FIRhelper::logEvent("show_ads_full");
     if (isSplash) FIRhelper::logEvent("show_ads_full_open");
     FIRhelper::logEvent(fmt::format("show_ads_full_{}", adapter->adsType));
-    deltaloverCountFull = 0;
+    deltaloverCountFull_ = 0;
     const int shown = PrefsUtil::CountFull4Point.get() + 1;
     PrefsUtil::CountFull4Point = shown;
     PrefsUtil::countShowAdsFull = shown;
@@ -461,20 +461,20 @@ bool AdsHelper::showFull(bool isSplash, int level, const std::string& showWhere,
 
 void AdsHelper::loadFull4ThisTurn(bool isSplash, int level, bool ischecknumover, AdCallBack cb) {
     if (isNoAdsTime()) return call(cb, AD_State::AD_LOAD_FAIL);
-    if (ischecknumover && !isSplash && deltaloverCountFull + 1 < spacingForLevel(currConfig, level)) {
+    if (ischecknumover && !isSplash && deltaloverCountFull_ + 1 < spacingForLevel(currConfig_, level)) {
         return call(cb, AD_State::AD_LOAD_FAIL);
     }
-    if (currConfig.fullLevelStart > level) return call(cb, AD_State::AD_LOAD_FAIL);
+    if (currConfig_.fullLevelStart > level) return call(cb, AD_State::AD_LOAD_FAIL);
     if (countFullShowOfDay_ <= 0) return call(cb, AD_State::AD_LOAD_FAIL);
-    if (listStepShowFullCircle.empty() && listStepShowFullRe.empty()) initListFull();
-    clampCircle(idxFullShowCircle, listStepShowFullCircle);
-    auto run = startRun(listStepShowFullCircle, listStepShowFullRe, idxFullShowCircle, std::move(cb));
+    if (listStepShowFullCircle_.empty() && listStepShowFullRe_.empty()) initListFull();
+    clampCircle(idxFullShowCircle_, listStepShowFullCircle_);
+    auto run = startRun(listStepShowFullCircle_, listStepShowFullRe_, idxFullShowCircle_, std::move(cb));
     run->isSplash = isSplash;
     runLoad(run);
 }
 
 bool AdsHelper::isFull4Show(bool isOpenAds, bool isAll) {
-    return anyReady(listStepShowFullCircle, listStepShowFullRe, isAll,
+    return anyReady(listStepShowFullCircle_, listStepShowFullRe_, isAll,
                     [isOpenAds](AdsBase& a) { return a.getFullLoaded(isOpenAds); });
 }
 
@@ -483,17 +483,17 @@ void AdsHelper::onFullClose() {
 }
 
 int AdsHelper::showGift(const std::string& showWhere, AdCallBack cb) {
-    clampCircle(idxGiftShowCircle, listStepShowGiftCircle);
-    const Pacing pacing = checkShowGift(currConfig, countGiftShowOfDay_, engine::nowMs(), tGiftShow);
+    clampCircle(idxGiftShowCircle_, listStepShowGiftCircle_);
+    const Pacing pacing = checkShowGift(currConfig_, countGiftShowOfDay_, engine::nowMs(), tGiftShow_);
     if (pacing == Pacing::Refused) return -1;
     if (pacing == Pacing::TooSoon) {
         loadGift4ThisTurn(nullptr);
         return -1;
     }
     FIRhelper::logEvent("show_ads_reward_call");
-    giftIsloadWhenErr = true;
+    giftIsloadWhenErr_ = true;
     AdsBase* adapter = findReady(
-        listStepShowGiftCircle, listStepShowGiftRe, idxGiftShowCircle, giftIsloadWhenErr,
+        listStepShowGiftCircle_, listStepShowGiftRe_, idxGiftShowCircle_, giftIsloadWhenErr_,
         [](AdsBase& a) { return a.getGiftLoaded(); }, [](AdsBase& a) { a.loadGift(nullptr); });
     if (adapter == nullptr) {
         loadGift4ThisTurn(nullptr);
@@ -505,7 +505,7 @@ int AdsHelper::showGift(const std::string& showWhere, AdCallBack cb) {
         loadGift4ThisTurn(nullptr);
         return -2;
     }
-    tGiftShow = engine::nowMs();
+    tGiftShow_ = engine::nowMs();
     FIRhelper::logEvent("show_ads_reward");
     FIRhelper::logEvent(fmt::format("show_ads_reward_{}", adapter->adsType));
     const int shown = PrefsUtil::CountGift4Point.get() + 1;
@@ -521,15 +521,15 @@ void AdsHelper::loadGift4ThisTurn(AdCallBack cb) {
     // Out of quota there is nothing to preload for. No caller waits on a rewarded preload's answer,
     // so none is given.
     if (countGiftShowOfDay_ <= 0) return;
-    if (listStepShowGiftCircle.empty() && listStepShowGiftRe.empty()) initListGift();
-    clampCircle(idxGiftShowCircle, listStepShowGiftCircle);
-    auto run = startRun(listStepShowGiftCircle, listStepShowGiftRe, idxGiftShowCircle, std::move(cb));
+    if (listStepShowGiftCircle_.empty() && listStepShowGiftRe_.empty()) initListGift();
+    clampCircle(idxGiftShowCircle_, listStepShowGiftCircle_);
+    auto run = startRun(listStepShowGiftCircle_, listStepShowGiftRe_, idxGiftShowCircle_, std::move(cb));
     run->gift = true;
     runLoad(run);
 }
 
 bool AdsHelper::isGift4Show(bool isAll) {
-    return anyReady(listStepShowGiftCircle, listStepShowGiftRe, isAll, [](AdsBase& a) { return a.getGiftLoaded(); });
+    return anyReady(listStepShowGiftCircle_, listStepShowGiftRe_, isAll, [](AdsBase& a) { return a.getGiftLoaded(); });
 }
 
 void AdsHelper::onGiftClose() {
@@ -539,18 +539,18 @@ void AdsHelper::onGiftClose() {
 bool AdsHelper::showBanner(int type, int location) {
     if (isNoAdsTime()) return false;
     if (settings_.deviceApiLevel < PrefsUtil::AndroidBuildVerShowBanner.get()) return false;
-    typeBn = type;
-    isShowBanner = true;
-    bnLocation = location;
-    if (listStepShowBNCircle.empty() && listStepShowBNRe.empty()) initListBN();
-    clampCircle(idxBNShowCircle, listStepShowBNCircle);
-    if (!listStepShowBNCircle.empty()) {
-        stepBNLoad = 0;
-        countBNLoad = static_cast<int>(listStepShowBNCircle.size());
+    typeBn_ = type;
+    isShowBanner_ = true;
+    bnLocation_ = location;
+    if (listStepShowBNCircle_.empty() && listStepShowBNRe_.empty()) initListBN();
+    clampCircle(idxBNShowCircle_, listStepShowBNCircle_);
+    if (!listStepShowBNCircle_.empty()) {
+        stepBNLoad_ = 0;
+        countBNLoad_ = static_cast<int>(listStepShowBNCircle_.size());
     } else {
-        stepBNLoad = 1;
-        idxBNLoad = 0;
-        countBNLoad = static_cast<int>(listStepShowBNRe.size());
+        stepBNLoad_ = 1;
+        idxBNLoad_ = 0;
+        countBNLoad_ = static_cast<int>(listStepShowBNRe_.size());
     }
     ++bannerRun_;
     showBNCircle(type);
@@ -558,37 +558,37 @@ bool AdsHelper::showBanner(int type, int location) {
 }
 
 void AdsHelper::showBNCircle(int type) {
-    while (countBNLoad > 0) {
+    while (countBNLoad_ > 0) {
         AdsBase* adapter = nullptr;
-        if (stepBNLoad == 1) {
-            --countBNLoad;
-            if (listStepShowBNRe.empty()) return;
-            const int size = static_cast<int>(listStepShowBNRe.size());
-            if (idxBNLoad >= size || idxBNLoad < 0) idxBNLoad = 0;
-            adapter = listStepShowBNRe[idxBNLoad].get();
-            idxBNLoad = idxBNLoad + 1 >= size ? 0 : idxBNLoad + 1;
+        if (stepBNLoad_ == 1) {
+            --countBNLoad_;
+            if (listStepShowBNRe_.empty()) return;
+            const int size = static_cast<int>(listStepShowBNRe_.size());
+            if (idxBNLoad_ >= size || idxBNLoad_ < 0) idxBNLoad_ = 0;
+            adapter = listStepShowBNRe_[idxBNLoad_].get();
+            idxBNLoad_ = idxBNLoad_ + 1 >= size ? 0 : idxBNLoad_ + 1;
         } else {
-            const int size = static_cast<int>(listStepShowBNCircle.size());
-            clampCircle(idxBNShowCircle, listStepShowBNCircle);
-            adapter = listStepShowBNCircle[idxBNShowCircle].get();
-            idxBNShowCircle = idxBNShowCircle + 1 >= size ? 0 : idxBNShowCircle + 1;
-            --countBNLoad;
-            if (countBNLoad <= 0) {
-                stepBNLoad = 1;
-                idxBNLoad = 0;
-                countBNLoad = static_cast<int>(listStepShowBNRe.size());
+            const int size = static_cast<int>(listStepShowBNCircle_.size());
+            clampCircle(idxBNShowCircle_, listStepShowBNCircle_);
+            adapter = listStepShowBNCircle_[idxBNShowCircle_].get();
+            idxBNShowCircle_ = idxBNShowCircle_ + 1 >= size ? 0 : idxBNShowCircle_ + 1;
+            --countBNLoad_;
+            if (countBNLoad_ <= 0) {
+                stepBNLoad_ = 1;
+                idxBNLoad_ = 0;
+                countBNLoad_ = static_cast<int>(listStepShowBNRe_.size());
             }
         }
         if (adapter == nullptr) continue;
         const engine::Handle<AdsHelper> self(this);
         const std::uint64_t run = bannerRun_;
-        adapter->showBanner(type, bnLocation, [self, run, type](AD_State state) {
+        adapter->showBanner(type, bnLocation_, [self, run, type](AD_State state) {
             AdsHelper* helper = self.get();
             // Answers of a banner request that a newer one replaced are stale.
             if (helper == nullptr || helper->bannerRun_ != run) return;
             if (state == AD_State::AD_SHOW || state == AD_State::AD_LOAD_OK) {
-                helper->stateMybanner = -1;
-            } else if (state == AD_State::AD_LOAD_FAIL && helper->isShowBanner) {
+                helper->stateMybanner_ = -1;
+            } else if (state == AD_State::AD_LOAD_FAIL && helper->isShowBanner_) {
                 helper->showBNCircle(type);
             }
         });
@@ -597,15 +597,15 @@ void AdsHelper::showBNCircle(int type) {
 }
 
 void AdsHelper::hideBanner(int type) {
-    isShowBanner = false;
-    for (const auto& [key, handle] : listAds) {
+    isShowBanner_ = false;
+    for (const auto& [key, handle] : listAds_) {
         if (AdsBase* adapter = handle.get()) adapter->hideBanner(type);
     }
 }
 
 void AdsHelper::destroyBanner(int type) {
-    isShowBanner = false;
-    for (const auto& [key, handle] : listAds) {
+    isShowBanner_ = false;
+    for (const auto& [key, handle] : listAds_) {
         if (AdsBase* adapter = handle.get()) {
             adapter->hideBanner(type);
             adapter->destroyBanner(type);
@@ -614,36 +614,36 @@ void AdsHelper::destroyBanner(int type) {
 }
 
 void AdsHelper::showNative(const AdRect& pos) {
-    if (listStepShowNative.empty()) initListNative();
-    posNative = pos;
-    isShowNatie = true;
-    idxNative = 0;
+    if (listStepShowNative_.empty()) initListNative();
+    posNative_ = pos;
+    isShowNatie_ = true;
+    idxNative_ = 0;
     showNativeStep();
 }
 
 void AdsHelper::showNativeStep() {
-    if (listStepShowNative.empty()) return;
-    const int size = static_cast<int>(listStepShowNative.size());
-    AdsBase* adapter = idxNative < size ? listStepShowNative[idxNative].get() : nullptr;
-    idxNative = 0;
-    listStepShowNative.erase(listStepShowNative.begin());
+    if (listStepShowNative_.empty()) return;
+    const int size = static_cast<int>(listStepShowNative_.size());
+    AdsBase* adapter = idxNative_ < size ? listStepShowNative_[idxNative_].get() : nullptr;
+    idxNative_ = 0;
+    listStepShowNative_.erase(listStepShowNative_.begin());
     if (adapter == nullptr) return;
     const engine::Handle<AdsHelper> self(this);
-    adapter->showNative(posNative, [self](AD_State state) {
+    adapter->showNative(posNative_, [self](AD_State state) {
         AdsHelper* helper = self.get();
-        if (helper != nullptr && state == AD_State::AD_LOAD_FAIL && helper->isShowNatie) helper->showNativeStep();
+        if (helper != nullptr && state == AD_State::AD_LOAD_FAIL && helper->isShowNatie_) helper->showNativeStep();
     });
 }
 
 void AdsHelper::hideNative() {
-    isShowNatie = false;
-    for (const auto& [key, handle] : listAds) {
+    isShowNatie_ = false;
+    for (const auto& [key, handle] : listAds_) {
         if (AdsBase* adapter = handle.get()) adapter->hideNative();
     }
 }
 
 std::optional<AdRect> AdsHelper::nativeOnScreen() {
-    for (const auto& [key, handle] : listAds) {
+    for (const auto& [key, handle] : listAds_) {
         const AdsBase* adapter = handle.get();
         if (adapter == nullptr) continue;
         if (auto rect = adapter->nativeOnScreen()) return rect;
@@ -652,7 +652,7 @@ std::optional<AdRect> AdsHelper::nativeOnScreen() {
 }
 
 SimulatedAdNetwork* AdsHelper::fullScreenAdNetwork() {
-    for (const auto& [key, handle] : listAds) {
+    for (const auto& [key, handle] : listAds_) {
         AdsBase* adapter = handle.get();
         SimulatedAdNetwork* net = adapter != nullptr ? adapter->network() : nullptr;
         if (net != nullptr && net->isShowing()) return net;
@@ -663,7 +663,7 @@ SimulatedAdNetwork* AdsHelper::fullScreenAdNetwork() {
 bool AdsHelper::isFullScreenAdShowing() { return fullScreenAdNetwork() != nullptr; }
 
 void AdsHelper::closeAdEarly() {
-    for (const auto& [key, handle] : listAds) {
+    for (const auto& [key, handle] : listAds_) {
         AdsBase* adapter = handle.get();
         SimulatedAdNetwork* net = adapter != nullptr ? adapter->network() : nullptr;
         if (net != nullptr) net->closeEarly();

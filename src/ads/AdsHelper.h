@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -134,37 +135,48 @@ public:
     int countFullShowOfDay() const { return countFullShowOfDay_; }
     int countGiftShowOfDay() const { return countGiftShowOfDay_; }
 
-    std::map<int, engine::Handle<AdsBase>> listAds;
-    std::map<std::string, ObjectAdsCf> adsConfigAllRegion;
-    ObjectAdsCf currConfig{"default"};
-    std::int64_t tFullShow = 0;
-    std::int64_t tGiftShow = 0;
-    int deltaloverCountFull = 100;
-    bool fullIsloadWhenErr = false;
-    bool giftIsloadWhenErr = false;
     using AdapterList = std::vector<engine::Handle<AdsBase>>;
-    AdapterList listStepShowFullCircle, listStepShowFullRe;
-    AdapterList listStepShowGiftCircle, listStepShowGiftRe;
-    AdapterList listStepShowBNCircle, listStepShowBNRe;
-    int idxFullShowCircle = 0;
-    int idxGiftShowCircle = 0;
-    int idxBNShowCircle = 0;
-    int idxBNLoad = 0;
-    int stepBNLoad = 0;
-    int countBNLoad = 0;
-    bool isShowBanner = false;
-    int typeBn = -1;
+    using RegionTable = std::map<std::string, ObjectAdsCf>;
+
+    // The region table; the remote configuration replaces its content, then switches region.
+    const RegionTable& adsConfigAllRegion() const { return adsConfigAllRegion_; }
+    void setAdsConfigAllRegion(RegionTable table) { adsConfigAllRegion_ = std::move(table); }
+    // The configuration in force.
+    const ObjectAdsCf& currConfig() const { return currConfig_; }
+
+    // What the ad layer is doing, for those who look at it (tests, an inspector); none of it is
+    // theirs to change.
+    const std::map<int, engine::Handle<AdsBase>>& listAds() const { return listAds_; }
+    // When the last interstitial / rewarded video was started, UTC milliseconds.
+    std::int64_t tFullShow() const { return tFullShow_; }
+    std::int64_t tGiftShow() const { return tGiftShow_; }
+    // Counted interstitial requests since the last interstitial shown.
+    int deltaloverCountFull() const { return deltaloverCountFull_; }
+    const AdapterList& listStepShowFullCircle() const { return listStepShowFullCircle_; }
+    const AdapterList& listStepShowFullRe() const { return listStepShowFullRe_; }
+    const AdapterList& listStepShowGiftCircle() const { return listStepShowGiftCircle_; }
+    const AdapterList& listStepShowGiftRe() const { return listStepShowGiftRe_; }
+    const AdapterList& listStepShowBNCircle() const { return listStepShowBNCircle_; }
+    const AdapterList& listStepShowBNRe() const { return listStepShowBNRe_; }
+    const AdapterList& listStepShowNative() const { return listStepShowNative_; }
+    // The rotating positions: where the next search of each rotation list starts.
+    int idxFullShowCircle() const { return idxFullShowCircle_; }
+    int idxGiftShowCircle() const { return idxGiftShowCircle_; }
+    int idxBNShowCircle() const { return idxBNShowCircle_; }
+    // A banner is wanted, of slot `typeBn` at `bnLocation` (0 top).
+    bool isShowBanner() const { return isShowBanner_; }
+    int typeBn() const { return typeBn_; }
+    int bnLocation() const { return bnLocation_; }
     // Kept for the adapters; no decision here reads them.
-    int typeBnShowing = -1;
-    int currBannerShow = -1;
-    int bnLocation = 0;
-    int stateMybanner = 0;
-    std::string imgBanner;
-    std::string actionBanner;
-    AdapterList listStepShowNative;
-    AdRect posNative;
-    bool isShowNatie = false;
-    int idxNative = 0;
+    int typeBnShowing() const { return typeBnShowing_; }
+    int currBannerShow() const { return currBannerShow_; }
+    // -1 once a network banner has loaded or shown; the house banner is filled only while >= 0.
+    int stateMybanner() const { return stateMybanner_; }
+    const std::string& imgBanner() const { return imgBanner_; }
+    const std::string& actionBanner() const { return actionBanner_; }
+    // A native is wanted, at `posNative`.
+    bool isShowNatie() const { return isShowNatie_; }
+    const AdRect& posNative() const { return posNative_; }
 
 private:
     void registerAdapters();
@@ -184,8 +196,40 @@ private:
     static void fillList(AdapterList& out, const std::vector<int>& keys, const std::map<int, engine::Handle<AdsBase>>& registry);
 
     Settings settings_;
+    std::map<int, engine::Handle<AdsBase>> listAds_;
+    RegionTable adsConfigAllRegion_;
+    ObjectAdsCf currConfig_{"default"};
     int countFullShowOfDay_ = 0;
     int countGiftShowOfDay_ = 0;
+    std::int64_t tFullShow_ = 0;
+    std::int64_t tGiftShow_ = 0;
+    // 100 at launch, so the first counted request after a launch passes the count.
+    int deltaloverCountFull_ = 100;
+    // Set before every search: a not-ready rotation adapter is asked to load on the way.
+    bool fullIsloadWhenErr_ = false;
+    bool giftIsloadWhenErr_ = false;
+    AdapterList listStepShowFullCircle_, listStepShowFullRe_;
+    AdapterList listStepShowGiftCircle_, listStepShowGiftRe_;
+    AdapterList listStepShowBNCircle_, listStepShowBNRe_;
+    AdapterList listStepShowNative_;
+    int idxFullShowCircle_ = 0;
+    int idxGiftShowCircle_ = 0;
+    int idxBNShowCircle_ = 0;
+    // The banner waterfall's cursor: index and list (0 rotation, 1 fallback), attempts left.
+    int idxBNLoad_ = 0;
+    int stepBNLoad_ = 0;
+    int countBNLoad_ = 0;
+    bool isShowBanner_ = false;
+    int typeBn_ = -1;
+    int typeBnShowing_ = -1;
+    int currBannerShow_ = -1;
+    int bnLocation_ = 0;
+    int stateMybanner_ = 0;
+    std::string imgBanner_;
+    std::string actionBanner_;
+    AdRect posNative_;
+    bool isShowNatie_ = false;
+    int idxNative_ = 0;
     std::uint64_t bannerRun_ = 0;
 };
 

@@ -72,9 +72,9 @@ void SimulatedAdScreen::LateUpdate() {
     }
     // A full-screen ad takes the whole screen, as on a phone: the banner goes while it is up, close
     // button and all in clear view, and comes back as it was once it has gone.
-    const bool banner = ads->isShowBanner && !up_;
-    if (engine::GameObject* top = bannerTop.get()) top->setActive(banner && ads->bnLocation == 0);
-    if (engine::GameObject* bottom = bannerBottom.get()) bottom->setActive(banner && ads->bnLocation != 0);
+    const bool banner = ads->isShowBanner() && !up_;
+    if (engine::GameObject* top = bannerTop.get()) top->setActive(banner && ads->bnLocation() == 0);
+    if (engine::GameObject* bottom = bannerBottom.get()) bottom->setActive(banner && ads->bnLocation() != 0);
     if (engine::GameObject* native = nativeAd.get()) placeNative(*native, ads->nativeOnScreen());
 }
 

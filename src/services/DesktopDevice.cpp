@@ -6,14 +6,16 @@
 #include "engine/platform/RegularFile.h"
 #include "services/AppConfig.h"
 #include "services/CountryCodeUtil.h"
+#include "services/SystemdLibrary.h"
 
 #include <fmt/format.h>
+#include <uuid/uuid.h>
 
+#include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
-#include <random>
 
 namespace zentro::plugin::Android {
 namespace {
@@ -62,27 +64,16 @@ std::string DesktopDevice::languageCode() {
 }
 
 std::string DesktopDevice::newUuid() {
-    std::random_device rd;
-    std::array<std::uint8_t, 16> b{};
-    for (auto& byte : b) byte = static_cast<std::uint8_t>(rd() & 0xFFU);
-    b[6] = static_cast<std::uint8_t>((b[6] & 0x0FU) | 0x40U);
-    b[8] = static_cast<std::uint8_t>((b[8] & 0x3FU) | 0x80U);
-    std::string out;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
-        out += fmt::format("{:02x}", b[i]);
-    }
-    return out;
+    uuid_t id;
+    uuid_generate_random(id);
+    std::array<char, 37> text{};
+    uuid_unparse_lower(id, text.data());
+    return text.data();
 }
 
 bool DesktopDevice::isUuid(std::string_view text) {
-    if (text.size() != 36) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
-    }
-    return true;
+    uuid_t id;
+    return uuid_parse_range(text.data(), text.data() + text.size(), id) == 0;
 }
 
 std::string DesktopDevice::keptUuid(const std::filesystem::path& folder) {
@@ -109,14 +100,34 @@ std::string DesktopDevice::hashedDeviceId(std::string_view packageId, std::strin
     return fmt::format("{:016x}", engine::fnv1a64(machineId, engine::fnv1a64(":", engine::fnv1a64(packageId))));
 }
 
+std::optional<std::string> DesktopDevice::appSpecificDeviceId(std::string_view packageId) {
+    std::string error;
+    const SystemdLibrary* systemd = SystemdLibrary::get(error);
+    if (systemd == nullptr) return std::nullopt;
+    // systemd keys its hash by a 128-bit id of the app: the name-based UUID of the package
+    // identifier, so every install of one app gets the same id and two apps different ones.
+    uuid_t app;
+    uuid_generate_sha1(app, *uuid_get_template("dns"), packageId.data(), packageId.size());
+    sd_id128_t appId{};
+    std::copy(std::begin(app), std::end(app), std::begin(appId.bytes));
+    sd_id128_t id{};
+    // No machine id (a container without /etc/machine-id, say) is an answer, not a fault.
+    if (systemd->machineAppSpecific(appId, &id) < 0) return std::nullopt;
+    std::string out;
+    for (std::size_t i = 0; i < 8; ++i) out += fmt::format("{:02x}", id.bytes[i]);
+    return out;
+}
+
 std::string DesktopDevice::deviceIdentifier() {
+    const std::string& packageId = zentro::sdk::AppConfig::current().packageId;
+    if (auto id = appSpecificDeviceId(packageId)) return *id;
     std::string machine;
     for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
         std::string error;
         if (engine::readRegularFile(file, machine, error, 256)) break;
         machine.clear();
     }
-    return hashedDeviceId(zentro::sdk::AppConfig::current().packageId, trimmed(machine));
+    return hashedDeviceId(packageId, trimmed(machine));
 }
 
 }  // namespace zentro::plugin::Android

@@ -42,6 +42,9 @@ ApiManager& ApiManager::Instance() {
     return instance;
 }
 
+// Our own rather than curl_easy_escape: that one writes upper-case hexadecimal and escapes "(",
+// ")" and "*" as well, so the server would get other bytes than it always has; and it would load
+// libcurl, which a plain-HTTP run to a numeric address never does.
 std::string ApiManager::formEncode(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;

@@ -55,14 +55,22 @@ bool RemoteConfigParser::parserConfig(const ValueOf& value, const Targets& targe
             const auto table = RemoteJson::parse(regions);
             RemoteValue::object(table, "ads_region_android");
             AdsHelper& ads = *targets.ads;
-            ads.adsConfigAllRegion.clear();
-            for (const auto& [region, entry] : table.items()) {
-                RemoteValue::object(entry, "region entry '" + region + "'");
-                ObjectAdsCf config(region);
-                applyEntry(entry, config);
-                applyOpenApp(entry, ads.settings().typeShowAnd);
-                ads.adsConfigAllRegion.insert_or_assign(region, std::move(config));
+            AdsHelper::RegionTable parsed;
+            try {
+                for (const auto& [region, entry] : table.items()) {
+                    RemoteValue::object(entry, "region entry '" + region + "'");
+                    ObjectAdsCf config(region);
+                    applyEntry(entry, config);
+                    applyOpenApp(entry, ads.settings().typeShowAnd);
+                    parsed.insert_or_assign(region, std::move(config));
+                }
+            } catch (...) {
+                // The table is replaced all the same: the regions read before the fault are in
+                // force, but the region is not switched.
+                ads.setAdsConfigAllRegion(std::move(parsed));
+                throw;
             }
+            ads.setAdsConfigAllRegion(std::move(parsed));
             ads.configWithRegion();
         }
         if (targets.promo != nullptr) targets.promo->parserPromo(value("cf_my_game_promo_android"));

@@ -6,6 +6,7 @@
 #include "save/PrefsUtil.h"
 #include "services/GameHelper.h"
 #include "services/GameUtil.h"
+#include "support/AdsRegions.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
 #include "telemetry/AdjustHelper.h"
@@ -115,6 +116,21 @@ protected:
     }
 
     bool full(int level, bool counted = true) { return ads->showFull(false, level, "EndLevel", counted, nullptr); }
+
+    // Brings the rotating position of one format to B the way play does: A shows an ad. The
+    // clock then moves past the spacing, so the next request is not too soon.
+    void rotateToB(bool gift) {
+        if (gift) {
+            A->giftReady = true;
+            ASSERT_EQ(ads->showGift("ShopSkin", nullptr), 0);
+            ASSERT_EQ(ads->idxGiftShowCircle(), 1);
+        } else {
+            A->fullReady = true;
+            ASSERT_TRUE(full(5, false));
+            ASSERT_EQ(ads->idxFullShowCircle(), 1);
+        }
+        clock->advance(60'000);
+    }
 
     Journal journal;
     FakeAds* A = nullptr;
@@ -291,7 +307,7 @@ TEST_F(AdsHelperTest, ShowSearchRotatesAsksTheUnreadyToLoadThenTriesTheFallback)
     B->fullReady = true;
     EXPECT_TRUE(full(5));
     EXPECT_EQ(journal, (Journal{"A.loadFull", "B.showFull"}));
-    EXPECT_EQ(ads->idxFullShowCircle, 0);
+    EXPECT_EQ(ads->idxFullShowCircle(), 0);
 
     journal.clear();
     clock->advance(60'000);
@@ -320,15 +336,14 @@ TEST_F(AdsHelperTest, PreloadWaterfallsStartAtTheRotatingPositionAndAnswerAsThei
     };
     make();
     for (const Case& c : cases) {
-        journal.clear();
         A->fullReady = A->giftReady = false;
+        rotateToB(c.gift);
+        journal.clear();
         A->loadAnswer = c.aAnswers;
         States got;
         if (c.gift) {
-            ads->idxGiftShowCircle = 1;
             ads->loadGift4ThisTurn(into(got));
         } else {
-            ads->idxFullShowCircle = 1;
             ads->loadFull4ThisTurn(false, 5, false, into(got));
         }
         const int answer = static_cast<int>(c.aAnswers);
@@ -409,8 +424,8 @@ TEST_F(AdsHelperTest, AdFreeWindowStopsInterstitialsAndBannersButNotRewarded) {
 
 TEST_F(AdsHelperTest, UnregisteredKeysAreSkipped) {
     make("cir:2,0#re:6");
-    EXPECT_EQ(ads->listStepShowFullCircle.size(), 1U);
-    EXPECT_TRUE(ads->listStepShowFullRe.empty());
+    EXPECT_EQ(ads->listStepShowFullCircle().size(), 1U);
+    EXPECT_TRUE(ads->listStepShowFullRe().empty());
     A->fullReady = true;
     EXPECT_TRUE(full(5));
 }
@@ -421,7 +436,7 @@ TEST_F(AdsHelperTest, BannerWaterfallMovesOnWhenALoadFails) {
     B->loadAnswer = AD_State::AD_LOAD_OK;
     EXPECT_TRUE(ads->showBanner(0, 0));
     EXPECT_EQ(journal, (Journal{"A.loadBanner", "B.loadBanner"}));
-    EXPECT_EQ(ads->stateMybanner, -1);
+    EXPECT_EQ(ads->stateMybanner(), -1);
 }
 
 TEST_F(AdsHelperTest, RegionSwitchFallsBackToDefault) {
@@ -429,14 +444,14 @@ TEST_F(AdsHelperTest, RegionSwitchFallsBackToDefault) {
     ObjectAdsCf fr("fr");
     fr.fullStepShowCircle = {10};
     fr.fullStepShowRe = {};
-    ads->adsConfigAllRegion.insert_or_assign("fr", fr);
+    addAdsRegion(*ads, fr);
     PrefsUtil::MemCountryCode = "FR";
     ads->configWithRegion();
-    EXPECT_EQ(ads->currConfig.countrycode, "fr");
+    EXPECT_EQ(ads->currConfig().countrycode, "fr");
     EXPECT_EQ(PrefsUtil::CfStepFull.get(), "cir:10");
     PrefsUtil::MemCountryCode = "de";
     ads->configWithRegion();
-    EXPECT_EQ(ads->currConfig.countrycode, "default");
+    EXPECT_EQ(ads->currConfig().countrycode, "default");
 }
 
 TEST_F(AdsHelperTest, NativesGoOnlyThroughKeyZeroAndUseUpTheirList) {
@@ -445,7 +460,7 @@ TEST_F(AdsHelperTest, NativesGoOnlyThroughKeyZeroAndUseUpTheirList) {
     ads->showNative({0, 0, 320, 100});
     ads->showNative({0, 0, 320, 100});
     EXPECT_EQ(journal, (Journal{"A.showNative", "A.showNative"}));
-    EXPECT_TRUE(ads->listStepShowNative.empty());
+    EXPECT_TRUE(ads->listStepShowNative().empty());
 }
 
 TEST(AdsRules, HouseBannerText) {
@@ -535,19 +550,19 @@ TEST_F(AdsGameTest, FacadeAndAdaptersSurviveASceneLoad) {
     AdsHelper* ads = make();
     EXPECT_EQ(AdsHelper::Instance(), ads);
     tick();
-    EXPECT_EQ(ads->typeBn, -1);
-    EXPECT_EQ(ads->typeBnShowing, -1);
-    EXPECT_EQ(ads->currBannerShow, -1);
+    EXPECT_EQ(ads->typeBn(), -1);
+    EXPECT_EQ(ads->typeBnShowing(), -1);
+    EXPECT_EQ(ads->currBannerShow(), -1);
     rt.scene().load([](engine::Scene&) {});
     tick();
     EXPECT_EQ(AdsHelper::Instance(), ads);
-    for (const auto& [key, adapter] : ads->listAds) EXPECT_NE(adapter.get(), nullptr) << key;
+    for (const auto& [key, adapter] : ads->listAds()) EXPECT_NE(adapter.get(), nullptr) << key;
 }
 
 TEST_F(AdsGameTest, NativesShowThroughTheAdmobBridgeWhereAsked) {
     AdsHelper* ads = make();
     tick();
-    const auto* admob = dynamic_cast<const zentro::sdk::AdsAdmod*>(ads->listAds.at(0).get());
+    const auto* admob = dynamic_cast<const zentro::sdk::AdsAdmod*>(ads->listAds().at(0).get());
     ASSERT_NE(admob, nullptr);
     EXPECT_EQ(admob->mynative(), nullptr);  // made on first use
     const zentro::sdk::AdRect where{40, 300, 640, 360};
@@ -562,7 +577,7 @@ TEST_F(AdsGameTest, NativesShowThroughTheAdmobBridgeWhereAsked) {
 
 TEST_F(AdsGameTest, StandardSetPreloadsShowsAndPausesWhileAFullScreenAdIsUp) {
     AdsHelper* ads = make();
-    EXPECT_EQ(ads->listAds.size(), 8U);
+    EXPECT_EQ(ads->listAds().size(), 8U);
     seconds(2.0);
     ASSERT_TRUE(ads->isFull4Show(false, true));
     ASSERT_TRUE(ads->isGift4Show(true));

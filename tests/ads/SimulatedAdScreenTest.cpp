@@ -45,7 +45,7 @@ TEST_F(SimulatedAdScreenTest, AnInterstitialFreezesAndSilencesTheGameUntilItClos
 
 TEST_F(SimulatedAdScreenTest, NoBannerShowsWhileAFullScreenAdIsUpAndItComesBackAfter) {
     // The menu's banner is the top strip; the counters sit below it.
-    ASSERT_TRUE(ads().isShowBanner);
+    ASSERT_TRUE(ads().isShowBanner());
     EXPECT_TRUE(screen().bannerTop->activeSelf());
     EXPECT_FALSE(screen().bannerBottom->activeSelf());
     ASSERT_TRUE(ads().showFull(false, 10, "EndLevel", false, [](zentro::sdk::AD_State) {}));
@@ -54,7 +54,7 @@ TEST_F(SimulatedAdScreenTest, NoBannerShowsWhileAFullScreenAdIsUpAndItComesBackA
     EXPECT_FALSE(screen().bannerBottom->activeSelf());
     EXPECT_FALSE(screen().bannerTop->activeSelf());
     EXPECT_TRUE(screen().closeButton->gameObject().activeInHierarchy());
-    EXPECT_TRUE(ads().isShowBanner);  // still wanted: only kept off the ad
+    EXPECT_TRUE(ads().isShowBanner());  // still wanted: only kept off the ad
     for (int i = 0; i < 900 && screen().adUp(); ++i) tick();  // the ad ends by itself
     ASSERT_FALSE(screen().adUp());
     EXPECT_TRUE(screen().bannerTop->activeSelf());

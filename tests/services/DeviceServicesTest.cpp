@@ -5,6 +5,7 @@
 #include "services/DeviceSide.h"
 #include "services/GameHelper.h"
 #include "services/GameUtil.h"
+#include "support/AdsRegions.h"
 #include "support/CapturedLinks.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
@@ -75,15 +76,15 @@ TEST_F(DeviceServices, AFirstLaunchAsksTheCountryStoresItLowerCaseAndSwitchesThe
     boot();
     zentro::sdk::ObjectAdsCf vn("vn");
     vn.fullTotalOfday = 5;
-    zentro::sdk::AdsHelper::Instance()->adsConfigAllRegion.insert_or_assign("vn", vn);
-    EXPECT_EQ(zentro::sdk::AdsHelper::Instance()->currConfig.fullTotalOfday, 200) << "the default until the answer";
+    addAdsRegion(*zentro::sdk::AdsHelper::Instance(), vn);
+    EXPECT_EQ(zentro::sdk::AdsHelper::Instance()->currConfig().fullTotalOfday, 200) << "the default until the answer";
     device->holdCountry = false;
     ASSERT_TRUE(tickUntil([&] { return helper().countryCode == "vn"; }));
     EXPECT_EQ(device->countryAsked, 1);
     EXPECT_EQ(PrefsUtil::MemCountryCode.get(), "vn");
     EXPECT_EQ(helper().languageCode, "vi") << "the device said en, so the country decides";
     EXPECT_EQ(PrefsUtil::MemLanguageCode.get(), "vi");
-    EXPECT_EQ(zentro::sdk::AdsHelper::Instance()->currConfig.fullTotalOfday, 5);
+    EXPECT_EQ(zentro::sdk::AdsHelper::Instance()->currConfig().fullTotalOfday, 5);
     EXPECT_TRUE(log.contains("mysdk: countryCode=vn"));
     EXPECT_TRUE(log.contains("mysdk: HandleGetCountryCode after languageCode=vi"));
     EXPECT_TRUE(log.contains("mysdk: mutil lang reInitRes 0"));
@@ -212,6 +213,30 @@ TEST(DesktopDevice, ReadsTheLocaleAndKeepsOneIdentifier) {
     EXPECT_EQ(DesktopDevice::hashedDeviceId("com.a", "m1"), DesktopDevice::hashedDeviceId("com.a", "m1"));
     EXPECT_NE(DesktopDevice::hashedDeviceId("com.a", "m1"), DesktopDevice::hashedDeviceId("com.b", "m1"));
     EXPECT_EQ(DesktopDevice::hashedDeviceId("com.a", "m1").find("m1"), std::string::npos);
+    // Where systemd gives an app-specific machine id, the identifier keeps the same form.
+    if (const auto a = DesktopDevice::appSpecificDeviceId("com.a")) {
+        EXPECT_EQ(DesktopDevice::appSpecificDeviceId("com.a"), a);
+        EXPECT_NE(DesktopDevice::appSpecificDeviceId("com.b"), a);
+        EXPECT_EQ(a->size(), 16U);
+        EXPECT_EQ(a->find_first_not_of("0123456789abcdef"), std::string::npos) << *a;
+    }
+}
+
+TEST(DesktopDevice, AUuidIsThirtySixCharactersOfHexadecimalAndFourDashes) {
+    const struct {
+        const char* text;
+        bool uuid;
+    } cases[] = {
+        {"0f8fad5b-d9cb-469f-a165-70867728950e", true}, {"0F8FAD5B-D9CB-469F-A165-70867728950E", true},
+        {"0f8fad5b-d9cb-469f-a165-70867728950", false}, {"0f8fad5b-d9cb-469f-a165-70867728950e0", false},
+        {"0f8fad5bd-9cb-469f-a165-70867728950e", false}, {"0f8fad5b-d9cb-469f-a165-70867728950g", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DesktopDevice::isUuid(c.text), c.uuid) << c.text;
+    const std::string made = DesktopDevice::newUuid();
+    EXPECT_TRUE(DesktopDevice::isUuid(made)) << made;
+    EXPECT_EQ(made.find_first_not_of("0123456789abcdef-"), std::string::npos) << made;
+    EXPECT_NE(DesktopDevice::newUuid(), made);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(Front, ServicesThatCannotRunFetchNothing) {
     bootAndFetch();
     EXPECT_TRUE(log.contains("UnavailableMissing"));
     EXPECT_EQ(FIRhelper::Instance()->statusInitFir, 0);
-    EXPECT_EQ(zentro::sdk::AdsHelper::Instance()->currConfig.fullTotalOfday, 200);
+    EXPECT_EQ(zentro::sdk::AdsHelper::Instance()->currConfig().fullTotalOfday, 200);
 }
 
 // The engine's own analytics hears of the launch when the front is made, not when the outside
@@ -112,7 +112,7 @@ TEST_F(Front, APushTokenIsKeptOnceAndAnEmptyOneNever) {
 TEST_F(Front, AKeptCopyServesForTwelveHoursAndAFailedFetchLeavesItUnused) {
     writeTable(41);
     bootAndFetch();
-    ASSERT_EQ(zentro::sdk::AdsHelper::Instance()->currConfig.fullTotalOfday, 41);
+    ASSERT_EQ(zentro::sdk::AdsHelper::Instance()->currConfig().fullTotalOfday, 41);
     std::filesystem::remove(documentPath());
     PrefsUtil::CfFullTotalOfDay = 200;
 

@@ -40,12 +40,12 @@ TEST_P(RemoteConfigFromEither, TheDevicesRegionBecomesCurrentAndIsPersisted) {
     LogCapture log;
     bootAndFetch();
     EXPECT_TRUE(log.contains("mysdk: fir fetch ok")) << zentro::sdk::AppConfig::current().remoteConfigUrl;
-    EXPECT_EQ(ads().currConfig.countrycode, "vn");
-    EXPECT_EQ(ads().currConfig.fullTotalOfday, 77);
+    EXPECT_EQ(ads().currConfig().countrycode, "vn");
+    EXPECT_EQ(ads().currConfig().fullTotalOfday, 77);
     EXPECT_EQ(PrefsUtil::CfFullTotalOfDay, 77);
-    EXPECT_EQ(ads().currConfig.fullDeltatime, 45000);
-    EXPECT_EQ(ads().currConfig.giftDeltatime, 20000) << "an integer given as a numeric text";
-    EXPECT_EQ(ads().adsConfigAllRegion.size(), 2U);
+    EXPECT_EQ(ads().currConfig().fullDeltatime, 45000);
+    EXPECT_EQ(ads().currConfig().giftDeltatime, 20000) << "an integer given as a numeric text";
+    EXPECT_EQ(ads().adsConfigAllRegion().size(), 2U);
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / zentro::sdk::RemoteConfigService::kCacheFile));
 }
 
@@ -53,7 +53,7 @@ TEST_F(RemoteConfig, AnyOtherCountryGetsTheDefaultEntry) {
     PrefsUtil::MemCountryCode = "fr";
     writeValues({{"ads_region_android", ordered_json{{"default", entry(10)}, {"vn", entry(77)}}}});
     bootAndFetch();
-    EXPECT_EQ(ads().currConfig.fullTotalOfday, 10);
+    EXPECT_EQ(ads().currConfig().fullTotalOfday, 10);
     EXPECT_EQ(PrefsUtil::CfFullTotalOfDay, 10);
 }
 
@@ -61,8 +61,8 @@ TEST_F(RemoteConfig, AnEntryLeavingOutTheInterstitialStepsInheritsThePersistedOn
     PrefsUtil::CfStepFull = "cir:3,0#re:10";
     writeValues({{"ads_region_android", ordered_json{{"default", entry(10)}}}});
     bootAndFetch();
-    EXPECT_EQ(ads().currConfig.fullStepShowCircle, (std::vector<int>{3, 0}));
-    EXPECT_EQ(ads().currConfig.fullStepShowRe, (std::vector<int>{10}));
+    EXPECT_EQ(ads().currConfig().fullStepShowCircle, (std::vector<int>{3, 0}));
+    EXPECT_EQ(ads().currConfig().fullStepShowRe, (std::vector<int>{10}));
 }
 
 TEST_P(RemoteConfigFromEither, AMissingRequiredMemberStopsTheParseAndKeepsTheCurrentConfiguration) {
@@ -75,8 +75,8 @@ TEST_P(RemoteConfigFromEither, AMissingRequiredMemberStopsTheParseAndKeepsTheCur
     bootAndFetch();
     EXPECT_TRUE(log.contains("mysdk: ex=required member 'giftDeltatime' is missing"));
     EXPECT_FALSE(log.contains("mysdk: parserConfig1"));
-    EXPECT_EQ(ads().currConfig.fullTotalOfday, 200) << "the region switch did not happen";
-    EXPECT_EQ(ads().adsConfigAllRegion.count("default"), 1U) << "entries before the fault stay";
+    EXPECT_EQ(ads().currConfig().fullTotalOfday, 200) << "the region switch did not happen";
+    EXPECT_EQ(ads().adsConfigAllRegion().count("default"), 1U) << "entries before the fault stay";
     EXPECT_EQ(PrefsUtil::UpdateStatus, 0) << "the update prompt was not read";
 }
 
@@ -91,7 +91,7 @@ TEST_F(RemoteConfig, OptionalAndOpenAppMembersAreAppliedAndStored) {
               {"cf_open_ad_level_show", 5}, {"cf_count_open_show_ads_open", 3}});
     writeValues({{"ads_region_android", ordered_json{{"default", e}}}});
     bootAndFetch();
-    const auto& c = ads().currConfig;
+    const auto& c = ads().currConfig();
     EXPECT_EQ(PrefsUtil::AndroidBuildVerShowBanner, 28);
     EXPECT_EQ(c.listIntervalShow.size(), 2U);
     EXPECT_EQ(c.bnStepShowCircle, std::vector<int>{0});
@@ -147,7 +147,7 @@ TEST_F(RemoteConfig, TheShippedExampleAppliesEveryMember) {
     LogCapture log;
     bootAndFetch();
     EXPECT_TRUE(log.contains("mysdk: parserConfig1"));
-    const auto& c = ads().currConfig;
+    const auto& c = ads().currConfig();
     EXPECT_EQ(c.fullTotalOfday, 40);
     EXPECT_EQ(c.fullLevelStart, 3);
     EXPECT_EQ(c.fullDefaultNumover, 2);
@@ -159,7 +159,7 @@ TEST_F(RemoteConfig, TheShippedExampleAppliesEveryMember) {
     EXPECT_EQ(c.fullStepShowRe, std::vector<int>{10});
     EXPECT_EQ(PrefsUtil::AndroidBuildVerShowBanner, 24);
     EXPECT_EQ(PrefsUtil::CfCountOpenShowAdsOpen, 3) << "the last entry carrying it decides; vn does not";
-    EXPECT_EQ(ads().adsConfigAllRegion.at("vn").fullLevelStart, 1);
+    EXPECT_EQ(ads().adsConfigAllRegion().at("vn").fullLevelStart, 1);
     EXPECT_EQ(zentro::sdk::FIRhelper::Instance()->getGamePromo()->pkg, "com.zentro.slapkings");
     EXPECT_TRUE(zentro::sdk::GameHelper::Instance()->updateGameController->gameObject().activeInHierarchy());
 }
@@ -194,7 +194,7 @@ TEST_P(BadDocuments, NeitherCrashNorHangNorApply) {
     bootAndFetch();
     EXPECT_TRUE(log.contains("mysdk: fir fetch failed") || log.contains("mysdk: ex=")) << GetParam().what;
     EXPECT_FALSE(log.contains("mysdk: parserConfig1"));
-    EXPECT_EQ(ads().currConfig.fullTotalOfday, 200);
+    EXPECT_EQ(ads().currConfig().fullTotalOfday, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(

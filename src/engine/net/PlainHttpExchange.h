@@ -12,7 +12,9 @@ namespace engine {
 // numeric IPv4 or IPv6 address (the event log's server on this machine, by default). libcurl and
 // the thirty libraries it brings cost the window some 8 MiB; an exchange that needs neither TLS
 // nor a name lookup is made here, and libcurl is loaded only for the rest. Each exchange has its
-// own connection, closed when the answer is in.
+// own connection, closed when the answer is in. It stays, hand-written as it is, because it is what
+// keeps libcurl off the start path: the event log posts its login and queue within seconds of the
+// start of every run, and those posts would otherwise load libcurl each time.
 class PlainHttpExchange {
 public:
     // Null when the address is not one this can take; the request is then libcurl's.

@@ -1,6 +1,7 @@
 #include "engine/render/MipChain.h"
 
-#include <algorithm>
+#include <stb/stb_image_resize.h>
+
 #include <cstddef>
 
 namespace engine {
@@ -8,25 +9,16 @@ namespace engine {
 std::vector<std::uint8_t> MipChain::halve(const std::uint8_t* pixels, glm::ivec2 size, int channels,
                                           glm::ivec2& halfSize) {
     halfSize = glm::max(size / 2, glm::ivec2(1));
-    const auto c = static_cast<std::size_t>(channels);
-    const auto at = [&](int x, int y) {
-        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(x)) * c;
-    };
-    std::vector<std::uint8_t> half(static_cast<std::size_t>(halfSize.x) * static_cast<std::size_t>(halfSize.y) * c);
-    std::size_t out = 0;
-    for (int y = 0; y < halfSize.y; ++y) {
-        const int y0 = 2 * y;
-        const int y1 = std::min(y0 + 1, size.y - 1);
-        for (int x = 0; x < halfSize.x; ++x) {
-            const int x0 = 2 * x;
-            const int x1 = std::min(x0 + 1, size.x - 1);
-            for (std::size_t k = 0; k < c; ++k) {
-                const unsigned sum = pixels[at(x0, y0) + k] + pixels[at(x1, y0) + k] + pixels[at(x0, y1) + k] +
-                                     pixels[at(x1, y1) + k];
-                half[out++] = static_cast<std::uint8_t>((sum + 2) / 4);
-            }
-        }
-    }
+    std::vector<std::uint8_t> half(static_cast<std::size_t>(halfSize.x) * static_cast<std::size_t>(halfSize.y) *
+                                   static_cast<std::size_t>(channels));
+    // A box filter from exactly twice the size is the 2x2 average, rounded to nearest. The source
+    // is cut to that size through the row stride, which is how an odd last row or column stays
+    // out; a side of 1 stays 1. Channels are averaged apart (no alpha weighting), as GL would.
+    const int fromX = size.x == 1 ? 1 : 2 * halfSize.x;
+    const int fromY = size.y == 1 ? 1 : 2 * halfSize.y;
+    stbir_resize_uint8_generic(pixels, fromX, fromY, size.x * channels, half.data(), halfSize.x, halfSize.y, 0, channels,
+                               STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR,
+                               nullptr);
     return half;
 }
 

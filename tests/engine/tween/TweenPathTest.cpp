@@ -53,14 +53,16 @@ TEST(TweenPath, SmoothPassesThroughEveryPointAndRoundsTheCorners) {
 
 TEST(TweenPath, CatmullRomHitsItsInnerPointsAndMirrorsItsEnds) {
     const glm::vec3 p0{-1, 2, 0}, p1{0, 0, 0}, p2{3, 1, 1}, p3{4, 4, 4};
-    EXPECT_EQ(catmullRom(p0, p1, p2, p3, 0.0F), p1);
-    const glm::vec3 end = catmullRom(p0, p1, p2, p3, 1.0F);
+    EXPECT_EQ(glm::catmullRom(p0, p1, p2, p3, 0.0F), p1);
+    const glm::vec3 end = glm::catmullRom(p0, p1, p2, p3, 1.0F);
     EXPECT_NEAR(glm::distance(end, p2), 0.0F, 1e-5F);
+    // The uniform curve's midpoint, (9 (p1 + p2) - p0 - p3) / 16.
+    EXPECT_NEAR(glm::distance(glm::catmullRom(p0, p1, p2, p3, 0.5F), glm::vec3(1.5F, 0.1875F, 0.3125F)), 0.0F, 1e-6F);
     // Mirrored neighbours make a lone segment the straight line at an even pace.
     const glm::vec3 line[] = {p1, p2};
     EXPECT_NEAR(glm::distance(catmullRomThrough(line, 0, 0.25F), glm::mix(p1, p2, 0.25F)), 0.0F, 1e-5F);
     const glm::vec3 curve[] = {p0, p1, p2, p3};
-    EXPECT_EQ(catmullRomThrough(curve, 1, 0.5F), catmullRom(p0, p1, p2, p3, 0.5F));
+    EXPECT_EQ(catmullRomThrough(curve, 1, 0.5F), glm::catmullRom(p0, p1, p2, p3, 0.5F));
 }
 
 TEST(TweenPath, DegenerateShapes) {
