@@ -88,6 +88,7 @@ AutoplayBot::AutoplayBot(engine::Runtime& runtime, std::uint64_t seed, BotSkill 
     : rt_(runtime),
       skill_(skill),
       lanes_(static_cast<std::size_t>(std::lround(skill.reactionSeconds / engine::FrameClock::kTickSeconds)) + 1U, 0.0F),
+      slapReactionTicks_(static_cast<std::size_t>(std::lround(skill.slapReactionSeconds / engine::FrameClock::kTickSeconds))),
       aim_(skill.slapNear.high),
       random_(seed ^ kStreamSalt),
       skillRandom_(seed ^ kSkillSalt) {}
@@ -468,8 +469,8 @@ void AutoplayBot::fight() {
         swingTicks_ = 0;
         return;
     }
-    // A person sees the arrow start before tapping at it: it starts where the last turn stopped it.
-    if (swingTicks_++ < reactionTicks()) return;
+    // A person sees the turn come before tapping.
+    if (swingTicks_++ < slapReactionTicks_) return;
     if (std::abs(bar->currentPoint) > aim_) return;
     tap(*slap);
     slapPending_ = !bonusRun_ && arena_.get() != nullptr;

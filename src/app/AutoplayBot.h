@@ -145,7 +145,6 @@ private:
     float steerTarget(float lane, float x);
     // True in the share of the cases given by the skill's willingness to watch videos.
     bool willWatch();
-    std::size_t reactionTicks() const { return lanes_.size() - 1; }
     // The upgrade button of a stat the coins pay for, in the order a player wanting to win buys them.
     engine::Button* affordableUpgrade(UIController& ui) const;
     // While a full-screen ad is up; false when there is none.
@@ -187,6 +186,7 @@ private:
     std::vector<float> lanes_;
     std::size_t lanesNext_ = 0;
     std::size_t lanesSeen_ = 0;
+    std::size_t slapReactionTicks_;
     std::size_t swingTicks_ = 0;  // since the power arrow last started swinging
     float steerLane_ = 0.0F;
     float steerOffset_ = 0.0F;

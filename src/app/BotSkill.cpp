@@ -53,33 +53,43 @@ bool BotSkill::preset(std::string_view name, BotSkill& out) {
         out = BotSkill{};
         return true;
     }
-    // Casual players, from what is known of people rather than bots: a simple visual reaction
-    // takes a quarter of a second, a choice while busy twice that; timing a tap on a moving
-    // target is off by 50-150 ms, which at the arrow's 50-180 degrees a second is 5-25 degrees,
-    // and a hurried tap much more; a distracted player misses what a careful one sees; rewarded
-    // videos are taken at a fraction of the offers, and upgrades bought in sprees, not at once.
+    // Casual players, from what is known of people rather than bots, and tuned so that over many
+    // seeds the novice loses about one battle in ten of the first ten levels and dies on the track
+    // in one run of five, the average player half as often:
+    // - a turn's start is noticed a quarter to half a second late (a simple visual reaction takes
+    //   a quarter of a second, more while the fight's animations play), and a tap on a moving
+    //   arrow is off by 50-300 ms, at 80-180 degrees a second 5-50 degrees; the hurried taps of a
+    //   new player land anywhere on the dial;
+    // - on the track people read ahead and anticipate, so what is left of their reaction is
+    //   the part they did not see coming, a tenth of a second; they make for a lane with a finger
+    //   that is off by a third to a half of the runner's width;
+    // - a distracted player misses food off to the side and, now and then, an obstacle;
+    // - rewarded videos are taken at a fraction of the offers (less often by a player who does not
+    //   yet care for the rewards), and coins are spent in sprees every few levels, not at once.
     if (name == "average") {
         out = BotSkill{};
         out.slapNearShare = 0.7F;
-        out.slapNear = {4.0F, 20.0F};
-        out.slapWide = {20.0F, 45.0F};
-        out.reactionSeconds = 0.25F;
-        out.steerError = 0.4F;
+        out.slapNear = {4.0F, 25.0F};
+        out.slapWide = {25.0F, 60.0F};
+        out.slapReactionSeconds = 0.25F;
+        out.reactionSeconds = 0.07F;
+        out.steerError = 0.3F;
         out.missFood = 0.15F;
-        out.overlookObstacle = 0.03F;
+        out.overlookObstacle = 0.02F;
         out.videoWillingness = 0.6F;
         out.spendEveryLevels = 2;
         return true;
     }
     if (name == "novice") {
         out = BotSkill{};
-        out.slapNearShare = 0.5F;
-        out.slapNear = {8.0F, 32.0F};
-        out.slapWide = {32.0F, 75.0F};
-        out.reactionSeconds = 0.45F;
-        out.steerError = 0.8F;
+        out.slapNearShare = 0.4F;
+        out.slapNear = {12.0F, 50.0F};
+        out.slapWide = {50.0F, 89.0F};
+        out.slapReactionSeconds = 0.45F;
+        out.reactionSeconds = 0.1F;
+        out.steerError = 0.5F;
         out.missFood = 0.3F;
-        out.overlookObstacle = 0.08F;
+        out.overlookObstacle = 0.05F;
         out.videoWillingness = 0.4F;
         out.spendEveryLevels = 4;
         return true;
@@ -97,6 +107,8 @@ bool BotSkill::overlay(const Json& bot, BotSkill& skill, std::string& error) {
         {"slapNearShare", [&](const Json& v, const std::string& k) { return readShare(v, k, next.slapNearShare, error); }},
         {"slapNear", [&](const Json& v, const std::string& k) { return readSpan(v, k, next.slapNear, error); }},
         {"slapWide", [&](const Json& v, const std::string& k) { return readSpan(v, k, next.slapWide, error); }},
+        {"slapReactionSeconds",
+         [&](const Json& v, const std::string& k) { return readNumber(v, k, 2.0, "seconds", next.slapReactionSeconds, error); }},
         {"reactionSeconds",
          [&](const Json& v, const std::string& k) { return readNumber(v, k, 2.0, "seconds", next.reactionSeconds, error); }},
         {"steerError", [&](const Json& v, const std::string& k) { return readNumber(v, k, 5.0, "units", next.steerError, error); }},

@@ -23,8 +23,10 @@ struct BotSkill {
     float slapNearShare = 0.85F;
     Span slapNear{2.0F, 10.0F};
     Span slapWide{10.0F, 30.0F};
-    // Steering acts on the track as it was seen this long ago, and a slap comes no sooner than
-    // this after the power arrow starts swinging.
+    // No slap comes sooner than this after the turn begins: the arrow starts swinging where the
+    // last slap stopped it, near the centre, and only a player who taps at once finds it there.
+    float slapReactionSeconds = 0.0F;
+    // Steering acts on the track as it was seen this long ago.
     float reactionSeconds = 0.0F;
     // A newly chosen lane is made for with an error drawn up to this far either side, in world units.
     float steerError = 0.0F;
