@@ -11,6 +11,7 @@ packages=(
   libstb-dev libfmt-dev libspdlog-dev libtweeny-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 xdg-utils
+  python3 python3-pandas python3-matplotlib python3-distributed
 )
 
 missing=()
