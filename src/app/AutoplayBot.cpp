@@ -245,8 +245,8 @@ void AutoplayBot::playChests(ChestRewardPanel& chests) {
     }
     if (!chestOfferDecided_) {
         chestOfferDecided_ = true;
-        if (engine::Button* more = shownButton(chests.getMoreKeysButton); more != nullptr && videoReady() && random_.range(0, 3) == 0 &&
-                                                                                       willWatch()) {
+        engine::Button* more = shownButton(chests.getMoreKeysButton);
+        if (more != nullptr && videoReady() && random_.range(0, 3) == 0 && willWatch()) {
             ++stats_.chestVideos;
             tap(*more);
             return;

@@ -33,8 +33,8 @@ class PrizePanel;
 
 // Plays the game through the pointer, as a person would: taps start, holds to run and steers
 // toward food and away from obstacles by looking ahead on the track, and leaves every end screen
-// through its continue control. Until the boss battle exists, a run ends at the arena, and the bot
-// goes back to the menu from there.
+// through its continue control. How well it plays is its BotSkill: the expert's, by default, makes
+// no mistakes of a person's and plays as the bot always did.
 class AutoplayBot {
 public:
     struct Stats {
