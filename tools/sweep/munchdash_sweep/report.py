@@ -14,6 +14,9 @@ SKILL_ORDER = ["novice", "average", "expert"]
 SKILL_COLOURS = {"novice": "#d62728", "average": "#ff7f0e", "expert": "#1f77b4"}
 LINE_STYLES = ["-", "--", ":", "-."]
 EARLY_LEVELS = 10
+# A level's point is drawn from at least this many players (or battles): the few who get farthest
+# make a noisy tail otherwise.
+MIN_SAMPLE = 20
 
 
 def _skills(table):
@@ -37,22 +40,31 @@ def _players(table):
     return table.groupby(["config", "skill"])["seed"].nunique()
 
 
+def _enough(values, samples):
+    return values[samples.reindex(values.index) >= MIN_SAMPLE]
+
+
+def _players_at_level(table):
+    return table.groupby(["config", "skill", "level"])["seed"].nunique()
+
+
 def _per_player_at_level(table, column):
     """A column summed over each level's plays, per player who played that level."""
     sums = table.groupby(["config", "skill", "level"])[column].sum()
-    players = table.groupby(["config", "skill", "level"])["seed"].nunique()
-    return sums / players
+    players = _players_at_level(table)
+    return _enough(sums / players, players)
 
 
 def win_rate(table):
     fights = table[(table["kind"] == "run") & table["result"].isin(["won", "lost"])]
     grouped = fights.groupby(["config", "skill", "level"])["result"]
-    return grouped.apply(lambda r: (r == "won").mean())
+    return _enough(grouped.apply(lambda r: (r == "won").mean()), grouped.size())
 
 
 def attempts(table):
     runs = table[table["kind"] == "run"]
-    return runs.groupby(["config", "skill", "level"]).size() / runs.groupby(["config", "skill", "level"])["seed"].nunique()
+    players = _players_at_level(runs)
+    return _enough(runs.groupby(["config", "skill", "level"]).size() / players, players)
 
 
 def reached(table):
@@ -73,7 +85,9 @@ def stopped_at(table):
 def summary(table):
     rows = []
     early = table[table["level"] <= EARLY_LEVELS]
-    for (config, skill), part in table.groupby(["config", "skill"], sort=False):
+    order = {skill: i for i, skill in enumerate(_skills(table))}
+    groups = sorted(table.groupby(["config", "skill"], sort=False), key=lambda g: (g[0][0], order[g[0][1]]))
+    for (config, skill), part in groups:
         part_early = early[(early["config"] == config) & (early["skill"] == skill)]
         fights = part_early[part_early["result"].isin(["won", "lost"])]
         runs = part_early[part_early["kind"] == "run"]
@@ -127,7 +141,8 @@ def plot_all(table, out_dir):
 
     fig, axes = plt.subplots(1, 2, figsize=(12, 4.5))
     runs = table[table["kind"] == "run"]
-    _line_plot(axes[0], runs.groupby(["config", "skill", "level"])["deaths"].mean(), series, "deaths per run")
+    _line_plot(axes[0], _enough(runs.groupby(["config", "skill", "level"])["deaths"].mean(), _players_at_level(runs)),
+               series, "deaths per run")
     axes[0].set_title("on the track, per run of each level")
     deaths = table[table["deaths"] > 0].copy()
     deaths["module"] = deaths["death_module"].fillna("(path)").str.replace("modules/", "", regex=False)
@@ -209,6 +224,7 @@ def write_html(table, out_dir, title, notes):
              "text-align:right}img{max-width:100%;border:1px solid #eee}</style></head><body>",
              f"<h1>{html.escape(title)}</h1>"]
     parts += [f"<p>{html.escape(n)}</p>" for n in notes]
+    parts.append(f"<p>Per-level points drawn from fewer than {MIN_SAMPLE} players or battles are left out.</p>")
     parts.append(summary(table).to_html(index=False, float_format=lambda v: f"{v:.3g}", na_rep="-"))
     for heading, caption, path in plots:
         parts.append(f"<h2>{html.escape(heading)}</h2><p>{html.escape(caption)}</p>"
