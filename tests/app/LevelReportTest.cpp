@@ -56,8 +56,8 @@ TEST(LevelReport, EachRecordCountsFromTheLevelBefore) {
     won.slapDamage = 180;
     won.endSeconds = 25.0;
     const auto first = report.record(won);
-    EXPECT_EQ(first["coins_earned"], nlohmann::json({{"EndLevelWin", 240}}));
-    EXPECT_EQ(first["ads"], nlohmann::json({{"interstitial", {{"EndLevel", 1}}}}));
+    EXPECT_EQ(first["coins_earned"], nlohmann::ordered_json({{"EndLevelWin", 240}}));
+    EXPECT_EQ(first["ads"], nlohmann::ordered_json({{"interstitial", {{"EndLevel", 1}}}}));
     EXPECT_EQ(first["battle"]["slap_offset_mean"], 15.0);
     EXPECT_EQ(first["deaths"], 0);
     EXPECT_TRUE(first["death_module"].is_null());
@@ -71,9 +71,9 @@ TEST(LevelReport, EachRecordCountsFromTheLevelBefore) {
     died.startSeconds = 25.0;
     died.endSeconds = 31.5;
     const auto second = report.record(died);
-    EXPECT_EQ(second["coins_earned"], nlohmann::json::object());
-    EXPECT_EQ(second["coins_spent"], nlohmann::json({{"UpgradeAtk", 200}}));
-    EXPECT_EQ(second["ads"], nlohmann::json::object());
+    EXPECT_EQ(second["coins_earned"], nlohmann::ordered_json::object());
+    EXPECT_EQ(second["coins_spent"], nlohmann::ordered_json({{"UpgradeAtk", 200}}));
+    EXPECT_EQ(second["ads"], nlohmann::ordered_json::object());
     EXPECT_EQ(second["deaths"], 1);
     EXPECT_EQ(second["death_module"], "modules/start/02.json");
     EXPECT_EQ(second["play_seconds"], 6.5);
