@@ -12,6 +12,7 @@ packages=(
   clang clang-tidy clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 xdg-utils
+  python3 python3-pandas python3-matplotlib python3-distributed
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "ads/AdsHelper.h"
 #include "ads/SimulatedAdNetwork.h"
 #include "ads/SimulatedAdScreen.h"
+#include "battle/BatlleEndGame.h"
 #include "battle/PowerBar.h"
 #include "content/ProjectLayers.h"
 #include "core/GameManager.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "level/ItemMap.h"
 #include "level/LevelController.h"
 #include "player/PlayerManager.h"
 #include "save/GameRes.h"
@@ -82,6 +84,15 @@ float halfWidthOf(const engine::Collider& c) {
 
 }  // namespace
 
+AutoplayBot::AutoplayBot(engine::Runtime& runtime, std::uint64_t seed, BotSkill skill)
+    : rt_(runtime),
+      skill_(skill),
+      lanes_(static_cast<std::size_t>(std::lround(skill.reactionSeconds / engine::FrameClock::kTickSeconds)) + 1U, 0.0F),
+      slapReactionTicks_(static_cast<std::size_t>(std::lround(skill.slapReactionSeconds / engine::FrameClock::kTickSeconds))),
+      aim_(skill.slapNear.high),
+      random_(seed ^ kStreamSalt),
+      skillRandom_(seed ^ kSkillSalt) {}
+
 void AutoplayBot::tap(engine::Button& button) {
     engine::Input& input = rt_.input();
     if (holding_) {
@@ -103,6 +114,7 @@ void AutoplayBot::beforeTick() {
         releasePending_ = false;
         return;
     }
+    noteSlap();
     if (watchAd()) return;
     if (closeUpdatePrompt()) return;
     const GameManager* game = GameManager::Instance();
@@ -142,15 +154,18 @@ void AutoplayBot::beforeTick() {
         if (levelInProgress_) {
             levelInProgress_ = false;
             ++completed_;
+            finishLevel();
             // A person looks in on the gift now and then, shops when rich, fiddles with settings rarely.
             wantBonusGift_ = completed_ % 3 == 0;
-            wantShop_ = true;
+            wantShop_ = completed_ % skill_.spendEveryLevels == 0;
             wantSettings_ = random_.range(0, 8) == 0;
             shopDone_ = false;
             settingsDone_ = false;
         }
         if (runErrand(*ui)) return;
-        if (engine::Button* upgrade = affordableUpgrade(*ui)) {
+        // Coins are spent in sprees, on the levels the player goes shopping after.
+        engine::Button* upgrade = completed_ % skill_.spendEveryLevels == 0 ? affordableUpgrade(*ui) : nullptr;
+        if (upgrade != nullptr) {
             ++stats_.upgradesBought;
             tap(*upgrade);
             return;
@@ -230,7 +245,8 @@ void AutoplayBot::playChests(ChestRewardPanel& chests) {
     }
     if (!chestOfferDecided_) {
         chestOfferDecided_ = true;
-        if (engine::Button* more = shownButton(chests.getMoreKeysButton); more != nullptr && videoReady() && random_.range(0, 3) == 0) {
+        engine::Button* more = shownButton(chests.getMoreKeysButton);
+        if (more != nullptr && videoReady() && random_.range(0, 3) == 0 && willWatch()) {
             ++stats_.chestVideos;
             tap(*more);
             return;
@@ -256,8 +272,10 @@ void AutoplayBot::playSurprise(SurpriseGiftPanel& gift) {
     if (!surpriseDecided_) {
         if (engine::Button* open = shownButton(gift.getGiftBtn); open != nullptr && videoReady()) {
             surpriseDecided_ = true;
-            tap(*open);
-            return;
+            if (willWatch()) {
+                tap(*open);
+                return;
+            }
         }
     }
     if (engine::Button* skip = shownButton(gift.skipBtn)) {
@@ -277,9 +295,11 @@ void AutoplayBot::playBonusGift(BonusGiftPanel& gift) {
     engine::Button* watch = shownButton(gift.watchAdsButton);
     if (watch != nullptr && !bonusTried_ && videoReady()) {
         bonusTried_ = true;
-        ++stats_.bonusGiftsTaken;
-        tap(*watch);
-        return;
+        if (willWatch()) {
+            ++stats_.bonusGiftsTaken;
+            tap(*watch);
+            return;
+        }
     }
     if (engine::Button* skip = shownButton(gift.skipButton)) {
         bonusTried_ = false;
@@ -438,15 +458,25 @@ void AutoplayBot::fight() {
         holding_ = false;
         return;
     }
-    if (slap == nullptr || !slap->clickable()) return;
+    if (slap == nullptr || !slap->clickable()) {
+        swingTicks_ = 0;
+        return;
+    }
     // A bot started on a battle opened directly never saw its level begin.
     if (powerBars_.empty()) scanLevel();
     const PowerBar* bar = powerBar();
-    if (bar == nullptr || bar->isStop) return;
+    if (bar == nullptr || bar->isStop) {
+        swingTicks_ = 0;
+        return;
+    }
+    // A person sees the turn come before tapping.
+    if (swingTicks_++ < slapReactionTicks_) return;
     if (std::abs(bar->currentPoint) > aim_) return;
     tap(*slap);
+    slapPending_ = !bonusRun_ && arena_.get() != nullptr;
     // Most taps land near the centre, a few go wide.
-    aim_ = random_.range(0.0F, 1.0F) < 0.85F ? random_.range(2.0F, 10.0F) : random_.range(10.0F, 30.0F);
+    const BotSkill::Span& next = random_.range(0.0F, 1.0F) < skill_.slapNearShare ? skill_.slapNear : skill_.slapWide;
+    aim_ = random_.range(next.low, next.high);
 }
 
 const PowerBar* AutoplayBot::powerBar() const {
@@ -475,7 +505,8 @@ void AutoplayBot::leavePrize(PrizePanel& prize) {
         zentro::sdk::AdsHelper* ads = zentro::sdk::AdsHelper::Instance();
         const PlayerStats* stats = PlayerStats::Instance();
         const bool giftNext = stats != nullptr && stats->currentSurpriseGift > 0;
-        if (offer != nullptr && ads != nullptr && !giftNext && ads->isGift4Show(true) && random_.range(0, 2) == 0) {
+        if (offer != nullptr && ads != nullptr && !giftNext && ads->isGift4Show(true) && random_.range(0, 2) == 0 &&
+            willWatch()) {
             tap(*offer);
             return;
         }
@@ -489,15 +520,61 @@ void AutoplayBot::notePrize() {
     if (prize == nullptr || !shown(&prize->gameObject()) || prizeNoted_) return;
     prizeNoted_ = true;
     const engine::Text* title = prize->titleHeader.get();
-    if (title == nullptr || bonusRun_) return;  // a bonus level ends on the prize screen without a battle
+    if (title == nullptr) return;
+    // A bonus level ends on the prize screen without a battle.
+    if (bonusRun_) {
+        record_.result = "bonus";
+        return;
+    }
     const bool early = runLevel_ <= kEarlyLevels;
     if (title->text == "VICTORY") {
         ++stats_.battlesWon;
         if (early) ++stats_.earlyBattlesWon;
+        record_.result = "won";
+        noteBattleEnd();
     } else if (title->text == "DEFEAT") {
         ++stats_.battlesLost;
         if (early) ++stats_.earlyBattlesLost;
+        record_.result = "lost";
+        noteBattleEnd();
     }
+}
+
+void AutoplayBot::noteSlap() {
+    if (!slapPending_) return;
+    const BatlleEndGame* arena = arena_.get();
+    if (arena == nullptr) {
+        slapPending_ = false;
+        return;
+    }
+    // The arena takes the tap when it is released, and stops taking more until the next turn.
+    if (arena->canClick) return;
+    slapPending_ = false;
+    ++record_.slaps;
+    record_.slapOffsetSum += arena->hitPoint;
+    record_.slapOffsetMax = std::max(record_.slapOffsetMax, arena->hitPoint);
+    record_.slapDamage += arena->playerDamagePoint;
+}
+
+void AutoplayBot::noteBattleEnd() {
+    const BatlleEndGame* arena = arena_.get();
+    const PlayerManager* player = PlayerManager::Instance();
+    if (arena == nullptr || player == nullptr) return;
+    record_.bossHealth = static_cast<int>(arena->maxHpEnemy);
+    record_.damageTaken = static_cast<int>(arena->maxHpPlayer) - std::max(0, player->currentHealth);
+}
+
+void AutoplayBot::finishLevel() {
+    record_.play = completed_;
+    record_.endSeconds = rt_.clock().time();
+    if (levelListener_) levelListener_(record_);
+    const double end = record_.endSeconds;
+    record_ = LevelRecord{};
+    record_.startSeconds = end;
+}
+
+bool AutoplayBot::willWatch() {
+    return skill_.videoWillingness >= 1.0F || skillRandom_.value() < skill_.videoWillingness;
 }
 
 void AutoplayBot::run() {
@@ -518,6 +595,12 @@ void AutoplayBot::run() {
         bonusRun_ = PrefsUtil::memBonus > -2;
         runLevel_ = GameRes::Level;
         if (bonusRun_) ++stats_.bonusLevels;
+        record_.level = runLevel_;
+        record_.bonus = bonusRun_;
+        lanesSeen_ = 0;
+        lanesNext_ = 0;
+        steerLane_ = p.x;
+        steerOffset_ = 0.0F;
         scanLevel();
     }
     maxZ_ = std::max(maxZ_, p.z);
@@ -531,7 +614,7 @@ void AutoplayBot::run() {
     lastLookFrame_ = frame;
     countPickups();
     const float escape = escapeLane(p);
-    const float lane = std::isnan(escape) ? chooseLane(p) : escape;
+    const float lane = steerTarget(std::isnan(escape) ? chooseLane(p) : escape, p.x);
     const float drag = std::clamp((lane - p.x) * kPixelsPerUnit * 0.5F, -kMaxDragPerTick, kMaxDragPerTick);
     pointerX_ += drag;
     engine::Input& input = rt_.input();
@@ -560,8 +643,21 @@ void AutoplayBot::scanLevel() {
     level->gameObject().getComponentsInChildren(pickups);
     for (FoodItem* f : food) food_.emplace_back(f);
     foodZ_.assign(food_.size(), 0.0F);
+    foodMissed_.assign(food_.size(), false);
+    if (skill_.missFood > 0.0F) {
+        for (std::size_t i = 0; i < food_.size(); ++i) foodMissed_[i] = skillRandom_.value() < skill_.missFood;
+    }
     foodMayHaveMoved_ = true;
     for (Obstacle* o : obstacles) obstacles_.emplace_back(o->gameObject());
+    obstacleOverlooked_.assign(obstacles_.size(), false);
+    if (skill_.overlookObstacle > 0.0F) {
+        for (std::size_t i = 0; i < obstacles_.size(); ++i) {
+            obstacleOverlooked_[i] = skillRandom_.value() < skill_.overlookObstacle;
+        }
+    }
+    std::vector<BatlleEndGame*> arenas;
+    level->gameObject().getComponentsInChildren(arenas);
+    arena_ = arenas.empty() ? engine::Handle<BatlleEndGame>() : engine::Handle<BatlleEndGame>(arenas.front());
     for (PickUpItem* k : pickups) pickups_.emplace_back(k);
     counted_.assign(pickups_.size(), false);
     // Room for all the level holds, so what comes into view in play allocates nothing.
@@ -617,6 +713,7 @@ void AutoplayBot::gatherHazards(glm::vec3 p) const {
             // Only an obstacle's volume knocks the runner out; a wall's panel and its volume just
             // stand in the way, and the runner may slide along them.
             const bool deadly = c->isTrigger() && c->gameObject().layer() == project::kObstacleLayer;
+            if (deadly && obstacleOverlooked_[i]) continue;
             hazards_.push_back({{centre.x + drift / 2.0F, centre.y, centre.z}, half + std::abs(drift) / 2.0F + kMargin, deadly});
         }
     }
@@ -634,14 +731,14 @@ void AutoplayBot::gatherFood(glm::vec3 p) const {
             if (item == nullptr) continue;
             const glm::vec3 at = item->transform().position();
             foodZ_[i] = at.z;
-            if (shown(item->display.get()) && inReach(at.z)) foodAhead_.push_back(at);
+            if (!foodMissed_[i] && shown(item->display.get()) && inReach(at.z)) foodAhead_.push_back(at);
         }
         foodMayHaveMoved_ = false;
         return;
     }
     // The level's hundreds of items are told apart by their kept depth; only those in reach are looked at.
     for (std::size_t i = 0; i < food_.size(); ++i) {
-        if (!inReach(foodZ_[i])) continue;
+        if (foodMissed_[i] || !inReach(foodZ_[i])) continue;
         const FoodItem* item = food_[i].get();
         if (item == nullptr || !shown(item->display.get())) continue;
         foodAhead_.push_back(item->transform().position());
@@ -718,8 +815,14 @@ void AutoplayBot::countPickups() {
         if (item == nullptr || counted_[i]) continue;
         if (item->mesh.get() == nullptr || item->mesh->activeSelf()) continue;
         counted_[i] = true;
-        if (item->itemType == ItemType::KEY) ++stats_.keys;
-        if (item->itemType == ItemType::GIFT) ++stats_.gifts;
+        if (item->itemType == ItemType::KEY) {
+            ++stats_.keys;
+            ++record_.keys;
+        }
+        if (item->itemType == ItemType::GIFT) {
+            ++stats_.gifts;
+            ++record_.gifts;
+        }
     }
 }
 
@@ -729,7 +832,49 @@ void AutoplayBot::endRun(bool arena) {
         rt_.input().release({pointerX_, 900.0F});
         holding_ = false;
     }
-    if (const PlayerManager* player = PlayerManager::Instance()) stats_.foodEaten += player->foodPoint;
+    if (const PlayerManager* player = PlayerManager::Instance()) {
+        stats_.foodEaten += player->foodPoint;
+        record_.food = player->foodPoint;
+        if (!arena) {
+            record_.deathZ = player->transform().position().z;
+            record_.deathModule = moduleAt(record_.deathZ);
+        }
+    }
     stats_.distance += static_cast<double>(maxZ_ - runStartZ_);
+    record_.distance = static_cast<double>(maxZ_ - runStartZ_);
     (arena ? stats_.reachedArena : stats_.deaths) += 1;
+    if (!arena) record_.result = "died";
+}
+
+std::string AutoplayBot::moduleAt(float z) const {
+    LevelController* level = LevelController::Instance();
+    if (level == nullptr) return {};
+    const engine::Transform& track = level->transform();
+    std::string name;
+    float start = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < track.childCount(); ++i) {
+        engine::GameObject& child = track.child(i).gameObject();
+        const float at = child.transform().position().z;
+        if (child.getComponent<ItemMap>() == nullptr || at > z || at <= start) continue;
+        start = at;
+        name = child.name();
+    }
+    return name;
+}
+
+float AutoplayBot::steerTarget(float lane, float x) {
+    // The lane chosen now is acted on a reaction time later; the slots hold the last choices, and
+    // after this one the next slot holds the oldest.
+    const std::size_t n = lanes_.size();
+    lanes_[lanesNext_] = lane;
+    lanesNext_ = (lanesNext_ + 1) % n;
+    if (++lanesSeen_ < n) return x;  // the run's first moments: straight on
+    const float acted = lanes_[lanesNext_];
+    if (skill_.steerError <= 0.0F) return acted;
+    // A person makes for a new lane with an error, and keeps to it until the next new one.
+    if (std::abs(acted - steerLane_) > kLaneStep / 2.0F) {
+        steerLane_ = acted;
+        steerOffset_ = skillRandom_.range(-skill_.steerError, skill_.steerError);
+    }
+    return acted + steerOffset_;
 }

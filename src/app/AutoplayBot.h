@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BotSkill.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 
@@ -8,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,14 +26,15 @@ class SettingsController;
 class SkinPanel;
 class SurpriseGiftPanel;
 class UIController;
+class BatlleEndGame;
 class PickUpItem;
 class PowerBar;
 class PrizePanel;
 
 // Plays the game through the pointer, as a person would: taps start, holds to run and steers
 // toward food and away from obstacles by looking ahead on the track, and leaves every end screen
-// through its continue control. Until the boss battle exists, a run ends at the arena, and the bot
-// goes back to the menu from there.
+// through its continue control. How well it plays is its BotSkill: the expert's, by default, makes
+// no mistakes of a person's and plays as the bot always did.
 class AutoplayBot {
 public:
     struct Stats {
@@ -67,17 +70,51 @@ public:
     };
     static constexpr int kEarlyLevels = 10;
 
-    // The bot's choices are drawn from `seed`, kept apart from the game's own stream of the same seed.
-    AutoplayBot(engine::Runtime& runtime, std::uint64_t seed) : rt_(runtime), random_(seed ^ kStreamSalt) {}
+    // One level played, from the arrival in the menu before it (its errands there included) to the
+    // arrival after it.
+    struct LevelRecord {
+        int play = 0;   // 1 for the first level of the run
+        int level = 0;  // the stored level when its run began
+        bool bonus = false;
+        // "won" or "lost" (the battle), "bonus" (a bonus level finished), "died" (on the track).
+        std::string result;
+        // Where the runner died: the name of the track module it was on, empty on the path before
+        // the first; and its depth on the track.
+        std::string deathModule;
+        float deathZ = 0.0F;
+        int food = 0;
+        int keys = 0;
+        int gifts = 0;
+        double distance = 0.0;
+        // The battle's slaps: degrees off the arrow's centre and the damage each did.
+        int slaps = 0;
+        double slapOffsetSum = 0.0;
+        float slapOffsetMax = 0.0F;
+        int slapDamage = 0;
+        int damageTaken = 0;
+        int bossHealth = 0;
+        // Simulated seconds since the run started when the level began and when it ended.
+        double startSeconds = 0.0;
+        double endSeconds = 0.0;
+    };
+    using LevelListener = std::function<void(const LevelRecord&)>;
+
+    // The bot's choices are drawn from `seed`, kept apart from the game's own stream of the same
+    // seed; the skill's mistakes come from a stream of their own, so the expert, who makes none,
+    // plays as the bot always did.
+    AutoplayBot(engine::Runtime& runtime, std::uint64_t seed, BotSkill skill = {});
 
     // Looks at the game and queues this tick's pointer events. Call before each tick.
     void beforeTick();
     const Stats& stats() const { return stats_; }
+    // Told of each level as the bot gets back to the menu after it.
+    void onLevelPlayed(LevelListener listener) { levelListener_ = std::move(listener); }
     // Levels played through, from the start tap back to the next menu.
     int levelsPlayed() const { return completed_; }
 
 private:
     static constexpr std::uint64_t kStreamSalt = 0x626f74ULL;
+    static constexpr std::uint64_t kSkillSalt = 0x736b696c6cULL;
 
     struct Hazard {
         glm::vec3 centre;
@@ -98,6 +135,16 @@ private:
     void scanLevel();
     void countPickups();
     void endRun(bool arena);
+    // The name of the track module at depth z, empty before the first.
+    std::string moduleAt(float z) const;
+    // The battle's slap just tapped, once the arena took it; the battle's end, once it is decided.
+    void noteSlap();
+    void noteBattleEnd();
+    void finishLevel();
+    // The lane chosen reaction-time ago, with the player's error in making for it.
+    float steerTarget(float lane, float x);
+    // True in the share of the cases given by the skill's willingness to watch videos.
+    bool willWatch();
     // The upgrade button of a stat the coins pay for, in the order a player wanting to win buys them.
     engine::Button* affordableUpgrade(UIController& ui) const;
     // While a full-screen ad is up; false when there is none.
@@ -129,7 +176,23 @@ private:
     bool videoReady() const;
 
     engine::Runtime& rt_;
+    BotSkill skill_;
     Stats stats_;
+    LevelRecord record_;
+    LevelListener levelListener_;
+    bool slapPending_ = false;
+    engine::Handle<BatlleEndGame> arena_;
+    // The lanes chosen over the last reaction time, oldest at lanesNext_; sized once.
+    std::vector<float> lanes_;
+    std::size_t lanesNext_ = 0;
+    std::size_t lanesSeen_ = 0;
+    std::size_t slapReactionTicks_;
+    std::size_t swingTicks_ = 0;  // since the power arrow last started swinging
+    float steerLane_ = 0.0F;
+    float steerOffset_ = 0.0F;
+    // Beside food_ and obstacles_: what this player fails to notice in the level.
+    std::vector<bool> foodMissed_;
+    std::vector<bool> obstacleOverlooked_;
     bool holding_ = false;
     bool releasePending_ = false;
     glm::vec2 tapAt_{0.0F};
@@ -157,8 +220,9 @@ private:
     // are not counted as unlocked in it.
     long skinsOwned_ = -1;
     int lastShopLevel_ = -100;
-    float aim_ = 10.0F;  // degrees off centre the next tap accepts
+    float aim_;  // degrees off centre the next tap accepts
     engine::Random random_;
+    engine::Random skillRandom_;
     float runStartZ_ = 0.0F;
     float maxZ_ = 0.0F;
     float stallZ_ = 0.0F;

@@ -17,4 +17,7 @@ void CoinLedger::read(std::string_view line) {
     if (!record.is_object() || record.value("itemType", "") != "gold") return;
     const long amount = record.value("amount", 0L);
     if (amount > 0) earned_[record.value("dictionaryDetail", "")] += amount;
+    // A spend is recorded before the balance is checked; one that would have left it below zero
+    // was refused and says so by its "value after".
+    if (amount < 0 && record.value("valueAfter", 0L) >= 0) spent_[record.value("dictionaryDetail", "")] -= amount;
 }

@@ -15,6 +15,8 @@ public:
 
     // Coins received by reason ("EndLevelWin", "X3AtFinishLevel", …).
     const std::map<std::string, long>& earned() const { return earned_; }
+    // Coins paid out by reason ("UpgradeAttack", …); a spend the balance refused is not counted.
+    const std::map<std::string, long>& spent() const { return spent_; }
 
     // Reads one log line; lines that are not gold records are ignored.
     void read(std::string_view line);
@@ -22,4 +24,5 @@ public:
 private:
     int sink_ = 0;
     std::map<std::string, long> earned_;
+    std::map<std::string, long> spent_;
 };

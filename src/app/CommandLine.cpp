@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/BotSkill.h"
 #include "app/ScreenOpener.h"
 
 #include <CLI/CLI.hpp>
@@ -44,6 +45,13 @@ void define(CLI::App& app, CommandLine& out) {
         ->type_name("N")
         ->transform(wholeNumber(1, CommandLine::kMaxLevels))
         ->needs(autoplay);
+    app.add_option("--bot-skill", out.botSkill,
+                   fmt::format("with --autoplay: how well the bot plays, {} (default expert); the --config file's \"bot\" "
+                               "object sets each parameter",
+                               fmt::join(BotSkill::presetNames(), ", ")))
+        ->type_name("SKILL")
+        ->check(CLI::IsMember(BotSkill::presetNames()).description(""))
+        ->needs(autoplay);
     app.add_option("--seed", out.seed, "seed of the game's random source, any 64-bit number (default 1)")
         ->type_name("N")
         ->transform(wholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
@@ -64,9 +72,10 @@ void define(CLI::App& app, CommandLine& out) {
         ->type_name("FILE")
         ->check(kNonEmptyPath);
     app.add_option_function<std::string>(
-           "--report", [&out](const std::string&) { out.reportJson = true; }, "print a JSON summary of the run on standard output")
-        ->type_name("json")
-        ->check(CLI::IsMember({"json"}).description(""));
+           "--report", [&out](const std::string& format) { (format == "json" ? out.reportJson : out.reportLevels) = true; },
+           "on standard output: json, a JSON summary of the run; jsonl, one JSON object per level the bot played")
+        ->type_name("json|jsonl")
+        ->check(CLI::IsMember({"json", "jsonl"}).description(""));
     app.add_option_function<std::string>(
            "--log-level",
            [&out](const std::string& text) {
@@ -100,6 +109,10 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
     } catch (const CLI::ParseError& e) {
         // The message quotes the value as typed, and a value may hold a line break.
         error = engine::escapeControls(e.what());
+        return false;
+    }
+    if (out.reportLevels && !out.autoplay) {
+        error = "--report jsonl: the levels are the bot's; needs --autoplay";
         return false;
     }
     return true;

@@ -32,6 +32,10 @@ struct CommandLine {
     // Opens this screen directly (one of ScreenOpener::names()).
     std::optional<std::string> screen;
     bool reportJson = false;
+    // --report jsonl: one JSON object per level played, as each ends.
+    bool reportLevels = false;
+    // With --autoplay: one of BotSkill::presetNames().
+    std::string botSkill = "expert";
     engine::LogLevel consoleLogLevel = engine::LogLevel::Warning;
 
     // Fills `out` or returns false with a one-line message naming the offending flag or value.

@@ -135,7 +135,7 @@ int WindowedLoop::run(const Options& options) {
     } hapticsBack;
 
     std::optional<AutoplayBot> bot;
-    if (options.autoplay) bot.emplace(rt, session_->seed());
+    if (options.autoplay) bot.emplace(rt, session_->seed(), options.skill);
     engine::FixedStepLoop loop;
     Clock::time_point backgroundSince = Clock::now();
     engine::FrameStats stats;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BotSkill.h"
 #include "app/GameSession.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/Renderer.h"
@@ -26,6 +27,8 @@ public:
         std::optional<std::filesystem::path> screenshot;
         // Let the bot play, to watch it.
         bool autoplay = false;
+        // How well it plays.
+        BotSkill skill{};
         // The session's sound card, made deferred: it opens once the first frame is on screen,
         // instead of holding that frame back. Null when the run is silent.
         engine::SdlSoundDevice* sound = nullptr;

@@ -1,8 +1,11 @@
+#include "app/AdLedger.h"
 #include "app/AutoplayBot.h"
+#include "app/BotSkill.h"
 #include "app/CoinLedger.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
+#include "app/LevelReport.h"
 #include "app/ScreenOpener.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
@@ -88,6 +91,11 @@ int main(int argc, char** argv) {
         printError("screenshot: " + error);
         return 1;
     }
+    BotSkill skill;
+    if (cmd.autoplay && !BotSkill::forRun(cmd.botSkill, cmd.config ? &*cmd.config : nullptr, skill, error)) {
+        fmt::print(stderr, "munchdash: {}\n", error);
+        return 1;
+    }
     GameSession::Options options;
     options.dataDir = cmd.dataDir.value_or(engine::DataFolder::defaultPath());
     options.seed = cmd.seed;
@@ -127,7 +135,7 @@ int main(int argc, char** argv) {
         if (cmd.screen) openScreen(loop->session(), *cmd.screen);
         std::optional<std::uint64_t> frames = cmd.frames;
         if (cmd.screenshot && !frames) frames = 60;
-        return loop->run({.frames = frames, .screenshot = cmd.screenshot, .autoplay = cmd.autoplay, .sound = sound});
+        return loop->run({.frames = frames, .screenshot = cmd.screenshot, .autoplay = cmd.autoplay, .skill = skill, .sound = sound});
     }
 #endif
     auto session = GameSession::start(options, error);
@@ -137,8 +145,13 @@ int main(int argc, char** argv) {
     }
     if (cmd.screen) openScreen(*session, *cmd.screen);
     const CoinLedger coins;
+    const AdLedger ads;
+    LevelReport levels(coins, ads);
     std::optional<AutoplayBot> bot;
-    if (cmd.autoplay) bot.emplace(session->runtime(), session->seed());
+    if (cmd.autoplay) bot.emplace(session->runtime(), session->seed(), skill);
+    if (bot && cmd.reportLevels) {
+        bot->onLevelPlayed([&levels](const AutoplayBot::LevelRecord& level) { fmt::print("{}\n", levels.record(level).dump()); });
+    }
     HeadlessRunner::Options run;
     run.frames = cmd.headlessFrames();
     run.levels = cmd.levels;

@@ -249,6 +249,8 @@ bool AppConfig::overlayText(const std::string& text, const std::string& name, Ap
             ok = readSwitch(value, key, next.engineAnalyticsLog, fault);
         } else if (key == "attributionLog") {
             ok = readSwitch(value, key, next.attributionLog, fault);
+        } else if (key == "bot") {
+            // The autoplay bot's parameters, which the bot reads and judges itself.
         } else if (key == "adNetworks") {
             ok = value.is_object();
             if (!ok) fault = "field 'adNetworks': must be an object of networks";

@@ -27,7 +27,9 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <numeric>
+#include <sstream>
 
 namespace {
 
@@ -131,18 +133,26 @@ TEST(Autoplay, PlaysTheRewardScreensAndReportsTheSkinsTheStoreHolds) {
     EXPECT_GE(report["coins_earned"].value("OpenChest", 0L), 1L);
 }
 
-// What the program reports for a run of `levels` levels from a fresh install with a seed.
-nlohmann::json playFresh(std::uint64_t seed, int levels, const std::filesystem::path& config = {}) {
+// What the program prints for a run of `levels` levels from a fresh install with a seed.
+std::string runFresh(std::uint64_t seed, int levels, const std::string& flags) {
     const TempDir dir;
-    std::string command = fmt::format("'{}' --headless --autoplay --levels {} --seed {} --report json --data-dir '{}'",
-                                      programPath().string(), levels, seed, dir.path().string());
-    if (!config.empty()) command += fmt::format(" --config '{}'", config.string());
+    const std::string command = fmt::format("'{}' --headless --autoplay --levels {} --seed {} --data-dir '{}' {}",
+                                            programPath().string(), levels, seed, dir.path().string(), flags);
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::array<char, 4096> chunk{};
         for (std::size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) out.append(chunk.data(), n);
         EXPECT_EQ(pclose(pipe), 0) << command;
     }
+    return out;
+}
+
+// What the program reports for a run of `levels` levels from a fresh install with a seed.
+nlohmann::json playFresh(std::uint64_t seed, int levels, const std::filesystem::path& config = {},
+                         const std::string& flags = {}) {
+    std::string options = "--report json " + flags;
+    if (!config.empty()) options += fmt::format(" --config '{}'", config.string());
+    const std::string out = runFresh(seed, levels, options);
     nlohmann::json report = nlohmann::json::parse(out, nullptr, false);
     EXPECT_TRUE(report.is_object()) << out;
     if (!report.is_object()) return {};
@@ -152,10 +162,96 @@ nlohmann::json playFresh(std::uint64_t seed, int levels, const std::filesystem::
     return report;
 }
 
+// The record of each level the bot played, from the program's --report jsonl.
+std::vector<nlohmann::json> levelsFresh(std::uint64_t seed, int levels, const char* skill) {
+    std::vector<nlohmann::json> records;
+    std::istringstream lines(runFresh(seed, levels, fmt::format("--report jsonl --bot-skill {}", skill)));
+    for (std::string line; std::getline(lines, line);) {
+        records.push_back(nlohmann::json::parse(line, nullptr, false));
+        EXPECT_TRUE(records.back().is_object()) << line;
+    }
+    return records;
+}
+
 TEST(Autoplay, TheSeedDrivesTheWholeRun) {
     const auto first = playFresh(1, 3);
     EXPECT_EQ(playFresh(1, 3), first);
     EXPECT_NE(playFresh(123456, 3), first);
+}
+
+// Recorded from the bot before it had skills to choose from. A change to the game itself changes
+// these figures and calls for recording them anew; a change to the bot must leave them as they are.
+TEST(Autoplay, TheExpertPlaysAsTheBotAlwaysDid) {
+    const auto recorded = nlohmann::json::parse(R"({"frames": 17697, "simulated_seconds": 259.950013557449, "state": "Battle",
+        "level": 10, "gold": 486, "keys": 1, "skins_owned": ["head1", "head3"], "skin_worn": "head3", "runs": 12,
+        "reached_arena": 12, "deaths": 0, "food_eaten": 183, "keys_collected": 1, "gifts_collected": 0,
+        "distance": 1807.935157775879, "battles_won": 9, "battles_lost": 0, "battles_levels_1_10": {"won": 9, "lost": 0},
+        "bonus_levels": 3, "upgrades_bought": 12, "keys_spent": 0, "chests_opened": 0, "chest_videos": 0,
+        "surprise_gifts_opened": 0, "bonus_gift_showings": 4, "bonus_gifts_taken": 0, "skins_bought": 2, "skins_worn": 0,
+        "settings_toggled": 0, "skins_unlocked": {"shop": 2}, "ads_shown": 7, "rewarded_closed_early": 0,
+        "coins_earned": {"EndLevelLose": 1137, "EndLevelWin": 2880, "X3AtFinishLevel": 3969}})");
+    EXPECT_EQ(playFresh(3, 12), recorded);
+    EXPECT_EQ(playFresh(3, 12, {}, "--bot-skill expert"), recorded);
+}
+
+TEST(Autoplay, TheSameSeedAndSkillPlayTheSameRun) {
+    const auto novice = levelsFresh(5, 6, "novice");
+    ASSERT_EQ(novice.size(), 6U);
+    EXPECT_EQ(levelsFresh(5, 6, "novice"), novice);
+    EXPECT_NE(levelsFresh(5, 6, "average"), novice);
+    EXPECT_NE(levelsFresh(6, 6, "novice"), novice);
+}
+
+// Over many battles a novice's slaps land far off the power arrow's centre, an expert's close to it.
+TEST(Autoplay, ANovicesSlapsLandFartherFromTheCentreThanAnExperts) {
+    const auto meanOffset = [](const char* skill) {
+        double sum = 0.0;
+        int slaps = 0;
+        for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+            for (const nlohmann::json& level : levelsFresh(seed, 10, skill)) {
+                if (level["battle"].is_null()) continue;
+                const int n = level["battle"]["slaps"];
+                slaps += n;
+                sum += level["battle"]["slap_offset_mean"].get<double>() * n;
+            }
+        }
+        EXPECT_GT(slaps, 40) << skill;
+        return sum / std::max(1, slaps);
+    };
+    const double expert = meanOffset("expert");
+    const double novice = meanOffset("novice");
+    EXPECT_LT(expert, 10.0);
+    EXPECT_GT(novice, expert + 15.0) << "expert " << expert;
+}
+
+// The records of the levels add up to the summary of the same run.
+TEST(Autoplay, TheLevelsRecordsAddUpToTheRunsSummary) {
+    constexpr int kLevels = 12;
+    const auto levels = levelsFresh(8, kLevels, "novice");
+    const auto summary = playFresh(8, kLevels, {}, "--bot-skill novice");
+    ASSERT_EQ(levels.size(), static_cast<std::size_t>(kLevels));
+    std::map<std::string, int> results;
+    int deaths = 0;
+    int food = 0;
+    std::map<std::string, long> earned;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const nlohmann::json& level = levels[i];
+        EXPECT_EQ(level["play"], static_cast<int>(i) + 1);
+        results[level["result"].get<std::string>()] += 1;
+        deaths += level["deaths"].get<int>();
+        food += level["food"].get<int>();
+        for (const auto& [reason, amount] : level["coins_earned"].items()) earned[reason] += amount.get<long>();
+        EXPECT_EQ(level["result"] == "bonus", level["kind"] == "bonus" && level["result"] != "died") << level.dump();
+        EXPECT_EQ(level["death_module"].is_string(), level["result"] == "died") << level.dump();
+    }
+    EXPECT_EQ(results["won"], summary["battles_won"]);
+    EXPECT_EQ(results["lost"], summary["battles_lost"]);
+    EXPECT_EQ(results["died"], summary["deaths"]);
+    EXPECT_EQ(deaths, summary["deaths"]);
+    EXPECT_EQ(food, summary["food_eaten"]);
+    EXPECT_EQ(nlohmann::json(earned), summary["coins_earned"]);
+    // The run ends with the tick after the bot is back in the menu.
+    EXPECT_NEAR(levels.back()["clock_seconds"].get<double>() + 1.0 / 60.0, summary["simulated_seconds"].get<double>(), 1e-6);
 }
 
 // The shipped example's region tables served from a web address: its "vn" table shows

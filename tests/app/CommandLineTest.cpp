@@ -22,6 +22,17 @@ TEST(CommandLine, ReadsTheHeadlessRun) {
     EXPECT_EQ(cmd.consoleLogLevel, engine::LogLevel::Debug);
 }
 
+TEST(CommandLine, ReadsTheBotsSkillAndTheReportOfEachLevel) {
+    CommandLine cmd;
+    std::string error;
+    ASSERT_TRUE(CommandLine::parse({"--headless", "--autoplay"}, cmd, error)) << error;
+    EXPECT_EQ(cmd.botSkill, "expert");
+    ASSERT_TRUE(CommandLine::parse({"--headless", "--autoplay", "--bot-skill", "novice", "--report", "jsonl"}, cmd, error)) << error;
+    EXPECT_EQ(cmd.botSkill, "novice");
+    EXPECT_TRUE(cmd.reportLevels);
+    EXPECT_FALSE(cmd.reportJson);
+}
+
 TEST(CommandLine, ReadsTheScreenshotRun) {
     CommandLine cmd;
     std::string error;
@@ -89,7 +100,10 @@ TEST(CommandLine, NamesTheFlagOrValueItRefuses) {
         {{"--seed", ""}, "--seed: needs a whole number from 0 to 18446744073709551615, not ''"},
         {{"--seed", "-1"}, "--seed: needs a whole number from 0 to 18446744073709551615, not '-1'"},
         {{"--seed", "18446744073709551616"}, "not '18446744073709551616'"},
-        {{"--report", "xml"}, "--report: xml not in {json}"},
+        {{"--report", "xml"}, "--report: xml not in {json,jsonl}"},
+        {{"--report", "jsonl"}, "--report jsonl: the levels are the bot's; needs --autoplay"},
+        {{"--autoplay", "--bot-skill", "pro"}, "--bot-skill: pro not in {expert,average,novice}"},
+        {{"--bot-skill", "novice"}, "--bot-skill requires --autoplay"},
         {{"--data-dir", ""}, "--data-dir: needs a non-empty path"},
         {{"--config", ""}, "--config: needs a non-empty path"},
         {{"--screenshot", ""}, "--screenshot: needs a non-empty path"},
