@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
+#include "app/RunMeter.h"
 #include "app/ScreenOpener.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/OutputFile.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -105,10 +107,16 @@ int main(int argc, char** argv) {
     options.gameAtFirstTick = cmd.headless && !cmd.screen;
     options.configFile = cmd.config;
     options.consoleLogLevel = cmd.consoleLogLevel;
+    // The window's loop owns its session; a headless run holds its own.
+#if MUNCHDASH_WINDOW
+    std::unique_ptr<WindowedLoop> loop;
+#endif
+    std::unique_ptr<GameSession> headless;
+    GameSession* session = nullptr;
 #if MUNCHDASH_WINDOW
     if (!cmd.headless) {
         WindowedLoop::Failure failure = WindowedLoop::Failure::None;
-        auto loop = WindowedLoop::open(options, {}, error, failure);
+        loop = WindowedLoop::open(options, {}, error, failure);
         if (!loop) {
             fmt::print(stderr, "munchdash: {}\n", error);
             // A player who started the game from the desktop never sees standard error. A
@@ -119,28 +127,38 @@ int main(int argc, char** argv) {
             }
             return 1;
         }
-        if (cmd.screen) openScreen(loop->session(), *cmd.screen);
-        std::optional<std::uint64_t> frames = cmd.frames;
-        if (cmd.screenshot && !frames) frames = 60;
-        return loop->run({.frames = frames, .screenshot = cmd.screenshot, .autoplay = cmd.autoplay, .sound = sound});
+        session = &loop->session();
     }
 #endif
-    auto session = GameSession::start(options, error);
-    if (!session) {
-        fmt::print(stderr, "munchdash: {}\n", error);
-        return 1;
+    if (session == nullptr) {
+        headless = GameSession::start(options, error);
+        if (!headless) {
+            fmt::print(stderr, "munchdash: {}\n", error);
+            return 1;
+        }
+        session = headless.get();
     }
     if (cmd.screen) openScreen(*session, *cmd.screen);
     const CoinLedger coins;
     std::optional<AutoplayBot> bot;
     if (cmd.autoplay) bot.emplace(session->runtime(), session->seed());
-    HeadlessRunner::Options run;
-    run.frames = cmd.headlessFrames();
-    run.levels = cmd.levels;
-    const HeadlessRunner::Result result = HeadlessRunner::run(*session, run, bot ? &*bot : nullptr);
-    if (!result.error.empty()) {
-        fmt::print(stderr, "munchdash: {}\n", result.error);
-        return 1;
+    RunMeter::Result result;
+#if MUNCHDASH_WINDOW
+    if (loop) {
+        std::optional<std::uint64_t> frames = cmd.frameLimit();
+        if (cmd.screenshot && !frames) frames = 60;
+        const int status = loop->run(
+            {.limits = {.frames = frames, .levels = cmd.levels}, .screenshot = cmd.screenshot, .bot = bot ? &*bot : nullptr, .sound = sound},
+            &result);
+        if (status != 0) return status;
+    }
+#endif
+    if (headless) {
+        result = HeadlessRunner::run(*session, {.frames = cmd.headlessFrames(), .levels = cmd.levels}, bot ? &*bot : nullptr);
+        if (!result.error.empty()) {
+            fmt::print(stderr, "munchdash: {}\n", result.error);
+            return 1;
+        }
     }
     if (cmd.reportJson) fmt::print("{}\n", HeadlessRunner::report(result, bot ? &*bot : nullptr, &coins).dump(2));
     return 0;

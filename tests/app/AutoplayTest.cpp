@@ -17,6 +17,7 @@
 #include "support/AllocationCounter.h"
 #include "support/LoopbackServer.h"
 #include "support/ProgramPath.h"
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,6 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <numeric>
@@ -137,14 +137,10 @@ nlohmann::json playFresh(std::uint64_t seed, int levels, const std::filesystem::
     std::string command = fmt::format("'{}' --headless --autoplay --levels {} --seed {} --report json --data-dir '{}'",
                                       programPath().string(), levels, seed, dir.path().string());
     if (!config.empty()) command += fmt::format(" --config '{}'", config.string());
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> chunk{};
-        for (std::size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) out.append(chunk.data(), n);
-        EXPECT_EQ(pclose(pipe), 0) << command;
-    }
-    nlohmann::json report = nlohmann::json::parse(out, nullptr, false);
-    EXPECT_TRUE(report.is_object()) << out;
+    const CommandOutput played = runCommand(command);
+    EXPECT_EQ(played.status, 0) << command;
+    nlohmann::json report = nlohmann::json::parse(played.out, nullptr, false);
+    EXPECT_TRUE(report.is_object()) << played.out;
     if (!report.is_object()) return {};
     report.erase("wall_seconds");
     report.erase("tick_us");
