@@ -79,7 +79,7 @@ void PlayerStats::Awake() {
         };
         for (auto [b, handler] : handlers) {
             engine::Button* button = b != nullptr ? b->button.get() : nullptr;
-            if (button != nullptr) button->addListener(*this, [this, handler] { (this->*handler)(); });
+            if (button != nullptr) button->addListener(*this, [this, method = handler] { (this->*method)(); });
         }
     }
     UpdateStat();

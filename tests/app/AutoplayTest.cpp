@@ -118,7 +118,7 @@ TEST(Autoplay, PlaysTheRewardScreensAndReportsTheSkinsTheStoreHolds) {
     EXPECT_GE(s.skinsBought, 1);
     const auto report = HeadlessRunner::report(result, &bot, &coins);
     const std::vector<std::string> owned = PlayerStats::parseSkinSlots(PrefsUtil::SkinOwned);
-    EXPECT_EQ(report["skins_owned"], nlohmann::json(owned));
+    EXPECT_EQ(report["skins_owned"], nlohmann::ordered_json(owned));
     EXPECT_EQ(report["skin_worn"], static_cast<std::string>(PrefsUtil::CurrentSkinUse));
     EXPECT_EQ(report["keys"], static_cast<int>(PrefsUtil::CurrentKey));
     EXPECT_EQ(report["gold"], static_cast<int>(GameRes::Gold));
