@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential clang cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   fonts-dejavu-core fontconfig libfontconfig-dev
   libepoxy-dev libglm-dev libbullet-dev

@@ -1,7 +1,9 @@
 #include "support/XvfbDisplay.h"
 
 #include "app/AutoplayBot.h"
+#include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "app/RunMeter.h"
 #include "app/WindowedLoop.h"
 #include "engine/audio/SdlSoundDevice.h"
 
@@ -35,8 +37,6 @@ namespace {
 constexpr const char* kChildVariable = "MUNCHDASH_WINDOW_BENCH_CHILD";
 constexpr const char* kDirVariable = "MUNCHDASH_WINDOW_BENCH_DIR";
 constexpr int kStartRuns = 21;
-// Long enough for the bot to leave the menu, run a whole track and fight at its end.
-constexpr int kPlayFrames = 1800;
 constexpr int kMenuFrames = 60;
 
 XvfbDisplay& display() {
@@ -120,8 +120,9 @@ int firstFrameChild(const std::filesystem::path& dir) {
     return 0;
 }
 
-// In the child: the bot plays, a tick per drawn frame; prints the peak memory in the menu and at
-// the end, and the levels the bot started.
+// In the child: the bot plays one whole level (the track, the battle or the bonus jump at its end,
+// and the reward screens until it is counted), a tick per drawn frame, as `--autoplay --levels 1`
+// stops; prints the peak memory in the menu and at the end, and the levels the bot played.
 int playingChild(const std::filesystem::path& dir) {
     Windowed w;
     if (!w.start(dir, true)) {
@@ -129,16 +130,17 @@ int playingChild(const std::filesystem::path& dir) {
         return 1;
     }
     AutoplayBot bot(w.loop->session().runtime(), w.loop->session().seed());
+    RunMeter meter(w.loop->session(), {.frames = CommandLine::kTicksPerLevelAtMost, .levels = 1}, &bot);
     long menu = 0;
-    for (int i = 0; i < kPlayFrames; ++i) {
-        bot.beforeTick();
-        w.frame();
-        if (i + 1 == kMenuFrames) menu = peakKilobytes();
+    for (int i = 1; !meter.finished(); ++i) {
+        meter.tick();
+        w.draw();
+        if (i == kMenuFrames) menu = peakKilobytes();
     }
     glFinish();
     std::printf("%ld %ld %d\n", menu, peakKilobytes(), bot.levelsPlayed());
     std::fflush(stdout);
-    return 0;
+    return bot.levelsPlayed() >= 1 ? 0 : 1;
 }
 
 // Runs this program again as a child of `kind`; the last line it printed, or empty when it failed.
@@ -246,7 +248,7 @@ void BM_PeakMemoryWhilePlaying(benchmark::State& state) {
     }
     state.counters["menu_peak_rss_MiB"] = static_cast<double>(menu) / 1024.0;
     state.counters["playing_peak_rss_MiB"] = static_cast<double>(playing) / 1024.0;
-    state.counters["levels_started"] = levels;
+    state.counters["levels_played"] = levels;
 }
 BENCHMARK(BM_PeakMemoryWhilePlaying)->Unit(benchmark::kSecond)->Iterations(1);
 

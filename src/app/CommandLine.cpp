@@ -118,9 +118,11 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
     return true;
 }
 
-std::uint64_t CommandLine::headlessFrames() const {
-    if (frames) return *frames;
+std::optional<std::uint64_t> CommandLine::frameLimit() const {
+    if (frames) return frames;
     // Bounded again here for a CommandLine filled in by code rather than parsed.
     if (levels) return std::min(*levels, kMaxLevels) * kTicksPerLevelAtMost;
-    return 600;
+    return std::nullopt;
 }
+
+std::uint64_t CommandLine::headlessFrames() const { return frameLimit().value_or(600); }

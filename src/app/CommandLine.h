@@ -42,7 +42,9 @@ struct CommandLine {
     static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
     static std::string usage();
 
-    // The ticks a headless run plays at most: --frames, else enough for --levels (the run ends
-    // when they are played; this only guards against a stuck bot), else ten seconds.
+    // The ticks a run plays at most: --frames, else enough for --levels (the run ends when they
+    // are played; this only guards against a stuck bot), else none: a window plays on until closed.
+    std::optional<std::uint64_t> frameLimit() const;
+    // The same for a headless run, which without either plays ten seconds.
     std::uint64_t headlessFrames() const;
 };

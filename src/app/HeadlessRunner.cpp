@@ -2,12 +2,9 @@
 
 #include "app/GameSession.h"
 #include "core/GameManager.h"
-#include "engine/time/TickHistogram.h"
 #include "save/GameRes.h"
 #include "screens/PlayerStats.h"
 #include "save/PrefsUtil.h"
-
-#include <chrono>
 
 namespace {
 
@@ -24,44 +21,17 @@ const char* stateName(GameStates s) {
 }  // namespace
 
 HeadlessRunner::Result HeadlessRunner::run(GameSession& session, const Options& options, AutoplayBot* bot) {
-    const std::uint64_t frames = options.frames;
-    using Clock = std::chrono::steady_clock;
-    engine::Runtime& rt = session.runtime();
-    // A run may be told to last a very long time: its cost figures take the same memory whatever its length.
-    engine::TickHistogram costs;
-    engine::TickHistogram botCosts;
-    const auto played = [&] {
-        return bot != nullptr && options.levels && static_cast<std::uint64_t>(bot->levelsPlayed()) >= *options.levels;
-    };
-    Result r;
-    // Built before the clock starts, so that neither the tick's figures nor the bot's count it,
-    // and before the bot's first look at the game.
-    if (frames > 0 && !played() && !session.buildGame(r.error)) return r;
-    const auto start = Clock::now();
-    std::uint64_t i = 0;
-    for (; i < frames; ++i) {
-        if (played()) break;
-        auto before = Clock::now();
-        if (bot != nullptr) {
-            bot->beforeTick();
-            const auto looked = Clock::now();
-            botCosts.add(std::chrono::duration<double, std::micro>(looked - before).count());
-            before = looked;
-        }
-        session.tick();
-        costs.add(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
+    RunMeter meter(session, {.frames = options.frames, .levels = options.levels}, bot);
+    // Built before the first tick, so that neither the tick's figures nor the bot's count it, and
+    // before the bot's first look at the game.
+    std::string error;
+    if (!meter.finished() && !session.buildGame(error)) {
+        Result failed;
+        failed.error = error;
+        return failed;
     }
-    r.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    r.frames = i;
-    r.simulatedSeconds = rt.clock().time();
-    r.tickMeanMicros = costs.mean();
-    r.tickP50Micros = costs.quantile(0.50);
-    r.tickP99Micros = costs.quantile(0.99);
-    r.tickMaxMicros = costs.max();
-    r.botMeanMicros = botCosts.mean();
-    r.botP99Micros = botCosts.quantile(0.99);
-    r.botMaxMicros = botCosts.max();
-    return r;
+    while (!meter.finished()) meter.tick();
+    return meter.result();
 }
 
 nlohmann::ordered_json HeadlessRunner::report(const Result& r, const AutoplayBot* bot, const CoinLedger* coins) {

@@ -1,6 +1,5 @@
 #include "app/WindowedLoop.h"
 
-#include "app/AutoplayBot.h"
 #include "app/GameSession.h"
 #include "app/SdlHaptics.h"
 #include "app/UnsavedBanner.h"
@@ -84,11 +83,20 @@ std::unique_ptr<WindowedLoop> WindowedLoop::open(const GameSession::Options& ses
     // Hidden until the session has started: a run that cannot start shows its reason alone.
     engine::GameWindow::Options hidden = window;
     hidden.hidden = true;
-    loop->window_ = engine::GameWindow::open(hidden, error, [&] {
-        sessionStarting = true;
-        videoRuns.set_value(true);
-    });
+    bool noDisplay = false;
+    loop->window_ = engine::GameWindow::open(
+        hidden, error,
+        [&] {
+            sessionStarting = true;
+            videoRuns.set_value(true);
+        },
+        &noDisplay);
     if (!sessionStarting) videoRuns.set_value(false);
+    if (noDisplay) {
+        starting.join();
+        failure = Failure::NoDisplay;
+        return nullptr;
+    }
     if (loop->window_) {
         loop->renderer_ = engine::Renderer::create(error, programs);
         if (!loop->renderer_) error = fmt::format("renderer: {}", error);
@@ -116,7 +124,7 @@ WindowedLoop::~WindowedLoop() {
     window_.reset();
 }
 
-int WindowedLoop::run(const Options& options) {
+int WindowedLoop::run(const Options& options, RunMeter::Result* measured) {
     engine::Runtime& rt = session_->runtime();
     std::string error;
     // Declared before the frames, so it ends after them: SDL's audio must be done starting before
@@ -134,14 +142,12 @@ int WindowedLoop::run(const Options& options) {
         ~HapticsBack() { engine::Haptics::setCurrent(nullptr); }
     } hapticsBack;
 
-    std::optional<AutoplayBot> bot;
-    if (options.autoplay) bot.emplace(rt, session_->seed(), options.skill);
+    RunMeter meter(*session_, options.limits, options.bot);
     engine::FixedStepLoop loop;
     Clock::time_point backgroundSince = Clock::now();
     engine::FrameStats stats;
     bool overlay = false;
     bool shown = false;
-    std::uint64_t ticks = 0;
     Clock::time_point last = Clock::now();
     Clock::time_point lastFrame = last;
     while (true) {
@@ -164,14 +170,9 @@ int WindowedLoop::run(const Options& options) {
 
         loop.advance(secondsSince(last), [&] {
             // A batch may hold more ticks than the run has left.
-            if (options.frames && ticks >= *options.frames) return;
-            const Clock::time_point before = Clock::now();
-            if (bot) bot->beforeTick();
-            session_->tick();
-            stats.addTick(std::chrono::duration<double>(Clock::now() - before).count());
-            ++ticks;
+            if (!meter.finished()) stats.addTick(meter.tick());
         });
-        const bool finished = options.frames && ticks >= *options.frames;
+        const bool finished = meter.finished();
 
         renderer_->drawFrame(rt.scene(), pixels);
         UnsavedBanner::draw(renderer_->ui(), rt.store()->unsaved(), pixels, rt.canvas().scale());
@@ -193,5 +194,6 @@ int WindowedLoop::run(const Options& options) {
         shown = true;
         if (finished) break;
     }
+    if (measured != nullptr) *measured = meter.result();
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BotSkill.h"
 #include "app/GameSession.h"
+#include "app/RunMeter.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/Renderer.h"
 
@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+class AutoplayBot;
 
 namespace engine {
 class SdlSoundDevice;
@@ -21,25 +23,24 @@ class SdlSoundDevice;
 class WindowedLoop {
 public:
     struct Options {
-        // Quit after this many ticks; unset runs until the window closes.
-        std::optional<std::uint64_t> frames;
+        // Quit once these are played; without either the run lasts until the window closes.
+        RunMeter::Limits limits{};
         // Write the frame drawn after the last tick here as a PNG, then quit.
-        std::optional<std::filesystem::path> screenshot;
-        // Let the bot play, to watch it.
-        bool autoplay = false;
-        // How well it plays.
-        BotSkill skill{};
+        std::optional<std::filesystem::path> screenshot{};
+        // The bot playing, to watch it; null when the player plays.
+        AutoplayBot* bot = nullptr;
         // The session's sound card, made deferred: it opens once the first frame is on screen,
         // instead of holding that frame back. Null when the run is silent.
         engine::SdlSoundDevice* sound = nullptr;
     };
 
-    enum class Failure : std::uint8_t { None, Session, Window };
+    enum class Failure : std::uint8_t { None, NoDisplay, Session, Window };
 
     // The session, the window, its GL context and the renderer, ready for the first frame. The
     // game's own start (store, modules, scene) runs on a thread while this one opens the window and
     // builds the shaders, the longest part. Null with a one-line reason in `error` and what failed
-    // in `failure`; a session that cannot start is named before a window that cannot open.
+    // in `failure`; a session that cannot start is named before a window that cannot open. Without
+    // a display the session never starts: nothing of the game runs where no one could see it.
     static std::unique_ptr<WindowedLoop> open(const GameSession::Options& session,
                                               const engine::GameWindow::Options& window, std::string& error,
                                               Failure& failure);
@@ -51,8 +52,9 @@ public:
     engine::GameWindow& window() { return *window_; }
     engine::Renderer& renderer() { return *renderer_; }
 
-    // The process exit code: 0 for a clean quit, 1 when the capture failed.
-    int run(const Options& options);
+    // The process exit code: 0 for a clean quit, 1 when the capture failed. `measured`, when
+    // given, gets the figures of the ticks played.
+    int run(const Options& options, RunMeter::Result* measured = nullptr);
 
 private:
     WindowedLoop() = default;

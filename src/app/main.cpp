@@ -6,6 +6,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/LevelReport.h"
+#include "app/RunMeter.h"
 #include "app/ScreenOpener.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
     }
     BotSkill skill;
     if (cmd.autoplay && !BotSkill::forRun(cmd.botSkill, cmd.config ? &*cmd.config : nullptr, skill, error)) {
-        fmt::print(stderr, "munchdash: {}\n", error);
+        printError(error);
         return 1;
     }
     GameSession::Options options;
@@ -118,10 +120,16 @@ int main(int argc, char** argv) {
     options.gameAtFirstTick = cmd.headless && !cmd.screen;
     options.configFile = cmd.config;
     options.consoleLogLevel = cmd.consoleLogLevel;
+    // The window's loop owns its session; a headless run holds its own.
+#if MUNCHDASH_WINDOW
+    std::unique_ptr<WindowedLoop> loop;
+#endif
+    std::unique_ptr<GameSession> headless;
+    GameSession* session = nullptr;
 #if MUNCHDASH_WINDOW
     if (!cmd.headless) {
         WindowedLoop::Failure failure = WindowedLoop::Failure::None;
-        auto loop = WindowedLoop::open(options, {}, error, failure);
+        loop = WindowedLoop::open(options, {}, error, failure);
         if (!loop) {
             printError(error);
             // A player who started the game from the desktop never sees standard error. A
@@ -132,16 +140,16 @@ int main(int argc, char** argv) {
             }
             return 1;
         }
-        if (cmd.screen) openScreen(loop->session(), *cmd.screen);
-        std::optional<std::uint64_t> frames = cmd.frames;
-        if (cmd.screenshot && !frames) frames = 60;
-        return loop->run({.frames = frames, .screenshot = cmd.screenshot, .autoplay = cmd.autoplay, .skill = skill, .sound = sound});
+        session = &loop->session();
     }
 #endif
-    auto session = GameSession::start(options, error);
-    if (!session) {
-        printError(error);
-        return 1;
+    if (session == nullptr) {
+        headless = GameSession::start(options, error);
+        if (!headless) {
+            printError(error);
+            return 1;
+        }
+        session = headless.get();
     }
     if (cmd.screen) openScreen(*session, *cmd.screen);
     const CoinLedger coins;
@@ -152,16 +160,27 @@ int main(int argc, char** argv) {
     if (bot && cmd.reportLevels) {
         bot->onLevelPlayed([&levels](const AutoplayBot::LevelRecord& level) { fmt::print("{}\n", levels.record(level).dump()); });
     }
-    HeadlessRunner::Options run;
-    run.frames = cmd.headlessFrames();
-    run.levels = cmd.levels;
-    const HeadlessRunner::Result result = HeadlessRunner::run(*session, run, bot ? &*bot : nullptr);
-    if (!result.error.empty()) {
-        printError(result.error);
-        return 1;
+    RunMeter::Result result;
+#if MUNCHDASH_WINDOW
+    if (loop) {
+        std::optional<std::uint64_t> frames = cmd.frameLimit();
+        if (cmd.screenshot && !frames) frames = 60;
+        const int status = loop->run(
+            {.limits = {.frames = frames, .levels = cmd.levels}, .screenshot = cmd.screenshot, .bot = bot ? &*bot : nullptr, .sound = sound},
+            &result);
+        if (status != 0) return status;
+    }
+#endif
+    if (headless) {
+        result = HeadlessRunner::run(*session, {.frames = cmd.headlessFrames(), .levels = cmd.levels}, bot ? &*bot : nullptr);
+        if (!result.error.empty()) {
+            printError(result.error);
+            return 1;
+        }
     }
     if (cmd.reportJson) fmt::print("{}\n", HeadlessRunner::report(result, bot ? &*bot : nullptr, &coins).dump(2));
     // Progress the run made that never reached the disk is lost to the player: the log has named
-    // it, and the status tells whoever ran the program.
-    return session->close() > 0 ? 1 : 0;
+    // it, and a headless run's status tells whoever ran it (the window's banner told the player).
+    const bool lostWrites = session->close() > 0;
+    return lostWrites && headless ? 1 : 0;
 }

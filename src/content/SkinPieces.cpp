@@ -27,7 +27,6 @@ struct Shape {
 
 constexpr glm::vec4 kRed{0.93F, 0.24F, 0.30F, 1};
 constexpr glm::vec4 kYellow{1.0F, 0.82F, 0.16F, 1};
-constexpr glm::vec4 kGoldDark{0.85F, 0.62F, 0.10F, 1};
 constexpr glm::vec4 kBlack{0.14F, 0.13F, 0.18F, 1};
 constexpr glm::vec4 kBlue{0.20F, 0.50F, 0.98F, 1};
 constexpr glm::vec4 kWhite{0.97F, 0.97F, 0.95F, 1};

@@ -17,6 +17,7 @@
 #include "support/AllocationCounter.h"
 #include "support/LoopbackServer.h"
 #include "support/ProgramPath.h"
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,6 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -138,13 +138,9 @@ std::string runFresh(std::uint64_t seed, int levels, const std::string& flags) {
     const TempDir dir;
     const std::string command = fmt::format("'{}' --headless --autoplay --levels {} --seed {} --data-dir '{}' {}",
                                             programPath().string(), levels, seed, dir.path().string(), flags);
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> chunk{};
-        for (std::size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) out.append(chunk.data(), n);
-        EXPECT_EQ(pclose(pipe), 0) << command;
-    }
-    return out;
+    const CommandOutput played = runCommand(command);
+    EXPECT_EQ(played.status, 0) << command;
+    return played.out;
 }
 
 // What the program reports for a run of `levels` levels from a fresh install with a seed.

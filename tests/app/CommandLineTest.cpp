@@ -141,26 +141,30 @@ TEST(CommandLine, HelpListsEveryFlagAndItsRange) {
     }
 }
 
-TEST(CommandLine, AHeadlessRunPlaysFramesOrEnoughForItsLevels) {
+// A window plays on until closed unless told a number of frames or levels.
+TEST(CommandLine, ARunPlaysFramesOrEnoughForItsLevels) {
     struct Case {
         std::optional<std::uint64_t> frames;
         std::optional<std::uint64_t> levels;
         std::uint64_t played;
+        std::optional<std::uint64_t> windowed;
     };
+    constexpr std::uint64_t kAllLevels = CommandLine::kMaxLevels * CommandLine::kTicksPerLevelAtMost;
     const Case cases[] = {
-        {std::nullopt, std::nullopt, 600},
-        {30, std::nullopt, 30},
-        {30, 2, 30},
-        {std::nullopt, 3, 3 * CommandLine::kTicksPerLevelAtMost},
-        {std::nullopt, CommandLine::kMaxLevels, CommandLine::kMaxLevels * CommandLine::kTicksPerLevelAtMost},
+        {std::nullopt, std::nullopt, 600, std::nullopt},
+        {30, std::nullopt, 30, 30},
+        {30, 2, 30, 30},
+        {std::nullopt, 3, 3 * CommandLine::kTicksPerLevelAtMost, 3 * CommandLine::kTicksPerLevelAtMost},
+        {std::nullopt, CommandLine::kMaxLevels, kAllLevels, kAllLevels},
         // Filled in by code past what parsing lets through: the guard stays bounded, never wraps.
-        {std::nullopt, 9223372036854775808ULL, CommandLine::kMaxLevels * CommandLine::kTicksPerLevelAtMost},
+        {std::nullopt, 9223372036854775808ULL, kAllLevels, kAllLevels},
     };
     for (const Case& c : cases) {
         CommandLine cmd;
         cmd.frames = c.frames;
         cmd.levels = c.levels;
         EXPECT_EQ(cmd.headlessFrames(), c.played) << c.frames.value_or(0) << " " << c.levels.value_or(0);
+        EXPECT_EQ(cmd.frameLimit(), c.windowed) << c.frames.value_or(0) << " " << c.levels.value_or(0);
     }
 }
 

@@ -6,10 +6,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,23 +15,7 @@
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
-
-Outcome runCommand(const std::string& command) {
-    Outcome o;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> chunk{};
-        for (std::size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) o.out.append(chunk.data(), n);
-        const int raw = pclose(pipe);
-        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-    return o;
-}
-
-Outcome runHeadless(const std::string& arguments) {
+CommandOutput runHeadless(const std::string& arguments) {
     return runCommand(fmt::format("{} {} 2>/dev/null", headlessProgramPath().string(), arguments));
 }
 
@@ -46,7 +26,7 @@ std::string loadedLibraries(const std::string& arguments) {
 
 TEST(HeadlessProgram, PlaysHeadlessAndRefusesToOpenAWindowItHasNot) {
     TempDir dir;
-    const Outcome played = runHeadless(fmt::format("--headless --frames 3 --report json --data-dir {}", dir.path().string()));
+    const CommandOutput played = runHeadless(fmt::format("--headless --frames 3 --report json --data-dir {}", dir.path().string()));
     ASSERT_EQ(played.status, 0) << played.out;
     const auto report = nlohmann::json::parse(played.out, nullptr, false);
     ASSERT_TRUE(report.is_object()) << played.out;
@@ -90,7 +70,7 @@ TEST(HeadlessProgram, RunsOnWhenTheHttpLibraryCannotBeLoaded) {
     ASSERT_NE(f, nullptr);
     std::fputs(R"({"remoteConfigUrl": "https://127.0.0.1:1/config.json"})", f);
     std::fclose(f);
-    const Outcome run = runCommand(fmt::format("LD_LIBRARY_PATH={} {} --headless --frames 3 --data-dir {} --config {} 2>&1",
+    const CommandOutput run = runCommand(fmt::format("LD_LIBRARY_PATH={} {} --headless --frames 3 --data-dir {} --config {} 2>&1",
                                                fake.string(), headlessProgramPath().string(), dir.path().string(), config.string()));
     EXPECT_EQ(run.status, 0) << run.out;
 }
@@ -108,7 +88,7 @@ TEST(HeadlessProgram, ABadModuleFileStopsARunBeforeItsFirstTick) {
                                       (dir.path() / "assets").string(), headlessProgramPath().string(), frames,
                                       (dir.path() / "data").string()));
     };
-    const Outcome played = run("3");
+    const CommandOutput played = run("3");
     EXPECT_EQ(played.status, 1) << played.out;
     EXPECT_NE(played.out.find("munchdash: modules/regular/01.json: field 'length'"), std::string::npos) << played.out;
     EXPECT_EQ(played.out.find("\"frames\""), std::string::npos) << played.out;

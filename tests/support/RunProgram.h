@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,4 +60,22 @@ inline int runProgram(const std::vector<std::string>& args, const std::vector<st
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct CommandOutput {
+    int status = -1;
+    std::string out;
+};
+
+// Runs `command` through the shell and waits for it: its exit status (-1 when it did not exit by
+// itself) and what it wrote on standard output.
+inline CommandOutput runCommand(const std::string& command) {
+    CommandOutput o;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> chunk{};
+        for (std::size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) o.out.append(chunk.data(), n);
+        const int raw = pclose(pipe);
+        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    return o;
 }

@@ -14,6 +14,11 @@ int hexValue(char c) {
     return -1;
 }
 
+constexpr std::pair<const char*, EventLogServer::Mode> kModeNames[] = {
+    {"accept", EventLogServer::Mode::Accept}, {"refuse", EventLogServer::Mode::Refuse},
+    {"garbage", EventLogServer::Mode::Garbage}, {"slow", EventLogServer::Mode::Slow},
+    {"drop", EventLogServer::Mode::Drop}};
+
 }  // namespace
 
 EventLogServer::EventLogServer() = default;
@@ -37,16 +42,20 @@ std::string EventLogServer::formDecode(const std::string& text) {
 }
 
 bool EventLogServer::parseMode(const std::string& name, Mode& out) {
-    const std::pair<const char*, Mode> names[] = {{"accept", Mode::Accept}, {"refuse", Mode::Refuse},
-                                                  {"garbage", Mode::Garbage}, {"slow", Mode::Slow},
-                                                  {"drop", Mode::Drop}};
-    for (const auto& [n, m] : names) {
+    for (const auto& [n, m] : kModeNames) {
         if (name == n) {
             out = m;
             return true;
         }
     }
     return false;
+}
+
+const char* EventLogServer::modeName(Mode mode) {
+    for (const auto& [n, m] : kModeNames) {
+        if (m == mode) return n;
+    }
+    return "accept";
 }
 
 std::string EventLogServer::baseUrl() const { return "http://" + options_.host + ":" + std::to_string(port_); }

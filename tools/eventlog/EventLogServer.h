@@ -69,6 +69,7 @@ public:
     // "%xx" sequences back to bytes; anything malformed is kept as it stands.
     static std::string formDecode(const std::string& text);
     static bool parseMode(const std::string& name, Mode& out);
+    static const char* modeName(Mode mode);
 
 private:
     void keep(Record record);

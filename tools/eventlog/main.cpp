@@ -1,5 +1,6 @@
 // munchdash-eventlog: a loopback event-log server for local runs, tests and soak runs.
 #include "EventLogServer.h"
+#include "ModeSchedule.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -8,7 +9,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <random>
 #include <thread>
 
 namespace {
@@ -60,33 +60,23 @@ int main(int argc, char** argv) {
     fmt::print("listening on {}\n", server.baseUrl());
     std::fflush(stdout);
 
-    std::mt19937_64 random(seed);
+    ModeSchedule schedule({.mode = initial, .flapSeconds = flap, .quietAfterSeconds = quietAfter, .seed = seed});
     const auto started = std::chrono::steady_clock::now();
     const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
     while (!g_quit) {
-        if (flap <= 0.0 || (quietAfter > 0.0 && elapsed() >= quietAfter)) {
-            server.setMode(EventLogServer::Mode::Accept);
-            sleepFor(0.2);
-            continue;
-        }
-        const double span = std::uniform_real_distribution<double>(flap * 0.5, flap * 1.5)(random);
-        const int pick = std::uniform_int_distribution<int>(0, 5)(random);
-        if (pick == 5) {
-            fmt::print("away for {:.1f} s\n", span);
+        const ModeSchedule::Spell spell = schedule.next(elapsed());
+        if (spell.announced) {
+            fmt::print("{} for {:.1f} s\n", spell.away ? "away" : EventLogServer::modeName(spell.mode), spell.seconds);
             std::fflush(stdout);
+        }
+        if (spell.away) {
             server.goAway();
-            sleepFor(span);
+            sleepFor(spell.seconds);
             while (!g_quit && !server.listen(error)) sleepFor(0.5);
             continue;
         }
-        static constexpr EventLogServer::Mode kModes[] = {EventLogServer::Mode::Accept, EventLogServer::Mode::Refuse,
-                                                          EventLogServer::Mode::Garbage, EventLogServer::Mode::Slow,
-                                                          EventLogServer::Mode::Drop};
-        static constexpr const char* kNames[] = {"accept", "refuse", "garbage", "slow", "drop"};
-        fmt::print("{} for {:.1f} s\n", kNames[pick], span);
-        std::fflush(stdout);
-        server.setMode(kModes[pick]);
-        sleepFor(span);
+        server.setMode(spell.mode);
+        sleepFor(spell.seconds);
     }
     server.stop();
     fmt::print("{} requests, {} records kept, {} of them with an answer cut or slow\n", server.requests(),

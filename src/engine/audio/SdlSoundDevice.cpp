@@ -137,6 +137,9 @@ void SdlSoundDevice::startOpening() {
     state_ = State::Opening;
     opener_ = std::thread([this] {
         openerMixer_ = openMixer(openerError_);
+        // SDL keeps per-thread state (its error text among it) that it frees itself only on the
+        // threads it made: this one is ours, so its state is ours to free.
+        SDL_TLSCleanup();
         openerDone_.store(true, std::memory_order_release);
     });
 }
@@ -188,6 +191,9 @@ SdlSoundDevice::~SdlSoundDevice() {
     if (!open_) return;
     mix_->haltChannel(-1);
     clips_.clear();
+    // The mixer keeps its post-mix callback past closing, and calls it as soon as it is opened
+    // again, before the next device could put its own: it must not point at this one then.
+    mix_->setPostMix(nullptr, nullptr);
     mix_->closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixerTaken = false;

@@ -92,9 +92,12 @@ btDefaultCollisionConstructionInfo poolSizes() {
     return info;
 }
 
+// Unused under AddressSanitizer (see BulletSetup).
+#if !defined(__SANITIZE_ADDRESS__)
 void* bulletAllocate(std::size_t size) { return BlockPool::allocate(size); }
 
 void bulletRelease(void* block) { BlockPool::release(block); }
+#endif
 
 void enterNoProfileZone(const char* /*name*/) {}
 

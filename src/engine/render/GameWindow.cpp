@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -47,6 +48,15 @@ bool startVideo(std::string& error, bool withoutComposeTable) {
     return false;
 }
 
+// SDL falls back on drivers that draw into memory when no display answers: a window there runs
+// unseen until killed. They are for whoever names them in SDL_VIDEODRIVER.
+bool drawsUnseen(std::string_view driver) {
+    constexpr std::string_view kUnseen[] = {"offscreen", "dummy", "evdev"};
+    if (std::find(std::begin(kUnseen), std::end(kUnseen), driver) == std::end(kUnseen)) return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked == nullptr || std::string_view(asked).find(driver) == std::string_view::npos;
+}
+
 // SDL's events subsystem, held while the window opens; video holds it on its own after.
 struct SdlEvents {
     const bool started = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
@@ -61,7 +71,7 @@ struct SdlEvents {
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string& error,
-                                             const std::function<void()>& videoStarted) {
+                                             const std::function<void()>& videoStarted, bool* noDisplay) {
     // Touch and mouse are told apart here; SDL must not fake one from the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -75,6 +85,14 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string
         const SdlEvents events;
         const GlDriverPreload preload;
         if (!startVideo(error, true)) return nullptr;
+        const char* picked = SDL_GetCurrentVideoDriver();
+        if (picked != nullptr && drawsUnseen(picked)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            error = "no display to open the window on (DISPLAY and WAYLAND_DISPLAY name none that answers); "
+                    "--headless plays without one";
+            if (noDisplay != nullptr) *noDisplay = true;
+            return nullptr;
+        }
         if (videoStarted) videoStarted();
         w.reset(new GameWindow());
         if (w->create(options, error)) return w;

@@ -40,9 +40,11 @@ public:
     // open() sets and restores the environment while SDL video starts: call it before the program
     // starts other threads that read the environment. The GL driver loads meanwhile, holding the
     // loader's lock, which starting a thread waits for: a thread that works beside the opening is
-    // best started before open() and set going by `videoStarted`.
+    // best started before open() and set going by `videoStarted`. Without a display to show the
+    // window on, it returns null before `videoStarted` and sets `noDisplay`, when given.
     static std::unique_ptr<GameWindow> open(const Options& options, std::string& error,
-                                            const std::function<void()>& videoStarted = nullptr);
+                                            const std::function<void()>& videoStarted = nullptr,
+                                            bool* noDisplay = nullptr);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

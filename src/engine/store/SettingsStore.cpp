@@ -84,6 +84,8 @@ int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
     return sqlite3_bind_text64(statement, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
+// AddressSanitizer keeps SQLite on the plain heap (see poolSqliteMemory), and these go unused.
+#if !defined(__SANITIZE_ADDRESS__)
 void* sqliteAllocate(int size) { return BlockPool::allocate(static_cast<std::size_t>(size)); }
 void sqliteRelease(void* block) { BlockPool::release(block); }
 void* sqliteReallocate(void* block, int size) { return BlockPool::reallocate(block, static_cast<std::size_t>(size)); }
@@ -91,6 +93,7 @@ int sqliteSize(void* block) { return static_cast<int>(BlockPool::capacity(block)
 int sqliteRoundUp(int size) { return static_cast<int>(BlockPool::roundUp(static_cast<std::size_t>(size))); }
 int sqliteInit(void* /*unused*/) { return SQLITE_OK; }
 void sqliteShutdown(void* /*unused*/) {}
+#endif
 
 // A read or write during play allocates and frees SQLite's working memory for the statement and
 // the pages it touches; pooled, steady play never reaches malloc. Only possible before SQLite's

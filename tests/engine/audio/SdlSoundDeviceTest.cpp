@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 #include "support/TempDir.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <string>
 #include <string_view>
@@ -211,6 +213,21 @@ TEST_F(SdlSoundDeviceDummy, ADeferredDeviceTakesOverWhatWasSetWhileItOpened) {
     device.resume();
     EXPECT_EQ(Mix_Paused(0), 0);
     EXPECT_GE(device.playEffect("SlapSound1", 1.0F), 1);
+}
+
+// A device gone leaves nothing of its own in the mixer, which outlives it: whoever opens the mixer
+// next (a deferred device, before it has set up its channels) runs without calling into it.
+TEST_F(SdlSoundDeviceDummy, AClosedDeviceLeavesNoCallbackInTheMixer) {
+    {
+        auto device = std::make_unique<SdlSoundDevice>();
+        ASSERT_TRUE(device->isOpen());
+    }
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(SoundDevice::kSampleRate, AUDIO_F32SYS, 2, 256), 0) << Mix_GetError();
+    // The dummy driver mixes a buffer every few milliseconds on its own thread.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 TEST(SdlSoundDevice, ADeferredDeviceWithoutAudioStaysSilentAndFreesTheMixer) {
