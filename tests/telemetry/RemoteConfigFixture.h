@@ -70,6 +70,18 @@ protected:
         tick(6);
     }
 
+    // Ticks until `done` holds: the device services answer from a thread of their own, which a
+    // loaded machine may run after the fetch has been parsed.
+    template <class Done>
+    void tickUntil(Done done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            tick();
+        }
+        EXPECT_TRUE(done());
+    }
+
     static nlohmann::ordered_json entry(int fullTotal) {
         return {{"typeBanner", 1},      {"fullTotalOfday", fullTotal}, {"fullLevelStart", 1}, {"defaultFullNumover", 1},
                 {"fullDeltatime", 45}, {"giftTotalOfday", 50},        {"giftDeltatime", "20"}};

@@ -39,6 +39,7 @@ TEST_P(RemoteConfigFromEither, TheDevicesRegionBecomesCurrentAndIsPersisted) {
     writeValues({{"ads_region_android", ordered_json{{"default", entry(10)}, {"vn", entry(77)}}}});
     LogCapture log;
     bootAndFetch();
+    tickUntil([] { return PrefsUtil::MemCountryCode.get() == "vn"; });
     EXPECT_TRUE(log.contains("mysdk: fir fetch ok")) << zentro::sdk::AppConfig::current().remoteConfigUrl;
     EXPECT_EQ(ads().currConfig().countrycode, "vn");
     EXPECT_EQ(ads().currConfig().fullTotalOfday, 77);
