@@ -145,9 +145,7 @@ void AdsAdmod::onFullEvent(const Event& event) {
         case EventKind::LoadFailed:
             // An answer for an ad object replaced since is stale.
             if (slot == nullptr || !slot->loading) break;
-            slot->loading = false;
-            slot->loaded = false;
-            ++slot->tries;
+            attemptFailed(*slot, kNoFill);
             tryLoadFull(forOpenAds);
             break;
         case EventKind::Opened:
@@ -162,6 +160,7 @@ void AdsAdmod::onFullEvent(const Event& event) {
             forgetAd(openAds_, event.ad);
             const AdCallBack cb = take(cbFullShow);
             if (event.kind == EventKind::ShowFailed) {
+                fullSlot(fullOpenAdsShow).lastError = kShowFailed;
                 call(cb, AD_State::AD_SHOW_FAIL);
             } else {
                 call(cb, AD_State::AD_CLOSE);
@@ -181,9 +180,7 @@ void AdsAdmod::onGiftEvent(const Event& event) {
             break;
         case EventKind::LoadFailed:
             if (!current || !gift_.loading) break;
-            gift_.loading = false;
-            gift_.loaded = false;
-            ++gift_.tries;
+            attemptFailed(gift_, kNoFill);
             tryloadGift();
             break;
         case EventKind::Opened:
@@ -200,6 +197,7 @@ void AdsAdmod::onGiftEvent(const Event& event) {
             giftShowing_ = 0;
             sdk().destroy(event.ad);
             forgetAd(gift_, event.ad);
+            if (event.kind == EventKind::ShowFailed) gift_.lastError = kShowFailed;
             const bool earned = event.kind == EventKind::Closed && isRewardCom;
             isRewardCom = false;
             const AdCallBack cb = take(cbGiftShow);
@@ -219,6 +217,7 @@ void AdsAdmod::onBannerEvent(const Event& event) {
         slot.isBNloaded = true;
         slot.isBNHasLoaded = true;
         slot.isBNLoading = false;
+        slot.lastError.clear();
         BNTryLoad = 0;
         if (slot.isBNShow) {
             slot.isBNHide = false;
@@ -231,6 +230,7 @@ void AdsAdmod::onBannerEvent(const Event& event) {
         answer(cbBanner, AD_State::AD_LOAD_OK);
     } else if (event.kind == EventKind::LoadFailed) {
         slot.isBNLoading = false;
+        slot.lastError = kNoFill;
         ++BNTryLoad;
         tryLoadBanner(key);
     }

@@ -86,7 +86,15 @@ bool AdsBase::beginAttempt(LoadSlot& slot) {
     return true;
 }
 
+void AdsBase::attemptFailed(LoadSlot& slot, const char* why) {
+    slot.loading = false;
+    slot.loaded = false;
+    ++slot.tries;
+    slot.lastError = why;
+}
+
 void AdsBase::loadSucceeded(LoadSlot& slot) {
+    slot.lastError.clear();
     slot.tries = 0;
     slot.loading = false;
     slot.loaded = true;

@@ -52,7 +52,14 @@ public:
         int tries = 0;
         std::uint64_t ad = 0;  // the network's ad object; 0 when none
         std::vector<AdCallBack> waiting;
+        // Why the last load attempt or show of this format failed; cleared once one loads.
+        std::string lastError;
     };
+
+    // The reasons an adapter gives for a failure, as an inspector of the ad layer shows them.
+    static constexpr const char* kNoFill = "no fill";
+    static constexpr const char* kShowFailed = "show failed";
+    static constexpr const char* kSwitchedOff = "network switched off";
 
     explicit AdsBase(const Settings& settings);
 
@@ -94,6 +101,9 @@ public:
     bool isGiftLoaded() const { return gift_.loaded; }
     int FullTryLoad() const { return fullSlotView(isSplash).tries; }
     int GiftTryLoad() const { return gift_.tries; }
+    // The load state of the interstitial (or open-app ad) and of the rewarded video, to look at.
+    const LoadSlot& fullState(bool isOpenAds) const { return fullSlotView(isOpenAds); }
+    const LoadSlot& giftState() const { return gift_; }
 
     engine::Handle<AdsHelper> advhelper;
     int toTryLoad = 2;
@@ -121,6 +131,8 @@ protected:
     // is marked loading and the caller asks the network.
     bool beginAttempt(LoadSlot& slot);
     void loadSucceeded(LoadSlot& slot);
+    // The network answered an attempt with a failure; the caller makes the next one.
+    static void attemptFailed(LoadSlot& slot, const char* why);
     // A shown ad is gone. The slot is reset only while it still names that ad: a load started
     // during the show keeps its state.
     static void forgetAd(LoadSlot& slot, std::uint64_t ad);

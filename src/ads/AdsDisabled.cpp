@@ -2,7 +2,10 @@
 
 namespace zentro::sdk {
 
-void AdsDisabled::tryLoadBanner(int /*type*/) { answer(cbBanner, AD_State::AD_LOAD_FAIL); }
+void AdsDisabled::tryLoadBanner(int type) {
+    dicBanner[type == 0 ? 0 : 1].lastError = kSwitchedOff;
+    answer(cbBanner, AD_State::AD_LOAD_FAIL);
+}
 
 bool AdsDisabled::showBanner(int /*type*/, int /*pos*/, AdCallBack cb) {
     call(cb, AD_State::AD_LOAD_FAIL);
@@ -26,6 +29,7 @@ void AdsDisabled::destroyBanner(int type) {
 void AdsDisabled::tryLoadFull(bool isOpenAds) {
     LoadSlot& slot = fullSlot(isOpenAds);
     slot.loading = false;
+    slot.lastError = kSwitchedOff;
     answer(slot.waiting, AD_State::AD_LOAD_FAIL);
 }
 
@@ -33,6 +37,7 @@ bool AdsDisabled::showFull(bool /*isOpenAds*/, AdCallBack /*cb*/) { return false
 
 void AdsDisabled::tryloadGift() {
     gift_.loading = false;
+    gift_.lastError = kSwitchedOff;
     answer(gift_.waiting, AD_State::AD_LOAD_FAIL);
 }
 

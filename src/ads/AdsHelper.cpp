@@ -165,6 +165,8 @@ void AdsHelper::Awake() {
     adsConfigAllRegion_.clear();
     currConfig_ = ObjectAdsCf("default");
     currConfig_.loadFromSettings();
+    configSource_ = ObjectAdsCf::isStored() ? ConfigSource::Stored : ConfigSource::BuiltIn;
+    tableFromRemote_ = false;
     adsConfigAllRegion_.insert_or_assign(currConfig_.countrycode, currConfig_);
     checkTotalShowGiftFull();
 }
@@ -407,8 +409,18 @@ void AdsHelper::configWithRegion() {
     if (it == adsConfigAllRegion_.end()) it = adsConfigAllRegion_.find("default");
     if (it == adsConfigAllRegion_.end()) return;
     currConfig_ = it->second;
+    if (tableFromRemote_) configSource_ = ConfigSource::Remote;
     currConfig_.saveAllConfig();
     reinit();
+}
+
+const char* AdsHelper::configSourceName(ConfigSource source) {
+    switch (source) {
+        case ConfigSource::BuiltIn: return "built-in";
+        case ConfigSource::Stored: return "stored";
+        case ConfigSource::Remote: return "remote";
+    }
+    return "built-in";
 }
 
 bool AdsHelper::showFull(bool isSplash, int level, const std::string& showWhere, bool ischecknumover, AdCallBack cb) {

@@ -46,6 +46,10 @@ public:
     };
 
     enum class Pacing { Allowed, Refused, TooSoon };
+    // Where the configuration in force came from: the game's own defaults, what an earlier launch
+    // stored, or the region table the remote configuration handed over in this run.
+    enum class ConfigSource { BuiltIn, Stored, Remote };
+    static const char* configSourceName(ConfigSource source);
 
     struct CalendarDate {
         int year = 0;
@@ -140,9 +144,13 @@ public:
 
     // The region table; the remote configuration replaces its content, then switches region.
     const RegionTable& adsConfigAllRegion() const { return adsConfigAllRegion_; }
-    void setAdsConfigAllRegion(RegionTable table) { adsConfigAllRegion_ = std::move(table); }
+    void setAdsConfigAllRegion(RegionTable table) {
+        adsConfigAllRegion_ = std::move(table);
+        tableFromRemote_ = true;
+    }
     // The configuration in force.
     const ObjectAdsCf& currConfig() const { return currConfig_; }
+    ConfigSource configSource() const { return configSource_; }
 
     // What the ad layer is doing, for those who look at it (tests, an inspector); none of it is
     // theirs to change.
@@ -199,6 +207,8 @@ private:
     std::map<int, engine::Handle<AdsBase>> listAds_;
     RegionTable adsConfigAllRegion_;
     ObjectAdsCf currConfig_{"default"};
+    ConfigSource configSource_ = ConfigSource::BuiltIn;
+    bool tableFromRemote_ = false;
     int countFullShowOfDay_ = 0;
     int countGiftShowOfDay_ = 0;
     std::int64_t tFullShow_ = 0;

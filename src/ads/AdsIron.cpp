@@ -89,6 +89,11 @@ void AdsIron::checkGift(int check) {
         return;
     }
     gift_.loading = false;
+    if (available) {
+        gift_.lastError.clear();
+    } else {
+        gift_.lastError = kNoFill;
+    }
     if (gift_.waiting.empty()) return;
     gift_.loaded = available;
     answer(gift_.waiting, available ? AD_State::AD_LOAD_OK : AD_State::AD_LOAD_FAIL);
@@ -114,9 +119,7 @@ void AdsIron::onFullEvent(const Event& event) {
             break;
         case EventKind::LoadFailed:
             if (!current || !full_.loading) break;
-            full_.loading = false;
-            full_.loaded = false;
-            ++full_.tries;
+            attemptFailed(full_, kNoFill);
             tryLoadFull(isSplash);
             break;
         case EventKind::Opened:
@@ -130,6 +133,7 @@ void AdsIron::onFullEvent(const Event& event) {
             forgetAd(full_, event.ad);
             const AdCallBack cb = take(cbFullShow);
             if (event.kind == EventKind::ShowFailed) {
+                full_.lastError = kShowFailed;
                 if (!cb) break;
                 cb(AD_State::AD_SHOW_FAIL);
             } else {
@@ -152,6 +156,7 @@ void AdsIron::onGiftEvent(const Event& event) {
             rewardedPending_ = false;
             gift_.tries = 0;
             gift_.loaded = event.kind == EventKind::Loaded;
+            if (gift_.loaded) gift_.lastError.clear();
             break;
         case EventKind::Opened: break;
         case EventKind::Rewarded:
@@ -167,6 +172,7 @@ void AdsIron::onGiftEvent(const Event& event) {
                 gift_.loaded = false;
                 gift_.tries = 0;
             }
+            if (event.kind == EventKind::ShowFailed) gift_.lastError = kShowFailed;
             const bool earned = event.kind == EventKind::Closed && isRewardCom;
             isRewardCom = false;
             const AdCallBack cb = take(cbGiftShow);
@@ -186,6 +192,7 @@ void AdsIron::onBannerEvent(const Event& event) {
         slot.isBNloaded = true;
         slot.isBNHasLoaded = true;
         slot.isBNLoading = false;
+        slot.lastError.clear();
         BNTryLoad = 0;
         slot.isShowing = slot.isBNShow;
         sdk().setBannerVisible(slot.banner, slot.isShowing);
@@ -193,6 +200,7 @@ void AdsIron::onBannerEvent(const Event& event) {
     } else if (event.kind == EventKind::LoadFailed) {
         if (slot.isBNloaded) return;
         slot.isBNLoading = false;
+        slot.lastError = kNoFill;
         ++BNTryLoad;
         tryLoadBanner(0);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zentro::sdk {
 
@@ -15,6 +16,8 @@ struct BannerType {
     std::uint64_t banner = 0;  // the network's banner view; 0 when none
     int typeSize = 0;
     bool isShowing = false;
+    // Why the last load of this slot failed; cleared once one loads.
+    std::string lastError;
 };
 
 }  // namespace zentro::sdk

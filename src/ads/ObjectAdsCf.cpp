@@ -1,11 +1,14 @@
 #include "ads/ObjectAdsCf.h"
 
+#include "engine/Runtime.h"
 #include "engine/platform/Log.h"
+#include "engine/store/SettingsStore.h"
 #include "save/PrefsUtil.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -102,6 +105,17 @@ void ObjectAdsCf::loadFromSettings() {
     giftTotalOfday = PrefsUtil::CfGiftTotalOfDay.get();
     giftDeltatime = PrefsUtil::CfGiftDeltaTime.get();
     loadStep(PrefsUtil::CfStepGift, giftStepShowCircle, giftStepShowRe);
+}
+
+bool ObjectAdsCf::isStored() {
+    engine::Runtime* rt = engine::Runtime::currentOrNull();
+    const engine::SettingsStore* store = rt != nullptr ? rt->store() : nullptr;
+    if (store == nullptr) return false;
+    const char* const keys[] = {PrefsUtil::CfWaitSplash.key(),      PrefsUtil::CfStepBanner.key(),
+                                PrefsUtil::CfFullTotalOfDay.key(),  PrefsUtil::CfFullDeltaTime.key(),
+                                PrefsUtil::CfStepFull.key(),        PrefsUtil::CfGiftTotalOfDay.key(),
+                                PrefsUtil::CfGiftDeltaTime.key(),   PrefsUtil::CfStepGift.key()};
+    return std::any_of(std::begin(keys), std::end(keys), [store](const char* key) { return store->hasKey(key); });
 }
 
 void ObjectAdsCf::saveAllConfig() const {

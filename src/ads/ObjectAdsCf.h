@@ -28,6 +28,9 @@ public:
     explicit ObjectAdsCf(std::string code);
 
     void loadFromSettings();
+    // Whether the store holds a configuration an earlier launch saved, rather than none, which
+    // reads as the built-in defaults.
+    static bool isStored();
     void saveAllConfig() const;
     void saveBNConfig() const;
     void saveFullConfig() const;

@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/AdInspector.h"
 #include "app/GameSession.h"
 #include "core/GameManager.h"
 #include "save/GameRes.h"
@@ -88,5 +89,6 @@ nlohmann::ordered_json HeadlessRunner::report(const Result& r, const AutoplayBot
         for (const auto& [reason, amount] : coins->earned()) earned[reason.empty() ? "unnamed" : reason] = amount;
         j["coins_earned"] = earned;
     }
+    j["ad_layer"] = AdInspector::snapshot();
     return j;
 }

@@ -166,6 +166,7 @@ void LogEventApi::LogEvent(const ObjectLog& log) {
     ApiManager::Instance()._postRequest(log.url, log.jsonData, [self, log](bool ok, const std::string& result) {
         const auto api = self.lock();
         if (!api) return;
+        (*api)->lastAnswer_ = Answer{isAccepted(ok, result), result.substr(0, kAnswerKept), runNowMs()};
         if (isAccepted(ok, result)) {
             (*api)->removeLogwhenLogOkOrOvertime(log);
         } else {

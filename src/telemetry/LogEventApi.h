@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,20 @@ public:
     std::vector<ObjectLog> queueHead() { return writer_->head(); }
     // Posts out and not yet answered.
     std::size_t inFlight() const { return writer_->inFlight(); }
+    // Records not yet accepted as last counted, and records kept nowhere; neither waits on the
+    // queue's thread.
+    std::size_t waiting() const { return writer_->queued(); }
+    std::size_t lost() const { return writer_->lost(); }
+
+    // The server's last answer to a post, its start kept (the server is not ours to trust with
+    // memory); none before the first.
+    struct Answer {
+        bool accepted = false;
+        std::string text;
+        std::int64_t atMs = 0;
+    };
+    static constexpr std::size_t kAnswerKept = 200;
+    const std::optional<Answer>& lastAnswer() const { return lastAnswer_; }
 
 private:
     explicit LogEventApi(std::filesystem::path file);
@@ -95,6 +110,7 @@ private:
     // Records handed over from the queue's thread reach this object only while it lives.
     std::shared_ptr<LogEventApi*> self_;
     std::unique_ptr<LogQueueWriter> writer_;
+    std::optional<Answer> lastAnswer_;
 };
 
 }  // namespace Myapi
