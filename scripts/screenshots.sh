@@ -16,7 +16,7 @@ program=${2:-build/release/src/app/munchdash}
 shift $(($# >= 2 ? 2 : 1))
 screens=("$@")
 if [[ ${#screens[@]} -eq 0 ]]; then
-    screens=(menu run super battle boss-turn flight prize defeat lose bonus-jump ad)
+    screens=(menu run super battle boss-turn flight prize defeat lose bonus-jump ad inspector)
 fi
 seed=1
 

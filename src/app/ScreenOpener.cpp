@@ -279,6 +279,8 @@ const std::vector<Opening>& openings() {
         {"shop", [](const Tick& tick, UIController& ui) { showPopup(tick, ui, "ShopPanel"); }},
         {"settings", [](const Tick& tick, UIController& ui) { showPopup(tick, ui, "SettingPanel"); }},
         {"ad", [](const Tick& tick, UIController&) { showRewardedAd(tick); }},
+        // The window draws the ad inspector over this one.
+        {"inspector", [](const Tick& tick, UIController&) { ticks(tick, 120); }},  // the first loads answered
     };
     return all;
 }
@@ -298,6 +300,8 @@ bool ScreenOpener::known(std::string_view name) {
     const auto& all = names();
     return std::find(all.begin(), all.end(), name) != all.end();
 }
+
+bool ScreenOpener::showsAdInspector(std::string_view name) { return name == "inspector"; }
 
 bool ScreenOpener::open(std::string_view name, const Tick& tick) {
     const auto& all = openings();

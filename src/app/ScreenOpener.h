@@ -13,6 +13,9 @@ class ScreenOpener {
 public:
     static const std::vector<std::string>& names();
     static bool known(std::string_view name);
+    // "inspector" is the menu with the ad inspector (F4) over it, once the ad networks have
+    // answered their first loads.
+    static bool showsAdInspector(std::string_view name);
 
     // Runs one tick of the game.
     using Tick = std::function<void()>;

@@ -1,5 +1,7 @@
 #include "app/WindowedLoop.h"
 
+#include "app/AdInspector.h"
+#include "app/AdInspectorOverlay.h"
 #include "app/GameSession.h"
 #include "app/SdlHaptics.h"
 #include "app/UnsavedBanner.h"
@@ -147,6 +149,7 @@ int WindowedLoop::run(const Options& options, RunMeter::Result* measured) {
     Clock::time_point backgroundSince = Clock::now();
     engine::FrameStats stats;
     bool overlay = false;
+    bool inspector = options.inspector;
     bool shown = false;
     Clock::time_point last = Clock::now();
     Clock::time_point lastFrame = last;
@@ -165,6 +168,7 @@ int WindowedLoop::run(const Options& options, RunMeter::Result* measured) {
             }
         }
         if (events.toggleOverlay) overlay = !overlay;
+        if (events.toggleInspector) inspector = !inspector;
         const glm::ivec2 pixels = window_->drawableSize();
         rt.canvas().setWindowSize(pixels.x, pixels.y);
 
@@ -176,6 +180,7 @@ int WindowedLoop::run(const Options& options, RunMeter::Result* measured) {
 
         renderer_->drawFrame(rt.scene(), pixels);
         UnsavedBanner::draw(renderer_->ui(), rt.store()->unsaved(), pixels, rt.canvas().scale());
+        if (inspector) AdInspectorOverlay::draw(renderer_->ui(), AdInspector::snapshot(), pixels, rt.canvas().scale());
         if (overlay) drawOverlay(renderer_->ui(), stats, pixels, rt.canvas().scale());
         stats.addFrame(secondsSince(lastFrame));
         if (finished && options.screenshot) {

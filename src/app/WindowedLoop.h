@@ -32,6 +32,8 @@ public:
         // The session's sound card, made deferred: it opens once the first frame is on screen,
         // instead of holding that frame back. Null when the run is silent.
         engine::SdlSoundDevice* sound = nullptr;
+        // The ad inspector (F4) is up from the first frame.
+        bool inspector = false;
     };
 
     enum class Failure : std::uint8_t { None, NoDisplay, Session, Window };

@@ -166,7 +166,8 @@ int main(int argc, char** argv) {
         std::optional<std::uint64_t> frames = cmd.frameLimit();
         if (cmd.screenshot && !frames) frames = 60;
         const int status = loop->run(
-            {.limits = {.frames = frames, .levels = cmd.levels}, .screenshot = cmd.screenshot, .bot = bot ? &*bot : nullptr, .sound = sound},
+            {.limits = {.frames = frames, .levels = cmd.levels}, .screenshot = cmd.screenshot, .bot = bot ? &*bot : nullptr, .sound = sound,
+             .inspector = cmd.screen && ScreenOpener::showsAdInspector(*cmd.screen)},
             &result);
         if (status != 0) return status;
     }

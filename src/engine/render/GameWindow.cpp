@@ -182,6 +182,7 @@ GameWindow::Events GameWindow::poll(Input& input) {
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) != 0) events.quit = true;
                 if (e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) events.toggleOverlay = !events.toggleOverlay;
+                if (e.key.keysym.sym == SDLK_F4 && e.key.repeat == 0) events.toggleInspector = !events.toggleInspector;
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {

@@ -31,6 +31,7 @@ public:
     struct Events {
         bool quit = false;           // window closed or Ctrl+Q
         bool toggleOverlay = false;  // F3
+        bool toggleInspector = false;  // F4
         // Set when the window lost (true) or regained (false) the foreground since the last poll.
         std::optional<bool> paused;
     };

@@ -141,6 +141,33 @@ TEST_F(GameWindowTest, ReportsQuitOverlayAndForegroundChanges) {
     }
 }
 
+// F4 shows or hides the ad inspector: a press toggles it, a second press in the same poll undoes
+// it, and the keyboard's repeat of a held key is not a press.
+TEST_F(GameWindowTest, F4TogglesTheAdInspectorOncePerPress) {
+    auto key = [](SDL_Keycode sym, Uint8 repeat) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        return e;
+    };
+    const struct {
+        const char* what;
+        std::vector<SDL_Event> events;
+        bool inspector;
+    } cases[] = {
+        {"f4", {key(SDLK_F4, 0)}, true},
+        {"f4 twice", {key(SDLK_F4, 0), key(SDLK_F4, 0)}, false},
+        {"f4 held", {key(SDLK_F4, 0), key(SDLK_F4, 1), key(SDLK_F4, 1)}, true},
+        {"f3", {key(SDLK_F3, 0)}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (SDL_Event e : c.events) push(e);
+        EXPECT_EQ(window_->poll(input_).toggleInspector, c.inspector);
+    }
+}
+
 // What opens beside the window starts once SDL video runs and before the window and its context
 // exist; the compose-table variable SDL video was started with is the player's again afterwards.
 TEST(GameWindowOpening, StartsWorkBesideTheWindowAndLeavesTheEnvironmentAsItFoundIt) {
