@@ -102,6 +102,41 @@ TEST_F(AdapterTest, LoadAnswersOnceWithinTheRetryBudget) {
     }
 }
 
+// A failed load keeps the reason it failed for, for those who inspect the ad layer, until a load
+// of the same format succeeds; a switched-off network says it is off.
+TEST_F(AdapterTest, AFailedLoadKeepsItsReasonUntilALoadSucceeds) {
+    const auto errorOf = [](const AdsBase& ads, Format format) {
+        if (format == Format::Interstitial) return ads.fullState(false).lastError;
+        if (format == Format::Rewarded) return ads.giftState().lastError;
+        return ads.dicBanner.at(0).lastError;
+    };
+    for (const bool iron : {false, true}) {
+        for (const Format format : {Format::Interstitial, Format::Rewarded, Format::Banner}) {
+            AdsBase& ads = iron ? static_cast<AdsBase&>(make<AdsIron>(0.0)) : make<AdsAdmod>(0.0);
+            const std::string label = ads.getname() + " format " + std::to_string(static_cast<int>(format));
+            const auto load = [&ads, format] {
+                if (format == Format::Interstitial) ads.loadFull(false, nullptr);
+                if (format == Format::Rewarded) ads.loadGift(nullptr);
+                if (format == Format::Banner) ads.loadBanner(0, nullptr);
+            };
+            load();
+            seconds(4.0);  // ironSource's rewarded poll gives up after 3 s
+            EXPECT_EQ(errorOf(ads, format), AdsBase::kNoFill) << label;
+            ads.network()->setBehaviour(format, {1.0, 0.0, 5.0});
+            load();
+            seconds(4.0);
+            EXPECT_EQ(errorOf(ads, format), "") << label;
+        }
+    }
+    AdsBase& off = rt.scene().createObject("fb").addComponent<zentro::sdk::AdsFb>();
+    off.loadFull(false, nullptr);
+    off.loadGift(nullptr);
+    off.loadBanner(0, nullptr);
+    for (const Format format : {Format::Interstitial, Format::Rewarded, Format::Banner}) {
+        EXPECT_EQ(errorOf(off, format), AdsBase::kSwitchedOff) << static_cast<int>(format);
+    }
+}
+
 TEST_F(AdapterTest, RequestsDuringALoadAreEachAnsweredOnceAndALoadedAdAnswersAtOnce) {
     AdsAdmod& ads = make<AdsAdmod>(1.0);
     States first, second, third;

@@ -1,3 +1,4 @@
+#include "content/ModuleLoader.h"
 #include "support/ProgramPath.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,37 @@ TEST(HeadlessProgram, PlaysHeadlessAndRefusesToOpenAWindowItHasNot) {
     ASSERT_TRUE(report.is_object()) << played.out;
     EXPECT_EQ(report["frames"], 3);
     EXPECT_EQ(runHeadless(fmt::format("--frames 3 --data-dir {}", dir.path().string())).status, 2);
+}
+
+// The summary ends with the ad layer as the inspector shows it: here the example remote
+// configuration in force, and ironSource giving no interstitials while AdMob, next in the
+// rotation, has one.
+TEST(HeadlessProgram, TheReportCarriesTheAdLayer) {
+    TempDir dir;
+    const std::filesystem::path config = dir.path() / "config.json";
+    std::ofstream(config) << nlohmann::json{
+        {"remoteConfigUrl", (ModuleLoader::assetsFolder() / "remote-config.example.json").string()},
+        {"adNetworks", {{"iron", {{"interstitial", {{"fillRate", 0}}}}}}}};
+    const CommandOutput played = runHeadless(fmt::format("--headless --frames 600 --report json --config '{}' --data-dir '{}'",
+                                                         config.string(), (dir.path() / "data").string()));
+    ASSERT_EQ(played.status, 0) << played.out;
+    const auto report = nlohmann::json::parse(played.out, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << played.out;
+    const nlohmann::json& ads = report["ad_layer"];
+    ASSERT_TRUE(ads.is_object()) << played.out;
+    std::map<int, nlohmann::json> adapters;
+    for (const auto& a : ads["adapters"]) adapters[a["key"].get<int>()] = a;
+    ASSERT_EQ(adapters.size(), 8U) << ads.dump();
+    EXPECT_EQ(adapters[3]["name"], "iron");
+    EXPECT_EQ(adapters[3]["interstitial"]["state"], "failed");
+    EXPECT_EQ(adapters[3]["interstitial"]["error"], "no fill");
+    EXPECT_EQ(adapters[0]["interstitial"]["state"], "loaded");
+    EXPECT_EQ(ads["waterfall"]["interstitial"]["rotation"], nlohmann::json({3, 0}));
+    EXPECT_EQ(ads["config"]["source"], "remote");
+    EXPECT_EQ(ads["config"]["remote"]["status"], "success");
+    EXPECT_EQ(ads["config"]["interstitials_per_day"], 40);
+    EXPECT_EQ(ads["banner"]["shown_by"], "iron");
+    for (const char* member : {"pacing", "event_log"}) EXPECT_TRUE(ads[member].is_object()) << member;
 }
 
 // libcurl and the thirty libraries it brings took most of an empty run's start.

@@ -1,3 +1,5 @@
+#include "app/AdInspector.h"
+#include "app/AdInspectorOverlay.h"
 #include "battle/BattleRules.h"
 #include "content/Palette.h"
 #include "support/WindowShot.h"
@@ -34,6 +36,8 @@ constexpr Region kPlayerBar{0.06F, 0.22F, 0.46F, 0.27F};
 constexpr Region kBossBar{0.54F, 0.22F, 0.94F, 0.27F};
 constexpr Region kCardArea{0.1F, 0.25F, 0.9F, 0.75F};
 constexpr Region kBottomQuarter{0.0F, 0.75F, 1.0F, 1.0F};
+constexpr Region kInspectorTitle{0.3F, 0.015F, 0.8F, 0.033F};
+constexpr Region kInspectorTable{0.3F, 0.04F, 1.0F, 0.2F};
 // The combo gauge at the right edge.
 constexpr Region kComboGauge{0.86F, 0.3F, 0.97F, 0.6F};
 // The banded upper half of the power dial, above the slap button.
@@ -195,6 +199,11 @@ const Case kCases[] = {
     {"bonus-jump", {kSlapButton, kDialBands, kNoHealthBars}},
     {"ad",
      {share("the ad's dark screen", kWhole, dark, 80.0), share("the reward countdown", kAdCountdown, colour(palette::kGold), 1.0)}},
+    // The menu under the ad inspector's panel, its start button still in sight.
+    {"inspector",
+     {share("the ad inspector's title bar", kInspectorTitle, colour(AdInspectorOverlay::kTitleColour), 60.0),
+      share("the adapters' loaded ads", kInspectorTable, colour(AdInspectorOverlay::stateColour(AdInspector::kLoaded)), 0.2),
+      share("the start button", kBottomQuarter, colour(palette::kPrimary), 10.0)}},
 };
 
 class ScreenGallery : public testing::TestWithParam<Case> {};

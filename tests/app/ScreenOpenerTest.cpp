@@ -1,3 +1,4 @@
+#include "app/AdInspector.h"
 #include "app/GameSession.h"
 #include "app/ScreenOpener.h"
 #include "ads/SimulatedAdScreen.h"
@@ -98,6 +99,12 @@ TEST(ScreenOpener, EveryNamedScreenOpensShowingItself) {
         {"shop", [] { return onCanvas("ShopPanel"); }},
         {"settings", [] { return onCanvas("SettingPanel"); }},
         {"ad", [] { return found<zentro::sdk::SimulatedAdScreen>()->adUp(); }},
+        // The window draws the inspector; the menu under it shows ads the networks have loaded.
+        {"inspector",
+         [] {
+             return onCanvas("MenuPanel") && ScreenOpener::showsAdInspector("inspector") &&
+                    AdInspector::snapshot()["adapters"][3]["interstitial"]["state"] == AdInspector::kLoaded;
+         }},
     };
     ASSERT_EQ(std::size(cases), ScreenOpener::names().size());
     for (const Case& c : cases) {
