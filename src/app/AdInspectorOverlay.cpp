@@ -259,7 +259,7 @@ void AdInspectorOverlay::draw(engine::UiRenderer& ui, const nlohmann::ordered_js
     const engine::ScreenRect panel{{pad, pad}, {width - pad, bottom}};
     const float radius = engine::UiRenderer::cornerRadius(panel.size(), scale);
     ui.begin(pixels);
-    ui.fillRect(panel, {0.04F, 0.05F, 0.09F, 0.88F}, engine::UiRenderer::Shape::Rounded, engine::Image::FillMethod::None,
+    ui.fillRect(panel, {0.04F, 0.05F, 0.09F, 0.92F}, engine::UiRenderer::Shape::Rounded, engine::Image::FillMethod::None,
                 1.0F, radius);
     const engine::ScreenRect title{panel.min, {panel.max.x, panel.min.y + titleHeight}};
     ui.fillRect(title, kTitleColour, engine::UiRenderer::Shape::Rounded, engine::Image::FillMethod::None, 1.0F,
