@@ -106,13 +106,16 @@ TEST_F(AdInspectorTest, AShownInterstitialCountsDownTheQuotaAndTheSpacing) {
     const int left = ads->countFullShowOfDay();
     ASSERT_TRUE(ads->showFull(false, 5, "EndLevel", false, nullptr));
     tick();
+    // The queue counts on its own thread; what it was handed is counted once it is done.
+    Myapi::LogEventApi& log = Myapi::LogEventApi::Instance();
+    log.flush();
     Json snapshot = AdInspector::snapshot();
     EXPECT_EQ(adapter(snapshot, 0)["interstitial"]["state"], "showing");
     EXPECT_EQ(snapshot["pacing"]["interstitials_left"], left - 1);
     EXPECT_EQ(snapshot["pacing"]["interstitial_wait_s"], 30);
     EXPECT_EQ(snapshot["waterfall"]["interstitial"]["next"], 1);  // the rotation moved on to ironSource
     // The ad record is queued for the event log; nothing answers in this run.
-    Myapi::LogEventApi& log = Myapi::LogEventApi::Instance();
+    EXPECT_GE(snapshot["event_log"]["waiting"], 1);
     EXPECT_EQ(snapshot["event_log"]["waiting"], log.queuedCount());
 
     clock->advance(12'000);

@@ -155,6 +155,10 @@ nlohmann::json playFresh(std::uint64_t seed, int levels, const std::filesystem::
     report.erase("wall_seconds");
     report.erase("tick_us");
     report.erase("bot_us");
+    // The ad layer's reading of the clock, and the event log's traffic, follow the wall and the
+    // network's threads.
+    report["ad_layer"].erase("now_ms");
+    report["ad_layer"].erase("event_log");
     return report;
 }
 
@@ -186,8 +190,13 @@ TEST(Autoplay, TheExpertPlaysAsTheBotAlwaysDid) {
         "surprise_gifts_opened": 0, "bonus_gift_showings": 4, "bonus_gifts_taken": 0, "skins_bought": 2, "skins_worn": 0,
         "settings_toggled": 0, "skins_unlocked": {"shop": 2}, "ads_shown": 7, "rewarded_closed_early": 0,
         "coins_earned": {"EndLevelLose": 1137, "EndLevelWin": 2880, "X3AtFinishLevel": 3969}})");
-    EXPECT_EQ(playFresh(3, 12), recorded);
-    EXPECT_EQ(playFresh(3, 12, {}, "--bot-skill expert"), recorded);
+    // The play as it was recorded; the ad layer's state came into the report later, and
+    // TheSeedDrivesTheWholeRun holds it to the seed.
+    for (const char* flags : {"", "--bot-skill expert"}) {
+        nlohmann::json played = playFresh(3, 12, {}, flags);
+        played.erase("ad_layer");
+        EXPECT_EQ(played, recorded) << flags;
+    }
 }
 
 TEST(Autoplay, TheSameSeedAndSkillPlayTheSameRun) {

@@ -109,7 +109,7 @@ TEST(CommandLine, NamesTheFlagOrValueItRefuses) {
         {{"--screenshot", ""}, "--screenshot: needs a non-empty path"},
         {{"--levels", "3"}, "--levels requires --autoplay"},
         {{"--screenshot", "a.png", "--headless"}, "--headless excludes --screenshot"},
-        {{"--screen", "credits"}, "--screen: credits not in {menu,run,super,battle,boss-turn,flight,prize,defeat,lose,chest,bonus-jump,surprise,bonus-gift,shop,settings,ad}"},
+        {{"--screen", "credits"}, "--screen: credits not in {menu,run,super,battle,boss-turn,flight,prize,defeat,lose,chest,bonus-jump,surprise,bonus-gift,shop,settings,ad,inspector}"},
         {{"--log-level", "loud"}, "--log-level: needs debug, info, warning, error or off, not 'loud'"},
         // A value is quoted with its control characters escaped: it cannot forge a line of its own.
         {{"--frames", "1\nmunchdash: forged"}, "--frames: needs a whole number from 0 to 1000000000, not '1\\nmunchdash: forged'"},

@@ -153,6 +153,9 @@ TEST(HeadlessBoot, AGameBuiltAtTheFirstTickPlaysAsOneBuiltAtStart) {
         auto report = HeadlessRunner::report(HeadlessRunner::run(*session, {.frames = 2 * 7200, .levels = 2}, &bot), &bot);
         EXPECT_NE(scene.find("Canvas"), nullptr);
         for (const char* timing : {"wall_seconds", "tick_us", "bot_us"}) report.erase(timing);
+        // The ad layer's reading of the clock, and the event log's traffic, follow the wall and
+        // the network's threads.
+        for (const char* timing : {"now_ms", "event_log"}) report["ad_layer"].erase(timing);
         return report;
     };
     EXPECT_EQ(play(true).dump(), play(false).dump());
