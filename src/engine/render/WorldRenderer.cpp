@@ -59,12 +59,16 @@ float lit(vec3 n) {
     vec4 s = uShadowMatrix * vec4(vWorld + n * 0.06, 1.0);
     vec3 p = s.xyz / s.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel * 1.5, p.z - 0.0015));
-    return sum / 9.0;
+    // Four filtered taps half a texel either side of the point, each comparing a 2x2 block: an
+    // edge fades over three texels with a flat middle, as soft as nine taps 1.5 texels apart on a
+    // map of twice the side, at under half the cost a pixel on the software renderer.
+    vec2 texel = 0.5 / vec2(textureSize(uShadowMap, 0));
+    float z = p.z - 0.0015;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-texel.x, -texel.y), z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(texel.x, -texel.y), z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-texel.x, texel.y), z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(texel.x, texel.y), z));
+    return sum * 0.25;
 }
 void main() {
     vec3 n = normalize(vNormal);
