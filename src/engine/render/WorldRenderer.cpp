@@ -285,6 +285,10 @@ void WorldRenderer::collect(const Scene& scene, const glm::mat4& view, const glm
     for (const Item& item : opaque_) {
         if (cameraVolume.mayShow(glm::vec3(item.bounds), item.bounds.w)) opaqueShown_.push_back(&item);
     }
+    // Nearest first: what lies behind then fails the depth test before it is shaded, which the
+    // software renderer skips block by block. Equal depths keep the scene's order.
+    std::sort(opaqueShown_.begin(), opaqueShown_.end(),
+              [](const Item* a, const Item* b) { return a->depth < b->depth || (a->depth == b->depth && a < b); });
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 }
 
