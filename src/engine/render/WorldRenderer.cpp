@@ -293,8 +293,11 @@ void WorldRenderer::collect(const Scene& scene, const glm::mat4& view, const glm
 }
 
 void WorldRenderer::drawSky() {
-    glDisable(GL_DEPTH_TEST);
+    // After the opaque surfaces, at the far plane: it shades only what they left uncovered.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     sky_->use();
     sky_->set(sky_->location("uTop"), settings.skyTop);
     sky_->set(sky_->location("uHorizon"), settings.skyHorizon);
@@ -334,7 +337,6 @@ void WorldRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
-    drawSky();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -376,7 +378,11 @@ void WorldRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
     };
     glDepthMask(GL_TRUE);
     for (const Item* item : opaqueShown_) drawItem(*item);
+    drawSky();
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
     if (!transparent_.empty()) {
+        lit_->use();
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
