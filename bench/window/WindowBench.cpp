@@ -6,6 +6,7 @@
 #include "app/RunMeter.h"
 #include "app/WindowedLoop.h"
 #include "engine/audio/SdlSoundDevice.h"
+#include "engine/platform/DataFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -38,6 +39,9 @@ constexpr const char* kChildVariable = "MUNCHDASH_WINDOW_BENCH_CHILD";
 constexpr const char* kDirVariable = "MUNCHDASH_WINDOW_BENCH_DIR";
 constexpr int kStartRuns = 21;
 constexpr int kMenuFrames = 60;
+// Frames of play timed after the bot has left the menu and the track is in view.
+constexpr int kPlayWarmupFrames = 240;
+constexpr int kPlayTimedFrames = 1800;
 
 XvfbDisplay& display() {
     static XvfbDisplay d;
@@ -143,6 +147,39 @@ int playingChild(const std::filesystem::path& dir) {
     return bot.levelsPlayed() >= 1 ? 0 : 1;
 }
 
+// In the child: the bot plays, a tick per drawn frame, as fast as frames can be drawn; prints the
+// frames timed, their wall-clock nanoseconds and the processor time every thread of the process
+// took meanwhile (the driver's rasterizer threads count).
+int playFrameChild(const std::filesystem::path& dir) {
+    Windowed w;
+    if (!w.start(dir, false)) {
+        std::fprintf(stderr, "%s\n", w.error.c_str());
+        return 1;
+    }
+    AutoplayBot bot(w.loop->session().runtime(), w.loop->session().seed());
+    for (int i = 0; i < kPlayWarmupFrames; ++i) {
+        bot.beforeTick();
+        w.frame();
+    }
+    glFinish();
+    const auto processNs = [] {
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        return static_cast<std::int64_t>(cpu.tv_sec) * 1000000000 + cpu.tv_nsec;
+    };
+    const std::int64_t wallStart = monotonicNs();
+    const std::int64_t cpuStart = processNs();
+    for (int i = 0; i < kPlayTimedFrames; ++i) {
+        bot.beforeTick();
+        w.frame();
+    }
+    glFinish();
+    std::printf("%d %lld %lld\n", kPlayTimedFrames, static_cast<long long>(monotonicNs() - wallStart),
+                static_cast<long long>(processNs() - cpuStart));
+    std::fflush(stdout);
+    return 0;
+}
+
 // Runs this program again as a child of `kind`; the last line it printed, or empty when it failed.
 // `dummySound` puts SDL's dummy driver in place of the card, so the mixer opens (and its memory
 // counts) on a machine without one; without it SDL looks for the card as it does for a player.
@@ -194,9 +231,17 @@ double percentile(std::vector<double> values, double p) {
     return values[std::min(rank, values.size()) - 1];
 }
 
-void BM_StartToFirstFrame(benchmark::State& state) {
+// The first frame of `kStartRuns` fresh starts; with `emptyPrograms` the shader programs an
+// earlier start kept are deleted before each, as on a first launch (the driver's own shader cache
+// stays as it is).
+void startToFirstFrame(benchmark::State& state, bool emptyPrograms) {
     if (!display().ready()) {
         state.SkipWithError("no DISPLAY and Xvfb could not be started");
+        return;
+    }
+    const std::filesystem::path cache = engine::DataFolder::cachePath();
+    if (emptyPrograms && cache.empty()) {
+        state.SkipWithError("no cache folder to empty");
         return;
     }
     std::vector<double> ms;
@@ -205,6 +250,10 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         ms.clear();
         cpuMs.clear();
         for (int run = 0; run < kStartRuns; ++run) {
+            if (emptyPrograms) {
+                std::error_code ec;
+                std::filesystem::remove_all(cache / "munchdash" / "programs", ec);
+            }
             std::int64_t spawnedAt = 0;
             const std::string out = runChild("first-frame", spawnedAt, false);
             if (out.empty()) {
@@ -228,7 +277,12 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     state.counters["max_ms"] = percentile(ms, 1.0);
     state.counters["cpu_median_ms"] = percentile(cpuMs, 0.5);
 }
+
+void BM_StartToFirstFrame(benchmark::State& state) { startToFirstFrame(state, false); }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ColdStartToFirstFrame(benchmark::State& state) { startToFirstFrame(state, true); }
+BENCHMARK(BM_ColdStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PeakMemoryWhilePlaying(benchmark::State& state) {
     if (!display().ready()) {
@@ -251,6 +305,28 @@ void BM_PeakMemoryWhilePlaying(benchmark::State& state) {
     state.counters["levels_played"] = levels;
 }
 BENCHMARK(BM_PeakMemoryWhilePlaying)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_PlayFrame(benchmark::State& state) {
+    if (!display().ready()) {
+        state.SkipWithError("no DISPLAY and Xvfb could not be started");
+        return;
+    }
+    int frames = 0;
+    long long wallNs = 0;
+    long long cpuNs = 0;
+    for (auto _ : state) {
+        std::int64_t spawnedAt = 0;
+        std::istringstream out(runChild("play-frame", spawnedAt, false));
+        if (!(out >> frames >> wallNs >> cpuNs) || frames <= 0) {
+            state.SkipWithError("the child run failed");
+            return;
+        }
+        state.SetIterationTime(static_cast<double>(wallNs) / 1e9 / frames);
+    }
+    state.counters["fps"] = static_cast<double>(frames) / (static_cast<double>(wallNs) / 1e9);
+    state.counters["cpu_ms_per_frame"] = static_cast<double>(cpuNs) / 1e6 / frames;
+}
+BENCHMARK(BM_PlayFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // In this process, after the children: a window opened here first would be theirs too.
 void BM_MenuFrame(benchmark::State& state) {
@@ -286,6 +362,7 @@ int main(int argc, char** argv) {
         const std::string kind = child;
         if (kind == "first-frame") return firstFrameChild(dir);
         if (kind == "playing") return playingChild(dir);
+        if (kind == "play-frame") return playFrameChild(dir);
         return 2;
     }
     benchmark::Initialize(&argc, argv);

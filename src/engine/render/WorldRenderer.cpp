@@ -59,12 +59,16 @@ float lit(vec3 n) {
     vec4 s = uShadowMatrix * vec4(vWorld + n * 0.06, 1.0);
     vec3 p = s.xyz / s.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel * 1.5, p.z - 0.0015));
-    return sum / 9.0;
+    // Four filtered taps half a texel either side of the point, each comparing a 2x2 block: an
+    // edge fades over three texels with a flat middle, as soft as nine taps 1.5 texels apart on a
+    // map of twice the side, at under half the cost a pixel on the software renderer.
+    vec2 texel = 0.5 / vec2(textureSize(uShadowMap, 0));
+    float z = p.z - 0.0015;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-texel.x, -texel.y), z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(texel.x, -texel.y), z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-texel.x, texel.y), z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(texel.x, texel.y), z));
+    return sum * 0.25;
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -281,12 +285,19 @@ void WorldRenderer::collect(const Scene& scene, const glm::mat4& view, const glm
     for (const Item& item : opaque_) {
         if (cameraVolume.mayShow(glm::vec3(item.bounds), item.bounds.w)) opaqueShown_.push_back(&item);
     }
+    // Nearest first: what lies behind then fails the depth test before it is shaded, which the
+    // software renderer skips block by block. Equal depths keep the scene's order.
+    std::sort(opaqueShown_.begin(), opaqueShown_.end(),
+              [](const Item* a, const Item* b) { return a->depth < b->depth || (a->depth == b->depth && a < b); });
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 }
 
 void WorldRenderer::drawSky() {
-    glDisable(GL_DEPTH_TEST);
+    // After the opaque surfaces, at the far plane: it shades only what they left uncovered.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     sky_->use();
     sky_->set(sky_->location("uTop"), settings.skyTop);
     sky_->set(sky_->location("uHorizon"), settings.skyHorizon);
@@ -326,7 +337,6 @@ void WorldRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
-    drawSky();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -368,7 +378,11 @@ void WorldRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
     };
     glDepthMask(GL_TRUE);
     for (const Item* item : opaqueShown_) drawItem(*item);
+    drawSky();
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
     if (!transparent_.empty()) {
+        lit_->use();
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

@@ -48,7 +48,9 @@ public:
         // Side of the square of world the shadow map covers, centred this far ahead of the camera.
         float shadowExtent = 60.0F;
         float shadowAhead = 22.0F;
-        int shadowMapSize = 1024;
+        // A texel is some 0.12 units: finer than the filtered edge is soft, so a larger map would
+        // cost the depth pass and its memory without showing.
+        int shadowMapSize = 512;
     };
 
     static std::unique_ptr<WorldRenderer> create(std::string& error, const ProgramBinaryCache* programs = nullptr);
