@@ -4,9 +4,9 @@
 #   1. headless autoplay against a loopback server that flaps (down, 500s, garbage, slow, cut
 #      connections), the game killed with SIGKILL at a random moment, KILLS times; log.dat must
 #      load after each kill;
-#   2. a drain against a server that accepts everything: headless runs of 60000 ticks each (the
-#      queue's retry comes 8 s of game time after the start, and the rest of a run leaves the
-#      network the wall-clock time to carry the queue away), until log.dat is empty;
+#   2. a drain against a server that accepts everything: headless runs without end (the queue's
+#      retry comes 8 s of game time after the start), each killed once log.dat is empty or after
+#      10 s of wall-clock time, until log.dat is empty (at most a minute);
 #   3. the tally: each record made must have been kept by the server.
 # A record is made once queued, when the game logs it ("mysdk: event log KIND: BODY", then
 # "mysdk: event log KIND to URL"); it is known by its kind, body and address, whose query holds the
@@ -92,16 +92,28 @@ stop_server
 echo "killed the game $kills times in $((SECONDS - started)) s; the server meanwhile had $failures failure periods;" \
   "$(wc -l <"$data/log.dat" 2>/dev/null || echo 0) lines in log.dat"
 
-# 2. Drain against a server that accepts everything.
+# 2. Drain against a server that accepts everything. Headless ticks run far faster than real time
+# and the program has no pace of its own, so a run is given ticks for ever and the wall clock
+# decides: it is killed once log.dat is empty (everything made by then accepted), or after 10 s
+# (a chain of retries broken by a slow answer waits for the next start's retry).
 start_server
 drains=0
-while [ -s "$data/log.dat" ] && [ "$drains" -lt 20 ]; do
-  "$game" --headless --frames 60000 --data-dir "$data" --config "$work/config.json" >/dev/null 2>&1
+drain_started=$SECONDS
+while [ -s "$data/log.dat" ] && [ $((SECONDS - drain_started)) -lt 60 ]; do
+  "$game" --headless --frames 1000000000 --data-dir "$data" --config "$work/config.json" >/dev/null 2>&1 &
+  victim=$!
+  for _ in $(seq 50); do
+    sleep 0.2
+    [ -s "$data/log.dat" ] || break
+  done
+  kill -9 "$victim" 2>/dev/null || true
+  wait "$victim" 2>/dev/null || true
+  victim=
   drains=$((drains + 1))
   harvest
 done
 stop_server
-echo "drained in $drains runs; $((SECONDS - started)) s in all"
+echo "drained in $drains runs, $((SECONDS - drain_started)) s; $((SECONDS - started)) s in all"
 
 # 3. The tally.
 /usr/bin/python3 - "$work" "$failures" <<'PY'

@@ -208,6 +208,47 @@ void BM_QueueAppendAndAccept(benchmark::State& state) {
 }
 BENCHMARK(BM_QueueAppendAndAccept)->Arg(10)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
+// What making a record costs the game's thread: the line written into log.dat at once (one write
+// into the page cache) and handed to the queue's thread. Every 256 records the queue is drained,
+// the clock stopped, so the file stays small.
+void BM_AddOnTheGamesThread(benchmark::State& state) {
+    const auto dir = freshFolder();
+    const std::string line =
+        "1767225600000;s;0;s;http://127.0.0.1:1/api/logAd?gameid=1&deviceid=d&platform=ANDROID&createTime=1767225600"
+        ";s;{\"level\":1,\"typeAd\":\"Reward\",\"where\":\"ShopSkin\"}";
+    {
+        std::mutex mutex;
+        std::deque<std::uint64_t> handed;
+        Myapi::LogQueueWriter writer(
+            Myapi::LogQueueFile(dir / "log.dat"), 0, [](const Myapi::ObjectLog&, std::int64_t) { return false; },
+            [&](const Myapi::ObjectLog& log) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                handed.push_back(log.serial);
+            });
+        writer.flush();
+        std::size_t added = 0;
+        for (auto _ : state) {
+            writer.add(line);
+            if (++added % 256 != 0) continue;
+            state.PauseTiming();
+            while (writer.queued() > 0) {
+                writer.flush();
+                std::deque<std::uint64_t> answer;
+                {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    answer.swap(handed);
+                }
+                for (const std::uint64_t serial : answer) writer.answered(serial, true);
+                writer.flush();
+            }
+            state.ResumeTiming();
+        }
+        state.counters["lost"] = static_cast<double>(writer.lost());
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_AddOnTheGamesThread)->Unit(benchmark::kMicrosecond);
+
 // Peak resident memory of the headless program over 1200 ticks (the queue's retry comes at 8 s)
 // against a port nothing listens on, with no queue file and with one of state.range(0) MiB: a long
 // queue waits in the file, not in memory. Median of three runs each, taken in turn.
