@@ -63,8 +63,8 @@ public:
     bool inMemory() const { return file_.empty(); }
 
     // Opens the file, making it if needed. A last line without its line feed (a write cut short
-    // by a power cut) is cut off, and `tornTail` says so.
-    // tryAppend is refused from here until acceptAppends, and `generation` counts the openings.
+    // by a power cut) is cut off, and `tornTail` says so. Each opening is a new generation, and
+    // tryAppend is refused from here until acceptAppends.
     Opened open(std::string& error, bool& tornTail);
     bool isOpen() const;
     std::uint64_t size() const;
