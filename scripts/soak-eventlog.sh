@@ -9,7 +9,7 @@
 #      10 s of wall-clock time, until log.dat is empty (at most a minute);
 #   3. the tally: each record made must have been kept by the server.
 # A record is made once queued, when the game logs it ("mysdk: event log KIND: BODY", then
-# "mysdk: event log KIND to URL"); it is known by its kind, body and address, whose query holds the
+# "mysdk: event log queued: KIND?QUERY"); it is known by its kind, body and query, which holds the
 # device and the time of making to the second. Records are counted as a multiset: each made copy
 # must be matched by a copy the server kept. The server may hold more (a post whose answer was lost
 # is sent again, and a record queued just before a kill is not logged): those are counted as sent
@@ -123,13 +123,13 @@ made = collections.Counter()
 body = {}
 for line in open(os.path.join(work, "made.log"), encoding="utf-8", errors="replace"):
     text = line[line.find("mysdk: event log ") + len("mysdk: event log "):].rstrip("\n")
-    kind, _, rest = text.partition(" ")
-    if kind.endswith(":"):
+    if text.startswith("queued: "):
+        kind, _, query = text[len("queued: "):].partition("?")
+        if kind in body: made[(kind, query, body.pop(kind))] += 1
+    else:
+        kind, _, rest = text.partition(": ")
         # The queue writes ";" inside a body as its JSON escape.
-        body[kind[:-1]] = rest.replace(";", "\\u003b")
-    elif rest.startswith("to ") and kind in body:
-        query = rest[3:].partition("?")[2]
-        made[(kind, query, body.pop(kind))] += 1
+        body[kind] = rest.replace(";", "\\u003b")
 kept = collections.Counter()
 for line in open(os.path.join(work, "records.jsonl"), encoding="utf-8"):
     r = json.loads(line)

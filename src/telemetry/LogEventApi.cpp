@@ -150,10 +150,10 @@ void LogEventApi::LogEvent(MyEventLog kind, const std::string& record) {
     }
     const std::string url = ObjectLog::lineSafeUrl(getbaseParam(kind));
     saveLog(url, jsonData);
-    // Logged once queued: a record the log names was made, and where it goes (the address holds
-    // its time) tells it from a like one made in another second.
+    // Logged once queued: a record the log names was made. Its query (the device and the time of
+    // making) tells it from a like one made in another second.
     engine::Log::sdk("event log {}: {}", toString(kind), record);
-    engine::Log::sdk("event log {} to {}", toString(kind), url);
+    engine::Log::sdk("event log queued: {}?{}", toString(kind), std::string_view(url).substr(url.find('?') + 1));
 }
 
 void LogEventApi::saveLog(const std::string& url, const std::string& jsonData) {
