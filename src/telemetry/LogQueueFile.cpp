@@ -291,7 +291,18 @@ bool LogQueueFile::truncate(std::uint64_t expectedSize, std::string& error) {
         memory_.clear();
         return true;
     }
-    if (!isOpenLocked() || ::ftruncate(fd_->get(), 0) != 0) {
+    if (!isOpenLocked()) {
+        error = "is not open";
+        return false;
+    }
+    // The head goes first, and nothing is appended before the file is empty: a head left beside
+    // the new queue could name its lines as accepted. A crash between the two sends the accepted
+    // records again.
+    if (::unlink(headPath().c_str()) != 0 && errno != ENOENT) {
+        error = systemError("cannot be emptied: its head cannot be removed");
+        return false;
+    }
+    if (::ftruncate(fd_->get(), 0) != 0) {
         error = systemError("cannot be emptied");
         return false;
     }

@@ -83,8 +83,8 @@ public:
     Read readLine(std::uint64_t offset, std::string& line, std::uint64_t& next);
     // Whether `offset` is where a line begins.
     bool startsLine(std::uint64_t offset);
-    // Empties the queue file if it is still `expectedSize` bytes long (nothing appended since it
-    // was looked at); false otherwise, with `error` empty.
+    // Empties the queue file, its head file removed first, if it is still `expectedSize` bytes
+    // long (nothing appended since it was looked at); false otherwise, with `error` empty.
     bool truncate(std::uint64_t expectedSize, std::string& error);
     // Keeps only the bytes from `from` on: they become the whole file, replaced at once.
     bool compact(std::uint64_t from, std::string& error);

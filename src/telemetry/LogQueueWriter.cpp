@@ -330,9 +330,9 @@ void LogQueueWriter::dropAccepted() {
         head_ = head;
         headDirty_ = true;
     }
-    // The queue has drained: the file starts afresh. Cut before the head file goes, so a crash
-    // between the two leaves a head past the file's end, which is read as none. A line appended
-    // since the look at the size keeps the file as it is, for the next round.
+    // The queue has drained: the file starts afresh, without its head file (which the game's
+    // appends after it must not meet). A line appended since the look at the size keeps the file as
+    // it is, for the next round.
     if (window_.empty() && head_ > 0 && head_ >= file_.size() && file_.isOpen()) {
         std::string error;
         if (!file_.truncate(head_, error)) return;

@@ -53,8 +53,14 @@ TEST(LogQueueFile, AppendsWholeLinesReadsThemByOffsetAndKeepsTheTailOnCompaction
     EXPECT_FALSE(file.truncate(at, error));
     EXPECT_EQ(error, "");
     EXPECT_EQ(readAll(file.path()), "bb\nccc\nd\n");
+    // The head goes with the lines it spoke of: the next line appended is not one it names.
+    LogQueueFile::Head head;
+    head.offset = at;
+    head.done.push_back(0);
+    ASSERT_TRUE(file.writeHead(head, error)) << error;
     ASSERT_TRUE(file.truncate(file.size(), error)) << error;
     EXPECT_EQ(readAll(file.path()), "");
+    EXPECT_FALSE(std::filesystem::exists(file.headPath()));
     EXPECT_EQ(file.readLine(0, line, next), LogQueueFile::Read::End);
 }
 
