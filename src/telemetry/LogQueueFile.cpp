@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +22,19 @@ namespace fs = std::filesystem;
 using engine::systemError;
 
 constexpr std::size_t kReadAhead = std::size_t{64} << 10;
+
+// Marks the writer at the disk, with the lock held or about to be: tryAppend does not wait then.
+// Counted, since a compaction's read is one of its own.
+class AtDisk {
+public:
+    explicit AtDisk(std::atomic<int>& depth) : depth_(depth) { depth_ += 1; }
+    ~AtDisk() { depth_ -= 1; }
+    AtDisk(const AtDisk&) = delete;
+    AtDisk& operator=(const AtDisk&) = delete;
+
+private:
+    std::atomic<int>& depth_;
+};
 constexpr std::size_t kMaxHeadBytes = std::size_t{64} << 10;
 
 template <class T>
@@ -108,6 +122,7 @@ fs::path LogQueueFile::headPath() const {
 }
 
 LogQueueFile::Opened LogQueueFile::open(std::string& error, bool& tornTail) {
+    const AtDisk atDisk(atDisk_);
     const std::lock_guard<std::mutex> lock(mutex_);
     tornTail = false;
     acceptsAppends_ = false;
@@ -175,6 +190,7 @@ bool LogQueueFile::readAt(std::uint64_t offset, std::size_t count) {
         if (offset < memory_.size()) buffer_.assign(memory_, static_cast<std::size_t>(offset), count);
         return true;
     }
+    const AtDisk atDisk(atDisk_);
     buffer_.resize(count);
     std::size_t got = 0;
     while (got < count) {
@@ -197,8 +213,14 @@ bool LogQueueFile::append(std::string_view line, std::uint64_t& offset, std::str
 }
 
 bool LogQueueFile::tryAppend(std::string_view line, std::uint64_t& generation) {
-    const std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
-    if (!lock.owns_lock() || !acceptsAppends_ || !isOpenLocked()) return false;
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    // The writer's moments in memory (a line found in its read-ahead) are waited out; its reads,
+    // cuts and replacements of the file are not.
+    while (!lock.try_lock()) {
+        if (atDisk_ > 0) return false;
+        std::this_thread::yield();
+    }
+    if (!acceptsAppends_ || !isOpenLocked()) return false;
     std::uint64_t offset = 0;
     std::string error;
     // A failure is the writer's to report, when it tries the line again.
@@ -283,6 +305,7 @@ bool LogQueueFile::startsLine(std::uint64_t offset) {
 }
 
 bool LogQueueFile::truncate(std::uint64_t expectedSize, std::string& error) {
+    const AtDisk atDisk(atDisk_);
     const std::lock_guard<std::mutex> lock(mutex_);
     error.clear();
     if (sizeLocked() != expectedSize) return false;
@@ -312,6 +335,7 @@ bool LogQueueFile::truncate(std::uint64_t expectedSize, std::string& error) {
 
 bool LogQueueFile::compact(std::uint64_t from, std::string& error) {
     // Held throughout: a line appended meanwhile would go to the file being replaced.
+    const AtDisk atDisk(atDisk_);
     const std::lock_guard<std::mutex> lock(mutex_);
     if (inMemory()) {
         memory_.erase(0, static_cast<std::size_t>(std::min<std::uint64_t>(from, memory_.size())));

@@ -2,6 +2,7 @@
 
 #include "engine/platform/FileDescriptor.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -25,7 +26,8 @@ namespace Myapi {
 // die at any moment: an append is one write of one whole line, and the head file and a compacted
 // queue are replaced whole (engine::replacePrivateFile). Neither file is ever reached through a
 // link. The queue's writer owns it; the game's thread calls tryAppend alone, and a lock keeps the
-// two apart (never held while the game waits: tryAppend does not wait for it).
+// two apart. The game waits for it only while the writer works in memory, never while the writer
+// is at the disk.
 class LogQueueFile {
 public:
     // Years of offline play stay far below this; a larger file is not ours.
@@ -73,8 +75,9 @@ public:
     bool append(std::string_view line, std::uint64_t& offset, std::string& error);
     // Lets tryAppend in: the writer knows where the lines it loads end.
     void acceptAppends();
-    // From the game's thread: appends `line` at once, or returns false without waiting (the file
-    // held by the writer, not loaded yet, or not writable: the line is then the writer's to keep).
+    // From the game's thread: appends `line` at once, or returns false without waiting for the disk
+    // (the writer reading, cutting or replacing the file, the file not loaded yet or not writable:
+    // the line is then the writer's to keep).
     // `generation` gets the opening of the file the line went into.
     bool tryAppend(std::string_view line, std::uint64_t& generation);
     std::uint64_t generation() const;
@@ -105,6 +108,7 @@ private:
     std::uint64_t sizeLocked() const { return inMemory() ? memory_.size() : size_; }
 
     mutable std::mutex mutex_;
+    std::atomic<int> atDisk_{0};
     std::filesystem::path file_;
     std::unique_ptr<engine::FileDescriptor> fd_;
     std::uint64_t size_ = 0;
