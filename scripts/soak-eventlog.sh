@@ -13,10 +13,11 @@
 # device and the time of making to the second. Records are counted as a multiset: each made copy
 # must be matched by a copy the server kept. The server may hold more (a post whose answer was lost
 # is sent again, and a record queued just before a kill is not logged): those are counted as sent
-# twice. Records alike in all three (made in the same second) cannot be told apart; they are
-# counted and named. The soak fails when a record is missing, when log.dat is not empty after the
-# drain, or when the server had no failure period while the game played.
-#   scripts/soak-eventlog.sh [BUILD_DIR] [KILLS] [SEED]
+# twice. Records alike in all three (made in the same second) cannot be told apart; the tally
+# says how many there were. The soak fails (status 1) when a record is missing, when log.dat is not
+# empty after the drain, or when the server had no failure period while the game played; its last
+# line is "soak: N records, M lost". Its files live in a folder under TMPDIR, removed at the end.
+#   scripts/soak-eventlog.sh [BUILD_DIR] [KILLS] [SEED]    (build/release, 12, 1)
 set -euo pipefail
 
 build=${1:-build/release}
