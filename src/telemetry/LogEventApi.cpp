@@ -142,14 +142,18 @@ void LogEventApi::LogAds(AdsTypeLog type, const std::string& where) {
 }
 
 void LogEventApi::LogEvent(MyEventLog kind, const std::string& record) {
-    engine::Log::sdk("event log {}: {}", toString(kind), record);
     // What is posted is what a queue line can hold, so a record sent again from the file is the same.
     std::string jsonData = record;
     if (!ObjectLog::lineSafeJson(jsonData)) {
         engine::Log::warning("event log: a {} record holding a line break is not JSON of ours; not sent", toString(kind));
         return;
     }
-    saveLog(ObjectLog::lineSafeUrl(getbaseParam(kind)), jsonData);
+    const std::string url = ObjectLog::lineSafeUrl(getbaseParam(kind));
+    saveLog(url, jsonData);
+    // Logged once queued: a record the log names was made. Its query (the device and the time of
+    // making) tells it from a like one made in another second.
+    engine::Log::sdk("event log {}: {}", toString(kind), record);
+    engine::Log::sdk("event log queued: {}?{}", toString(kind), std::string_view(url).substr(url.find('?') + 1));
 }
 
 void LogEventApi::saveLog(const std::string& url, const std::string& jsonData) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +22,19 @@ namespace fs = std::filesystem;
 using engine::systemError;
 
 constexpr std::size_t kReadAhead = std::size_t{64} << 10;
+
+// Marks the writer at the disk, with the lock held or about to be: tryAppend does not wait then.
+// Counted, since a compaction's read is one of its own.
+class AtDisk {
+public:
+    explicit AtDisk(std::atomic<int>& depth) : depth_(depth) { depth_ += 1; }
+    ~AtDisk() { depth_ -= 1; }
+    AtDisk(const AtDisk&) = delete;
+    AtDisk& operator=(const AtDisk&) = delete;
+
+private:
+    std::atomic<int>& depth_;
+};
 constexpr std::size_t kMaxHeadBytes = std::size_t{64} << 10;
 
 template <class T>
@@ -71,6 +85,36 @@ bool LogQueueFile::Head::fromData(std::string_view text) {
 
 LogQueueFile::LogQueueFile(fs::path file) : file_(std::move(file)) {}
 
+LogQueueFile::LogQueueFile(LogQueueFile&& other) noexcept
+    : file_(std::move(other.file_)),
+      fd_(std::move(other.fd_)),
+      size_(other.size_),
+      memory_(std::move(other.memory_)),
+      buffer_(std::move(other.buffer_)),
+      bufferAt_(other.bufferAt_),
+      acceptsAppends_(other.acceptsAppends_),
+      generation_(other.generation_) {}
+
+bool LogQueueFile::isOpen() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return isOpenLocked();
+}
+
+std::uint64_t LogQueueFile::size() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return sizeLocked();
+}
+
+std::uint64_t LogQueueFile::generation() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return generation_;
+}
+
+void LogQueueFile::acceptAppends() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    acceptsAppends_ = true;
+}
+
 fs::path LogQueueFile::headPath() const {
     fs::path head = file_;
     head += ".head";
@@ -78,7 +122,11 @@ fs::path LogQueueFile::headPath() const {
 }
 
 LogQueueFile::Opened LogQueueFile::open(std::string& error, bool& tornTail) {
+    const AtDisk atDisk(atDisk_);
+    const std::lock_guard<std::mutex> lock(mutex_);
     tornTail = false;
+    acceptsAppends_ = false;
+    generation_ += 1;
     if (inMemory()) return Opened::Ready;
     fd_.reset();
     buffer_.clear();
@@ -135,10 +183,14 @@ LogQueueFile::Opened LogQueueFile::open(std::string& error, bool& tornTail) {
 bool LogQueueFile::readAt(std::uint64_t offset, std::size_t count) {
     buffer_.clear();
     bufferAt_ = offset;
+    // Never past the end known: a line being appended meanwhile is not read half written.
+    const std::uint64_t end = sizeLocked();
+    count = offset >= end ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(count, end - offset));
     if (inMemory()) {
         if (offset < memory_.size()) buffer_.assign(memory_, static_cast<std::size_t>(offset), count);
         return true;
     }
+    const AtDisk atDisk(atDisk_);
     buffer_.resize(count);
     std::size_t got = 0;
     while (got < count) {
@@ -156,10 +208,32 @@ bool LogQueueFile::readAt(std::uint64_t offset, std::size_t count) {
 }
 
 bool LogQueueFile::append(std::string_view line, std::uint64_t& offset, std::string& error) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return appendLocked(line, offset, error);
+}
+
+bool LogQueueFile::tryAppend(std::string_view line, std::uint64_t& generation) {
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    // The writer's moments in memory (a line found in its read-ahead) are waited out; its reads,
+    // cuts and replacements of the file are not.
+    while (!lock.try_lock()) {
+        if (atDisk_ > 0) return false;
+        std::this_thread::yield();
+    }
+    if (!acceptsAppends_ || !isOpenLocked()) return false;
+    std::uint64_t offset = 0;
+    std::string error;
+    // A failure is the writer's to report, when it tries the line again.
+    if (!appendLocked(line, offset, error)) return false;
+    generation = generation_;
+    return true;
+}
+
+bool LogQueueFile::appendLocked(std::string_view line, std::uint64_t& offset, std::string& error) {
     std::string whole;
     whole.reserve(line.size() + 1);
     whole.append(line).push_back('\n');
-    offset = size();
+    offset = sizeLocked();
     if (inMemory()) {
         if (memory_.size() + whole.size() > kMemoryBytes) {
             error = "is full (no data folder keeps it)";
@@ -168,7 +242,7 @@ bool LogQueueFile::append(std::string_view line, std::uint64_t& offset, std::str
         memory_ += whole;
         return true;
     }
-    if (!isOpen()) {
+    if (!isOpenLocked()) {
         error = "is not open";
         return false;
     }
@@ -190,11 +264,12 @@ bool LogQueueFile::append(std::string_view line, std::uint64_t& offset, std::str
 }
 
 LogQueueFile::Read LogQueueFile::readLine(std::uint64_t offset, std::string& line, std::uint64_t& next) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     std::uint64_t from = offset;
     bool tooLong = false;
     while (true) {
         if (from < bufferAt_ || from >= bufferAt_ + buffer_.size()) {
-            if (from >= size()) return tooLong ? Read::TooLong : Read::End;
+            if (from >= sizeLocked()) return tooLong ? Read::TooLong : Read::End;
             if (!readAt(from, kReadAhead)) return Read::Failed;
             if (buffer_.empty()) return Read::End;
         }
@@ -218,23 +293,39 @@ LogQueueFile::Read LogQueueFile::readLine(std::uint64_t offset, std::string& lin
         from = bufferAt_ + buffer_.size();
         if (from - offset > kMaxLineBytes) tooLong = true;
         buffer_.clear();
-        if (from >= size()) return Read::End;  // no line feed: only a line cut short ends so
+        if (from >= sizeLocked()) return Read::End;  // no line feed: only a line cut short ends so
     }
 }
 
 bool LogQueueFile::startsLine(std::uint64_t offset) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (offset == 0) return true;
-    if (offset > size() || !readAt(offset - 1, 1)) return false;
+    if (offset > sizeLocked() || !readAt(offset - 1, 1)) return false;
     return buffer_ == "\n";
 }
 
-bool LogQueueFile::truncate(std::string& error) {
+bool LogQueueFile::truncate(std::uint64_t expectedSize, std::string& error) {
+    const AtDisk atDisk(atDisk_);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    error.clear();
+    if (sizeLocked() != expectedSize) return false;
     buffer_.clear();
     if (inMemory()) {
         memory_.clear();
         return true;
     }
-    if (!isOpen() || ::ftruncate(fd_->get(), 0) != 0) {
+    if (!isOpenLocked()) {
+        error = "is not open";
+        return false;
+    }
+    // The head goes first, and nothing is appended before the file is empty: a head left beside
+    // the new queue could name its lines as accepted. A crash between the two sends the accepted
+    // records again.
+    if (::unlink(headPath().c_str()) != 0 && errno != ENOENT) {
+        error = systemError("cannot be emptied: its head cannot be removed");
+        return false;
+    }
+    if (::ftruncate(fd_->get(), 0) != 0) {
         error = systemError("cannot be emptied");
         return false;
     }
@@ -243,6 +334,9 @@ bool LogQueueFile::truncate(std::string& error) {
 }
 
 bool LogQueueFile::compact(std::uint64_t from, std::string& error) {
+    // Held throughout: a line appended meanwhile would go to the file being replaced.
+    const AtDisk atDisk(atDisk_);
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (inMemory()) {
         memory_.erase(0, static_cast<std::size_t>(std::min<std::uint64_t>(from, memory_.size())));
         buffer_.clear();

@@ -2,10 +2,12 @@
 
 #include "engine/platform/FileDescriptor.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,7 +25,9 @@ namespace Myapi {
 // Kept open for the whole run, so a process short of descriptors still appends. The process may
 // die at any moment: an append is one write of one whole line, and the head file and a compacted
 // queue are replaced whole (engine::replacePrivateFile). Neither file is ever reached through a
-// link. One thread only: the queue's writer.
+// link. The queue's writer owns it; the game's thread calls tryAppend alone, and a lock keeps the
+// two apart. The game waits for it only while the writer works in memory, never while the writer
+// is at the disk.
 class LogQueueFile {
 public:
     // Years of offline play stay far below this; a larger file is not ours.
@@ -53,26 +57,38 @@ public:
 
     // An empty path keeps the queue in memory: nothing is written to disk.
     explicit LogQueueFile(std::filesystem::path file);
+    // Moved only before a second thread uses it.
+    LogQueueFile(LogQueueFile&& other) noexcept;
 
     const std::filesystem::path& path() const { return file_; }
     std::filesystem::path headPath() const;
     bool inMemory() const { return file_.empty(); }
 
     // Opens the file, making it if needed. A last line without its line feed (a write cut short
-    // by a power cut) is cut off, and `tornTail` says so.
+    // by a power cut) is cut off, and `tornTail` says so. Each opening is a new generation, and
+    // tryAppend is refused from here until acceptAppends.
     Opened open(std::string& error, bool& tornTail);
-    bool isOpen() const { return inMemory() || fd_ != nullptr; }
-    std::uint64_t size() const { return inMemory() ? memory_.size() : size_; }
+    bool isOpen() const;
+    std::uint64_t size() const;
 
     // Appends `line` and its line feed; `offset` gets where the line begins.
     bool append(std::string_view line, std::uint64_t& offset, std::string& error);
+    // Lets tryAppend in: the writer knows where the lines it loads end.
+    void acceptAppends();
+    // From the game's thread: appends `line` at once, or returns false without waiting for the disk
+    // (the writer reading, cutting or replacing the file, the file not loaded yet or not writable:
+    // the line is then the writer's to keep).
+    // `generation` gets the opening of the file the line went into.
+    bool tryAppend(std::string_view line, std::uint64_t& generation);
+    std::uint64_t generation() const;
     // The line that begins at `offset`, without its line feed; `next` is where the one after it
     // begins. A line longer than kMaxLineBytes is TooLong (and skipped by `next`).
     Read readLine(std::uint64_t offset, std::string& line, std::uint64_t& next);
     // Whether `offset` is where a line begins.
     bool startsLine(std::uint64_t offset);
-    // Empties the queue file.
-    bool truncate(std::string& error);
+    // Empties the queue file, its head file removed first, if it is still `expectedSize` bytes
+    // long (nothing appended since it was looked at); false otherwise, with `error` empty.
+    bool truncate(std::uint64_t expectedSize, std::string& error);
     // Keeps only the bytes from `from` on: they become the whole file, replaced at once.
     bool compact(std::uint64_t from, std::string& error);
 
@@ -85,8 +101,14 @@ public:
     std::filesystem::path moveAside() const;
 
 private:
+    // The lock is held by the caller of these.
     bool readAt(std::uint64_t offset, std::size_t count);
+    bool appendLocked(std::string_view line, std::uint64_t& offset, std::string& error);
+    bool isOpenLocked() const { return inMemory() || fd_ != nullptr; }
+    std::uint64_t sizeLocked() const { return inMemory() ? memory_.size() : size_; }
 
+    mutable std::mutex mutex_;
+    std::atomic<int> atDisk_{0};
     std::filesystem::path file_;
     std::unique_ptr<engine::FileDescriptor> fd_;
     std::uint64_t size_ = 0;
@@ -94,6 +116,8 @@ private:
     // A window of the file read ahead: lines are a few hundred bytes, reads are larger.
     std::string buffer_;
     std::uint64_t bufferAt_ = 0;
+    bool acceptsAppends_ = false;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace Myapi

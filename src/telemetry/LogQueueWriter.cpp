@@ -46,8 +46,13 @@ void LogQueueWriter::push(Command command) {
 
 void LogQueueWriter::add(std::string line) {
     Command command;
-    command.kind = Command::Kind::Add;
-    command.line = std::move(line);
+    if (handedOver_ == 0 && file_.tryAppend(line, command.serial)) {
+        command.kind = Command::Kind::Appended;
+    } else {
+        handedOver_ += 1;
+        command.kind = Command::Kind::Add;
+        command.line = std::move(line);
+    }
     push(std::move(command));
 }
 
@@ -137,11 +142,18 @@ void LogQueueWriter::apply(Command& command) {
         case Command::Kind::Add:
             paused_ = false;
             if (waiting_.size() >= kHeldInMemory) {
+                handedOver_ -= 1;
                 lose(1, fmt::format("{} records already wait in memory for {}", waiting_.size(), file_.path().string()));
                 return;
             }
             waiting_.push_back(std::move(command.line));
             queued_ += 1;
+            return;
+        case Command::Kind::Appended:
+            paused_ = false;
+            // A line in a file opened again since was counted by that load; the window reads it
+            // from the file when it gets there.
+            if (command.serial == file_.generation()) queued_ += 1;
             return;
         case Command::Kind::Answer: {
             const auto it = std::find_if(window_.begin(), window_.end(),
@@ -214,6 +226,8 @@ void LogQueueWriter::load() {
     loadedHead_ = std::move(head);
     head_ = readEnd_ = loadedHead_.offset;
     loadedEnd_ = file_.size();
+    // Lines the game appends from here on lie past what this load counts: they are new records.
+    file_.acceptAppends();
     headDirty_ = true;
     // One pass to count what waits, holding a line at a time.
     std::size_t count = 0;
@@ -270,6 +284,7 @@ void LogQueueWriter::writeWaiting() {
             readEnd_ = next;
         }
         waiting_.pop_front();
+        handedOver_ -= 1;
     }
 }
 
@@ -315,11 +330,12 @@ void LogQueueWriter::dropAccepted() {
         head_ = head;
         headDirty_ = true;
     }
-    // The queue has drained: the file starts afresh. Cut before the head file goes, so a crash
-    // between the two leaves a head past the file's end, which is read as none.
+    // The queue has drained: the file starts afresh, without its head file (which the game's
+    // appends after it must not meet). A line appended since the look at the size keeps the file as
+    // it is, for the next round.
     if (window_.empty() && head_ > 0 && head_ >= file_.size() && file_.isOpen()) {
         std::string error;
-        if (!file_.truncate(error)) return;
+        if (!file_.truncate(head_, error)) return;
         head_ = readEnd_ = loadedEnd_ = 0;
         loadedHead_ = {};
         headDirty_ = true;

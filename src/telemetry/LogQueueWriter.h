@@ -20,7 +20,10 @@ namespace Myapi {
 // main thread hands over new records and the server's answers, and is handed the records to post.
 //
 // A record is on disk before it is posted and leaves the queue only once accepted: a process killed
-// at any moment loses none, and may post one twice. Records go out oldest first, at most
+// at any moment loses none, and may post one twice. The game's thread writes a new record's line
+// itself, one write into the file (the kernel's page cache, which outlives the process), so a
+// record is in log.dat once add returns; only while the thread holds the file (opening or compacting
+// it) or cannot write it does the line go to the thread to be written, as soon as it can be. Records go out oldest first, at most
 // kMaxInFlight at a time; the rest wait in the file, of which only the first kWindow records are
 // held in memory. After a failed post nothing more goes out until the next trigger (a new record,
 // an acceptance, or a retry asked for): no timer retries against a server that is down.
@@ -51,7 +54,7 @@ public:
     LogQueueWriter(const LogQueueWriter&) = delete;
     LogQueueWriter& operator=(const LogQueueWriter&) = delete;
 
-    // A new record's line, to be appended and then posted.
+    // A new record's line, to be appended (at once, when it can be) and then posted.
     void add(std::string line);
     // The server's answer to a post.
     void answered(std::uint64_t serial, bool accepted);
@@ -70,9 +73,10 @@ public:
 
 private:
     struct Command {
-        enum class Kind { Add, Answer, Retry, Snapshot } kind = Kind::Retry;
+        // Add: a line for the thread to append; Appended: one the caller appended itself.
+        enum class Kind { Add, Appended, Answer, Retry, Snapshot } kind = Kind::Retry;
         std::string line;
-        std::uint64_t serial = 0;
+        std::uint64_t serial = 0;  // of an answer; for Appended, the file's generation
         bool accepted = false;
     };
     struct Entry {
@@ -115,6 +119,9 @@ private:
     std::atomic<std::size_t> queued_{0};
     std::atomic<std::size_t> inFlight_{0};
     std::atomic<std::size_t> lost_{0};
+    // Lines handed to the thread and not yet in the file: while there are any, new ones follow
+    // them, so the file keeps the order the records were made in.
+    std::atomic<std::size_t> handedOver_{0};
 
     // The thread's own.
     std::deque<std::string> waiting_;  // lines not yet in the file

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,10 +17,12 @@ extern char** environ;
 // Runs `args` (the program's path first) and waits for it: its exit status, or -1 when it did not
 // exit by itself. `env` is set over the test's own environment for the program alone; it is built
 // before the fork, since a forked child of a threaded process may only exec. With `standardError`
-// the program's standard error is read into it; arguments go to the program as they are, no shell
-// between, so they may hold anything a shell would have to quote.
+// (`standardOutput`) the program's standard error (output) is read into it, and `usage` gets what
+// the program used (its peak resident memory, its processor time); arguments go to the program as
+// they are, no shell between, so they may hold anything a shell would have to quote.
 inline int runProgram(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env = {},
-                      std::string* standardError = nullptr) {
+                      std::string* standardError = nullptr, std::string* standardOutput = nullptr,
+                      rusage* usage = nullptr) {
     std::vector<std::string> variables;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry(*e);
@@ -34,7 +38,9 @@ inline int runProgram(const std::vector<std::string>& args, const std::vector<st
     for (std::string& v : variables) envp.push_back(v.data());
     envp.push_back(nullptr);
     std::array<int, 2> errPipe{-1, -1};
+    std::array<int, 2> outPipe{-1, -1};
     if (standardError != nullptr && pipe(errPipe.data()) != 0) return -1;
+    if (standardOutput != nullptr && pipe(outPipe.data()) != 0) return -1;
     const pid_t pid = fork();
     if (pid == 0) {
         if (standardError != nullptr) {
@@ -42,23 +48,41 @@ inline int runProgram(const std::vector<std::string>& args, const std::vector<st
             close(errPipe[0]);
             close(errPipe[1]);
         }
+        if (standardOutput != nullptr) {
+            dup2(outPipe[1], STDOUT_FILENO);
+            close(outPipe[0]);
+            close(outPipe[1]);
+        }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
-    if (standardError != nullptr) {
-        close(errPipe[1]);
-        std::array<char, 4096> chunk{};
-        for (ssize_t n; (n = read(errPipe[0], chunk.data(), chunk.size())) != 0;) {
+    // Both pipes are read as they fill, so a program writing much to one never waits on the other.
+    std::array<pollfd, 2> reads{pollfd{errPipe[0], POLLIN, 0}, pollfd{outPipe[0], POLLIN, 0}};
+    std::array<std::string*, 2> into{standardError, standardOutput};
+    for (int* writeEnd : {&errPipe[1], &outPipe[1]}) {
+        if (*writeEnd >= 0) close(*writeEnd);
+    }
+    while (reads[0].fd >= 0 || reads[1].fd >= 0) {
+        if (poll(reads.data(), reads.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (std::size_t i = 0; i < reads.size(); ++i) {
+            if (reads[i].fd < 0 || reads[i].revents == 0) continue;
+            std::array<char, 4096> chunk{};
+            const ssize_t n = read(reads[i].fd, chunk.data(), chunk.size());
             if (n > 0) {
-                standardError->append(chunk.data(), static_cast<std::size_t>(n));
-            } else if (errno != EINTR) {
-                break;
+                into[i]->append(chunk.data(), static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                close(reads[i].fd);
+                reads[i].fd = -1;
             }
         }
-        close(errPipe[0]);
     }
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    rusage used{};
+    if (pid < 0 || wait4(pid, &status, 0, &used) != pid) return -1;
+    if (usage != nullptr) *usage = used;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

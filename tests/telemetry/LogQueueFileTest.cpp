@@ -1,15 +1,13 @@
 #include "telemetry/LogQueueFile.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -21,28 +19,6 @@ std::string readAll(const std::filesystem::path& file) {
     s << in.rdbuf();
     return s.str();
 }
-
-// Lets writes past `bytes` fail (as on a full disk) while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &before_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = before_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &before_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit before_{};
-    void (*previous_)(int) = nullptr;
-};
 
 LogQueueFile opened(const std::filesystem::path& path) {
     LogQueueFile file(path);
@@ -73,9 +49,39 @@ TEST(LogQueueFile, AppendsWholeLinesReadsThemByOffsetAndKeepsTheTailOnCompaction
     std::uint64_t at = 0;
     ASSERT_TRUE(file.append("d", at, error)) << error;
     EXPECT_EQ(readAll(file.path()), "bb\nccc\nd\n");
-    ASSERT_TRUE(file.truncate(error)) << error;
+    // A line appended since the size was looked at keeps the file from being emptied.
+    EXPECT_FALSE(file.truncate(at, error));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(readAll(file.path()), "bb\nccc\nd\n");
+    // The head goes with the lines it spoke of: the next line appended is not one it names.
+    LogQueueFile::Head head;
+    head.offset = at;
+    head.done.push_back(0);
+    ASSERT_TRUE(file.writeHead(head, error)) << error;
+    ASSERT_TRUE(file.truncate(file.size(), error)) << error;
     EXPECT_EQ(readAll(file.path()), "");
+    EXPECT_FALSE(std::filesystem::exists(file.headPath()));
     EXPECT_EQ(file.readLine(0, line, next), LogQueueFile::Read::End);
+}
+
+// The game's thread appends only once the writer has opened the file and let it in (knowing where
+// the lines it loads end), and is told which opening took the line.
+TEST(LogQueueFile, TheGamesThreadAppendsOnlyOnceTheWriterLetsItIn) {
+    TempDir dir;
+    LogQueueFile file(dir.path() / "log.dat");
+    std::uint64_t generation = 0;
+    EXPECT_FALSE(file.tryAppend("early", generation));
+    std::string error;
+    bool torn = false;
+    ASSERT_EQ(file.open(error, torn), LogQueueFile::Opened::Ready) << error;
+    EXPECT_FALSE(file.tryAppend("before the writer lets it in", generation));
+    file.acceptAppends();
+    ASSERT_TRUE(file.tryAppend("a", generation));
+    EXPECT_EQ(generation, file.generation());
+    ASSERT_EQ(file.open(error, torn), LogQueueFile::Opened::Ready) << error;
+    EXPECT_FALSE(file.tryAppend("once opened again", generation));
+    EXPECT_NE(generation, file.generation());
+    EXPECT_EQ(readAll(file.path()), "a\n");
 }
 
 // A power cut in the middle of an append leaves a line without its end; the next append would be
