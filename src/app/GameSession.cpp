@@ -68,6 +68,7 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     rt.setDataFolder(options.dataDir);
     session->dataDir_ = options.dataDir;
     engine::Log::info("Munch Dash starting, data folder {}", options.dataDir.string());
+    engine::Log::info("assets from {}", ModuleLoader::assetsFolder().string());
     const bool sound = static_cast<bool>(options.soundDevice);
     if (sound) {
         rt.setSoundDevice(options.soundDevice());
