@@ -113,6 +113,7 @@ bool GameSession::resetProgress(std::string& error) {
         return false;
     }
     runtime_.setStore(std::move(fresh));
+    runtime_.startNewRun();
     runtime_.scene().load([](engine::Scene& s) { MainSceneBuilder::buildServices(s); });
     gameBuilt_ = false;
     std::string buildError;
