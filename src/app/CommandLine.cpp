@@ -69,7 +69,8 @@ void define(CLI::App& app, CommandLine& out) {
                                fmt::join(ScreenOpener::names(), ", ")))
         ->type_name("NAME")
         ->check(CLI::IsMember(ScreenOpener::names()).description(""));
-    app.add_option("--max-fps", out.maxFps, "draw at most N frames a second (default the display's refresh rate; 0, uncapped); needs the window")
+    app.add_option("--max-fps", out.maxFps,
+                   "draw at most N frames a second (default the display's refresh rate; 0, uncapped); needs the window")
         ->type_name("N")
         ->transform(wholeNumber(0, CommandLine::kMaxFramesPerSecond))
         ->excludes("--headless");
@@ -128,8 +129,9 @@ std::vector<CommandLine::HelpSection> CommandLine::helpSections() {
           {"SDL_AUDIODRIVER, SDL_VIDEODRIVER", "SDL's sound and video drivers"}}},
         {"Exit status",
          {{"0", "the run ended as asked, or the window was closed"},
-          {"1", "the game could not start or save: no display, a data folder, store or settings file that cannot be "
-                "used, a failed screenshot, or progress of a headless run that was not stored"},
+          {"1",
+           "the game could not start or save: no display, a data folder, store or settings file that cannot be "
+           "used, a failed screenshot, or progress of a headless run that was not stored"},
           {"2", "a bad flag or value"}}},
     };
 }
@@ -181,13 +183,16 @@ std::string CommandLine::manPage(std::string_view version) {
         for (const std::string& s : option->get_snames()) names += fmt::format("{}-{}", names.empty() ? "" : ", ", s);
         for (const std::string& l : option->get_lnames()) names += fmt::format("{}--{}", names.empty() ? "" : ", ", l);
         const std::string type = option->get_type_name();
-        page += fmt::format(".TP\n.B {}{}\n{}\n", roff(names), type.empty() ? "" : " " + roff(type), roff(option->get_description()));
+        page += fmt::format(".TP\n.B {}{}\n{}\n", roff(names), type.empty() ? "" : " " + roff(type),
+                            roff(option->get_description()));
     }
     for (const HelpSection& section : helpSections()) {
         std::string title = section.title;
-        std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        std::transform(title.begin(), title.end(), title.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         page += fmt::format(".SH {}\n", title);
-        for (const HelpEntry& entry : section.entries) page += fmt::format(".TP\n.B {}\n{}\n", roff(entry.term), roff(entry.text));
+        for (const HelpEntry& entry : section.entries)
+            page += fmt::format(".TP\n.B {}\n{}\n", roff(entry.term), roff(entry.text));
     }
     return page;
 }

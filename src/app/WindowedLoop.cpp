@@ -5,8 +5,6 @@
 #include "app/SdlHaptics.h"
 #include "app/UnsavedBanner.h"
 #include "content/ModuleLoader.h"
-#include "save/ProgressReset.h"
-#include "services/GameUtil.h"
 #include "engine/audio/SdlSoundDevice.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
@@ -19,6 +17,8 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/time/FixedStepLoop.h"
+#include "save/ProgressReset.h"
+#include "services/GameUtil.h"
 
 #include <fmt/format.h>
 
@@ -79,8 +79,9 @@ void setWindowIcon(engine::GameWindow& window) {
 class FramePacer {
 public:
     explicit FramePacer(int framesPerSecond)
-        : period_(framesPerSecond > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond))
-                                      : Clock::duration::zero()),
+        : period_(framesPerSecond > 0
+                      ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond))
+                      : Clock::duration::zero()),
           next_(Clock::now() + period_) {}
 
     void wait() {

@@ -20,7 +20,8 @@ class SdlSoundDevice;
 // Runs the game in its window: the fixed 60 Hz tick under whatever rate the display draws at,
 // the pointer from mouse, touch, keys or a controller (DesktopControls), pause when the window
 // leaves the foreground or the player asks, fullscreen on F11 or Alt+Enter, and a frame drawn after
-// each batch of ticks, no more often than the display shows them. Only the windowed program links this; headless runs never start SDL.
+// each batch of ticks, no more often than the display shows them. Only the windowed program links
+// this; headless runs never start SDL.
 class WindowedLoop {
 public:
     struct Options {

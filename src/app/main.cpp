@@ -175,13 +175,12 @@ int main(int argc, char** argv) {
     if (loop) {
         std::optional<std::uint64_t> frames = cmd.frameLimit();
         if (cmd.screenshot && !frames) frames = 60;
-        const int status = loop->run(
-            {.limits = {.frames = frames, .levels = cmd.levels},
-             .screenshot = cmd.screenshot,
-             .bot = bot ? &*bot : nullptr,
-             .sound = sound,
-             .maxFps = cmd.maxFps ? std::optional<int>(static_cast<int>(*cmd.maxFps)) : std::nullopt},
-            &result);
+        const int status = loop->run({.limits = {.frames = frames, .levels = cmd.levels},
+                                      .screenshot = cmd.screenshot,
+                                      .bot = bot ? &*bot : nullptr,
+                                      .sound = sound,
+                                      .maxFps = cmd.maxFps ? std::optional<int>(static_cast<int>(*cmd.maxFps)) : std::nullopt},
+                                     &result);
         if (status != 0) return status;
     }
 #endif

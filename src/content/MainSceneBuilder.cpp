@@ -193,8 +193,9 @@ void buildIngame(GameObject& canvas, UIController& ui) {
     ui.progressBarPower = UiFactory::gauge(hud, "PowerGauge", {.size = {70, 560}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, 100}},
                                 palette::kAccent, engine::Image::FillMethod::Vertical);
     // A pause of the player's own, beside the coins: the paused screen says how to go on.
-    engine::Button& pause = UiFactory::button(hud, "PauseButton", {.size = {130, 130}, .anchor = {-0.5F, 0.5F}, .offset = {kMargin + 65, -kBannerHeight - 90}},
-                                              palette::kPill, "II", 64);
+    engine::Button& pause = UiFactory::button(
+        hud, "PauseButton", {.size = {130, 130}, .anchor = {-0.5F, 0.5F}, .offset = {kMargin + 65, -kBannerHeight - 90}},
+        palette::kPill, "II", 64);
     pause.addListener([] { engine::Runtime::current().setApplicationPaused(true); });
 }
 
@@ -277,8 +278,8 @@ void buildPause(GameObject& canvas) {
     engine::Panel& card = UiFactory::panel(root, "Card", {.size = {760, 420}}, palette::kCard);
     card.picture = "rounded";
     UiFactory::text(card.gameObject(), "Title", {.size = {700, 180}, .offset = {0, 60}}, "Paused", 120, palette::kInk);
-    UiFactory::text(card.gameObject(), "Hint", {.size = {700, 150}, .offset = {0, -90}}, "Tap to resume\nor press Esc, P or Start", 52,
-                    palette::kInfo);
+    UiFactory::text(card.gameObject(), "Hint", {.size = {700, 150}, .offset = {0, -90}},
+                    "Tap to resume\nor press Esc, P or Start", 52, palette::kInfo);
     pause.screen = Handle<GameObject>(root);
 }
 

@@ -9,8 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
-#include "screens/BonusGiftPanel.h"
 #include "save/ProgressReset.h"
+#include "screens/BonusGiftPanel.h"
 #include "screens/SettingsController.h"
 #include "screens/SkinItemButton.h"
 #include "screens/SkinPanel.h"
@@ -167,7 +167,8 @@ GameObject& resetConfirmation(GameObject& canvas) {
     GameObject& card = UiFactory::popup(root, "RESET?", palette::kDanger);
     UiFactory::text(card, "Hint", {.size = {800, 360}, .offset = {0, 150}},
                     "Coins, levels, upgrades\nand skins all go, and the\ngame starts over.", 60, palette::kInk);
-    engine::Button& reset = UiFactory::button(card, "Reset", {.size = {620, 180}, .offset = {0, -120}}, palette::kDanger, "RESET", 72);
+    engine::Button& reset = UiFactory::button(card, "Reset", {.size = {620, 180}, .offset = {0, -120}}, palette::kDanger, "RESET",
+                                              72);
     reset.addListener([] { ProgressReset::request(); });
     closes(reset, root);
     closes(UiFactory::continueButton(card, "KEEP"), root);
@@ -192,7 +193,8 @@ GameObject& settings(GameObject& canvas) {
     engine::Button& vibration = row("VibrationButton", "VIBRATION", 120, palette::kPrimary);
     UiFactory::text(vibration.gameObject(), "State", {.size = {180, 150}, .anchor = {0.5F, 0}, .offset = {-110, 0}}, "ON", 60,
                     palette::kWhite);
-    engine::Button& rate = UiFactory::button(card, "RattingButton", {.size = {660, 150}, .offset = {0, -50}}, palette::kAccent, "RATE US", 60);
+    engine::Button& rate = UiFactory::button(card, "RattingButton", {.size = {660, 150}, .offset = {0, -50}}, palette::kAccent,
+                                             "RATE US", 60);
     engine::Button& reset = UiFactory::button(card, "ResetButton", {.size = {660, 150}, .offset = {0, -220}}, palette::kDanger,
                                               "RESET PROGRESS", 56);
     opens(&reset, resetConfirmation(canvas));

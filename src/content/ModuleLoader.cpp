@@ -11,8 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <system_error>
 #include <set>
+#include <system_error>
 
 #ifndef MUNCHDASH_ASSETS_DIR
 #define MUNCHDASH_ASSETS_DIR "assets"

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
-#include <limits>
 
 namespace {
 
@@ -181,8 +181,9 @@ TEST(CommandLine, HelpAndTheManualPageSayTheSame) {
         return out;
     };
     EXPECT_NE(page.find(".TH MUNCHDASH 6 \"\" \"munchdash 1.2.3\""), std::string::npos) << page;
-    for (const char* flag : {"--help", "--headless", "--frames", "--autoplay", "--levels", "--bot-skill", "--seed", "--data-dir",
-                             "--screenshot", "--screen", "--max-fps", "--reset", "--config", "--report", "--log-level", "--version"}) {
+    for (const char* flag :
+         {"--help", "--headless", "--frames", "--autoplay", "--levels", "--bot-skill", "--seed", "--data-dir", "--screenshot",
+          "--screen", "--max-fps", "--reset", "--config", "--report", "--log-level", "--version"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
         // Named on a ".B" line, after the short name where it has one, before its value's name.
         const std::string named = inRoff(flag);
@@ -202,7 +203,8 @@ TEST(CommandLine, HelpAndTheManualPageSayTheSame) {
         EXPECT_GT(title, after) << section.title << " comes after the flags and the sections before it";
         after = title;
         std::string upper = section.title;
-        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         EXPECT_NE(page.find(".SH " + upper + "\n"), std::string::npos) << upper;
         for (const CommandLine::HelpEntry& entry : section.entries) {
             EXPECT_NE(usage.find(entry.term), std::string::npos) << entry.term;
@@ -211,7 +213,8 @@ TEST(CommandLine, HelpAndTheManualPageSayTheSame) {
         }
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"Controls", "Files", "Environment", "Exit status"}));
-    for (const char* needed : {"Escape or P", "F11 or Alt+Enter", "game controller", "MUNCHDASH_ASSETS", "settings.sqlite", "2"}) {
+    for (const char* needed :
+         {"Escape or P", "F11 or Alt+Enter", "game controller", "MUNCHDASH_ASSETS", "settings.sqlite", "2"}) {
         EXPECT_NE(usage.find(needed), std::string::npos) << needed;
     }
 }
@@ -225,7 +228,8 @@ TEST(CommandLine, TheManualPageEscapesWhatTroffWouldRead) {
         const std::size_t end = page.find('\n', start);
         const std::string line = page.substr(start, end - start);
         if (!line.empty() && line.front() == '.') {
-            const std::string request = line.substr(1, line.find(' ') == std::string::npos ? std::string::npos : line.find(' ') - 1);
+            const std::string request = line.substr(1,
+                                                    line.find(' ') == std::string::npos ? std::string::npos : line.find(' ') - 1);
             EXPECT_TRUE(request == "TH" || request == "SH" || request == "TP" || request == "B" || request == "br") << line;
         }
         start = end == std::string::npos ? page.size() : end + 1;

@@ -110,7 +110,8 @@ TEST(ProgressReset, TheCommandLineResetWarnsOnceThenPlaysFromTheStart) {
     ASSERT_TRUE(std::filesystem::exists(dir.path() / "settings.sqlite"));
     fillFolder(dir.path());
     std::string err;
-    ASSERT_EQ(runProgram({headlessProgramPath().string(), "--headless", "--reset", "--frames", "0", "--data-dir", data}, {}, &err), 0);
+    ASSERT_EQ(
+        runProgram({headlessProgramPath().string(), "--headless", "--reset", "--frames", "0", "--data-dir", data}, {}, &err), 0);
     EXPECT_EQ(err, fmt::format("munchdash: --reset: clearing the progress, the event-log queue and the caches in {}\n", data));
     for (const char* gone : {"log.dat", "remote_config.json", "caches"}) {
         EXPECT_FALSE(std::filesystem::exists(dir.path() / gone)) << gone;

@@ -7,8 +7,8 @@
 #include "core/UIController.h"
 #include "engine/input/KeyPointer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/UiRect.h"
 #include "engine/time/FrameClock.h"
+#include "engine/ui/UiRect.h"
 #include "player/PlayerManager.h"
 #include "support/TempDir.h"
 
@@ -264,7 +264,8 @@ TEST_F(Controls, SpaceOrEnterSlapsTheBoss) {
 class VirtualController {
 public:
     VirtualController() {
-        index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+        index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX,
+                                           0);
         if (index_ < 0) return;
         char guid[64];
         SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index_), guid, sizeof guid);
