@@ -357,4 +357,19 @@ TEST_F(Controls, AControllerStartsRunsSteersPausesAndComesAndGoes) {
     EXPECT_EQ(controls_->controllerCount(), 1U);
 }
 
+TEST_F(Controls, AControllersASlapsTheBoss) {
+    ASSERT_TRUE(controls_->startControllers());
+    VirtualController pad;
+    ASSERT_TRUE(pad.plugged()) << SDL_GetError();
+    ASSERT_TRUE(ScreenOpener::open("battle", [this] { play(1); }));
+    const BatlleEndGame* battle = rt().scene().findObjectOfType<BatlleEndGame>();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->isMyTurn);
+    const int health = battle->enemy->healthCurrent;
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    play(2);
+    pad.button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_TRUE(playUntil([&] { return battle->enemy->healthCurrent < health; }, 300));
+}
+
 }  // namespace
