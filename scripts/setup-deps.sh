@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 xdg-utils
   python3 python3-pandas python3-matplotlib python3-distributed
+  dpkg-dev lintian desktop-file-utils appstream
 )
 
 missing=()

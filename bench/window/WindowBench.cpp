@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,7 +33,8 @@ extern char** environ;
 // The window under Xvfb with Mesa's software renderer, at the default 540x960. The start and the
 // memory are measured in fresh processes (this program run again), as a player starts the game:
 // loading the libraries and the GL driver is part of the start, and memory one run touched must
-// not count for the next. How many menu frames a second it draws is measured here.
+// not count for the next. How many menu frames a second it draws is measured here, and what the
+// window's own loop costs at its frame cap and draws without one.
 namespace {
 
 constexpr const char* kChildVariable = "MUNCHDASH_WINDOW_BENCH_CHILD";
@@ -74,7 +76,7 @@ struct Windowed {
     engine::SdlSoundDevice* sound = nullptr;
     std::string error;
 
-    bool start(const std::filesystem::path& dataDir, bool withSound) {
+    bool start(const std::filesystem::path& dataDir, bool withSound, bool vsync = false) {
         GameSession::Options options{.dataDir = dataDir};
         if (withSound) {
             options.soundDevice = [this]() -> std::unique_ptr<engine::SoundDevice> {
@@ -84,7 +86,7 @@ struct Windowed {
             };
         }
         WindowedLoop::Failure failure = WindowedLoop::Failure::None;
-        loop = WindowedLoop::open(options, {.vsync = false}, error, failure);
+        loop = WindowedLoop::open(options, {.vsync = vsync}, error, failure);
         return loop != nullptr;
     }
     void draw() {
@@ -352,6 +354,57 @@ void BM_MenuFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The window's own loop, as a player runs it: the processor time it takes for each second of the
+// clock (every thread's: the GL driver draws on several) in the menu and while the bot plays, at
+// the default cap (the display's rate, where the swap does not wait for it on Xvfb), and the frames
+// a second the loop draws uncapped (--max-fps 0, vsync off) while the bot plays.
+void BM_WindowLoop(benchmark::State& state) {
+    if (!display().ready()) {
+        state.SkipWithError("no DISPLAY and Xvfb could not be started");
+        return;
+    }
+    const bool playing = state.range(0) != 0;
+    const bool uncapped = state.range(1) != 0;
+    constexpr std::uint64_t kTicks = 300;  // five seconds of the game's clock
+    const std::filesystem::path dir = freshDataDir();
+    for (auto _ : state) {
+        Windowed w;
+        if (!w.start(dir, false, !uncapped)) {
+            state.SkipWithError(w.error.c_str());
+            return;
+        }
+        std::optional<AutoplayBot> bot;
+        if (playing) bot.emplace(w.loop->session().runtime(), w.loop->session().seed());
+        RunMeter::Result result;
+        const double cpuBefore = processorSeconds();
+        const std::int64_t wallBefore = monotonicNs();
+        WindowedLoop::Options options{.limits = {.frames = kTicks}, .bot = bot ? &*bot : nullptr};
+        if (uncapped) options.maxFps = 0;
+        w.loop->run(options, &result);
+        const double wall = static_cast<double>(monotonicNs() - wallBefore) * 1e-9;
+        state.SetIterationTime(wall);
+        state.counters["cores"] = (processorSeconds() - cpuBefore) / wall;
+        state.counters["fps"] = static_cast<double>(result.framesDrawn) / wall;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_WindowLoop)
+    ->ArgNames({"playing", "uncapped"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "save/ProgressReset.h"
 #include "services/AppConfig.h"
 
 #include <fmt/format.h>
@@ -65,7 +66,9 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     }
     rt.setStore(std::move(store));
     rt.setDataFolder(options.dataDir);
+    session->dataDir_ = options.dataDir;
     engine::Log::info("Munch Dash starting, data folder {}", options.dataDir.string());
+    engine::Log::info("assets from {}", ModuleLoader::assetsFolder().string());
     const bool sound = static_cast<bool>(options.soundDevice);
     if (sound) {
         rt.setSoundDevice(options.soundDevice());
@@ -92,6 +95,30 @@ bool GameSession::buildGame(std::string& error) {
     gameBuilt_ = true;
     MainSceneBuilder::buildGame(runtime_.scene(), {.synthesizeSounds = synthesizeSounds_, .modules = &modules_});
     return true;
+}
+
+bool GameSession::resetProgress(std::string& error) {
+    engine::Log::info("resetting the progress in {}", dataDir_.string());
+    runtime_.scene().clear();
+    engine::SettingsStore* store = runtime_.store();
+    if (store != nullptr) store->finish();
+    runtime_.setStore(nullptr);
+    const bool cleared = ProgressReset::clear(dataDir_, error);
+    if (!cleared) engine::Log::error("reset: {}", error);
+    std::string storeError;
+    auto fresh = engine::SettingsStore::open(dataDir_ / "settings.sqlite", storeError);
+    if (!fresh) {
+        error = fmt::format("{}{}cannot open the settings store again: {}", error, error.empty() ? "" : "; ", storeError);
+        engine::Log::error("reset: {}", error);
+        return false;
+    }
+    runtime_.setStore(std::move(fresh));
+    runtime_.startNewRun();
+    runtime_.scene().load([](engine::Scene& s) { MainSceneBuilder::buildServices(s); });
+    gameBuilt_ = false;
+    std::string buildError;
+    if (!buildGame(buildError)) engine::Log::error("{}", buildError);
+    return cleared;
 }
 
 void GameSession::advanceClock(double seconds) {

@@ -58,6 +58,12 @@ public:
     // a track module file is bad, and then nothing is built. A caller that looks at the game before
     // ticking, or that must hear of a bad file, calls it first.
     bool buildGame(std::string& error);
+    // Starts the game over on a cleared data folder (ProgressReset): the scene ends, its services
+    // with it, so nothing holds the store or the event-log queue while their files go; then the
+    // store opens anew and the services and the game are built again, as at start. Between ticks
+    // only. False with the reason when the files could not all go or the store cannot open again;
+    // the game then plays on with what is left.
+    bool resetProgress(std::string& error);
 
 private:
     GameSession() = default;
@@ -72,5 +78,6 @@ private:
     bool closed_ = false;
     engine::ManualWallClock* simulatedClock_ = nullptr;
     std::uint64_t seed_ = 0;
+    std::filesystem::path dataDir_;
     double clockCarryMs_ = 0.0;
 };

@@ -37,6 +37,8 @@ public:
         double botMeanMicros = 0.0;
         double botP99Micros = 0.0;
         double botMaxMicros = 0.0;
+        // Frames the window drew meanwhile; zero headless.
+        std::uint64_t framesDrawn = 0;
         // Why no tick ran: the game could not be built (a bad track module file). Empty otherwise.
         std::string error;
     };

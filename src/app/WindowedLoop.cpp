@@ -2,13 +2,16 @@
 
 #include "app/AdInspector.h"
 #include "app/AdInspectorOverlay.h"
+#include "app/DesktopControls.h"
 #include "app/GameSession.h"
 #include "app/SdlHaptics.h"
 #include "app/UnsavedBanner.h"
-#include "services/GameUtil.h"
+#include "content/ModuleLoader.h"
 #include "engine/audio/SdlSoundDevice.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/PictureDecoder.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/GameWindow.h"
@@ -16,6 +19,8 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/time/FixedStepLoop.h"
+#include "save/ProgressReset.h"
+#include "services/GameUtil.h"
 
 #include <fmt/format.h>
 
@@ -54,6 +59,50 @@ void drawOverlay(engine::UiRenderer& ui, const engine::FrameStats& stats, glm::i
                 engine::Text::Vertical::Middle);
     ui.end();
 }
+
+// The icon the desktop shows for the window, from the assets the game ships; a window without it
+// still plays, with the desktop's own.
+void setWindowIcon(engine::GameWindow& window) {
+    const std::filesystem::path file = ModuleLoader::assetsFolder() / "icons" / "munchdash-64.png";
+    std::string error;
+    std::string bytes;
+    std::optional<engine::PictureDecoder::Picture> picture;
+    if (engine::readRegularFile(file, bytes, error)) {
+        picture = engine::PictureDecoder::decode(bytes, {.maxSide = 512, .maxPixels = 512 * 512}, error);
+    }
+    if (!picture || !window.setIcon(picture->rgba.get(), picture->width, picture->height)) {
+        engine::Log::warning("window: no icon from {}: {}", file.string(), error.empty() ? "refused" : error);
+    }
+}
+
+// Where the swap does not wait for the display, the loop would draw as fast as the processor
+// goes (four cores for a menu on a virtual display): it sleeps to the frame's time instead. Where
+// the swap did wait, the frame has taken its time already and nothing sleeps.
+class FramePacer {
+public:
+    explicit FramePacer(int framesPerSecond)
+        : period_(framesPerSecond > 0
+                      ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond))
+                      : Clock::duration::zero()),
+          next_(Clock::now() + period_) {}
+
+    void wait() {
+        if (period_ == Clock::duration::zero()) return;
+        const Clock::time_point now = Clock::now();
+        // Behind by more than a frame (a slow frame, a pause, a drag of the window): start
+        // counting again from now rather than race to catch up.
+        if (now > next_ + period_) {
+            next_ = now + period_;
+            return;
+        }
+        if (now < next_) std::this_thread::sleep_until(next_);
+        next_ += period_;
+    }
+
+private:
+    Clock::duration period_;
+    Clock::time_point next_;
+};
 
 }  // namespace
 
@@ -116,6 +165,7 @@ std::unique_ptr<WindowedLoop> WindowedLoop::open(const GameSession::Options& ses
         return nullptr;
     }
     loop->renderer_->ui().text().adopt(std::move(texts));
+    setWindowIcon(*loop->window_);
     if (!window.hidden) loop->window_->show();
     failure = Failure::None;
     return loop;
@@ -145,9 +195,20 @@ int WindowedLoop::run(const Options& options, RunMeter::Result* measured) {
     } hapticsBack;
 
     RunMeter meter(*session_, options.limits, options.bot);
+    DesktopControls controls(rt);
+    DesktopControls::Requests requests;
+    const auto controlEvent = [&controls, &requests](const SDL_Event& e) { controls.handle(e, requests); };
+    const int refresh = window_->refreshRate();
+    const int maxFps = options.maxFps.value_or(refresh > 0 ? refresh : kDefaultRefreshRate);
+    engine::Log::info("window: {} frames a second at most (display {} Hz)", maxFps, refresh);
+    FramePacer pacer(maxFps);
     engine::FixedStepLoop loop;
     Clock::time_point backgroundSince = Clock::now();
+    // A pause the window's leaving brought ends when it comes back; one the player asked for
+    // waits for the player.
+    bool pausedByFocus = false;
     engine::FrameStats stats;
+    std::uint64_t framesDrawn = 0;
     bool overlay = false;
     bool inspector = options.inspector;
     bool shown = false;
@@ -156,10 +217,16 @@ int WindowedLoop::run(const Options& options, RunMeter::Result* measured) {
     while (true) {
         if (window_->minimized()) window_->waitForEvent(100);
         if (options.sound != nullptr) options.sound->poll();
-        const engine::GameWindow::Events events = window_->poll(rt.input());
+        const engine::GameWindow::Events events = window_->poll(rt.input(), controlEvent);
         if (events.quit) break;
+        if (std::exchange(requests.toggleFullscreen, false)) window_->toggleFullscreen();
         if (events.paused) {
-            rt.setApplicationPaused(*events.paused);
+            if (*events.paused && !rt.applicationPaused()) {
+                pausedByFocus = true;
+                rt.setApplicationPaused(true);
+            } else if (!*events.paused && pausedByFocus) {
+                rt.setApplicationPaused(false);
+            }
             // The platform side hears of the app coming back, and may bring an open-app ad.
             if (*events.paused) {
                 backgroundSince = Clock::now();
@@ -167,6 +234,7 @@ int WindowedLoop::run(const Options& options, RunMeter::Result* measured) {
                 zentro::plugin::Android::GameUtil::onForeground(secondsSince(backgroundSince));
             }
         }
+        if (!rt.applicationPaused()) pausedByFocus = false;
         if (events.toggleOverlay) overlay = !overlay;
         if (events.toggleInspector) inspector = !inspector;
         const glm::ivec2 pixels = window_->drawableSize();
@@ -174,9 +242,14 @@ int WindowedLoop::run(const Options& options, RunMeter::Result* measured) {
 
         loop.advance(secondsSince(last), [&] {
             // A batch may hold more ticks than the run has left.
-            if (!meter.finished()) stats.addTick(meter.tick());
+            if (meter.finished()) return;
+            controls.beforeTick(engine::FrameClock::kTickSeconds);
+            stats.addTick(meter.tick());
         });
         const bool finished = meter.finished();
+        if (ProgressReset::takeRequest() && !session_->resetProgress(error)) {
+            fmt::print(stderr, "munchdash: reset: {}\n", engine::escapeControls(error));
+        }
 
         renderer_->drawFrame(rt.scene(), pixels);
         UnsavedBanner::draw(renderer_->ui(), rt.store()->unsaved(), pixels, rt.canvas().scale());
@@ -193,12 +266,20 @@ int WindowedLoop::run(const Options& options, RunMeter::Result* measured) {
             engine::Log::info("screenshot written to {}", options.screenshot->string());
         }
         window_->swap();
+        ++framesDrawn;
         // The card's opening takes processor time and the loader's lock, which the first frame's
-        // shader builds want too: it starts once that frame is shown.
-        if (options.sound != nullptr && !shown) options.sound->startOpening();
+        // shader builds want too: it starts once that frame is shown; so does the controllers'
+        // start, which scans the devices.
+        if (!shown) {
+            if (options.sound != nullptr) options.sound->startOpening();
+            controls.startControllers();
+        }
         shown = true;
         if (finished) break;
+        pacer.wait();
     }
-    if (measured != nullptr) *measured = meter.result();
+    RunMeter::Result result = meter.result();
+    result.framesDrawn = framesDrawn;
+    if (measured != nullptr) *measured = result;
     return 0;
 }

@@ -18,8 +18,10 @@ class SdlSoundDevice;
 }
 
 // Runs the game in its window: the fixed 60 Hz tick under whatever rate the display draws at,
-// the pointer from mouse or touch, pause when the window leaves the foreground, and a frame drawn
-// after each batch of ticks. Only the windowed program links this; headless runs never start SDL.
+// the pointer from mouse, touch, keys or a controller (DesktopControls), pause when the window
+// leaves the foreground or the player asks, fullscreen on F11 or Alt+Enter, and a frame drawn after
+// each batch of ticks, no more often than the display shows them. Only the windowed program links
+// this; headless runs never start SDL.
 class WindowedLoop {
 public:
     struct Options {
@@ -32,9 +34,16 @@ public:
         // The session's sound card, made deferred: it opens once the first frame is on screen,
         // instead of holding that frame back. Null when the run is silent.
         engine::SdlSoundDevice* sound = nullptr;
+        // Frames drawn a second at most: unset, the display's refresh rate; 0, as many as the
+        // machine draws. The swap waits for the display where vsync is honoured; where it is not
+        // (a virtual display, some drivers) the loop sleeps to the next frame's time instead.
+        std::optional<int> maxFps{};
         // The ad inspector (F4) is up from the first frame.
         bool inspector = false;
     };
+
+    // The frame rate a window without a refresh rate of its own is drawn at.
+    static constexpr int kDefaultRefreshRate = 60;
 
     enum class Failure : std::uint8_t { None, NoDisplay, Session, Window };
 

@@ -12,6 +12,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/OutputFile.h"
 #include "engine/time/FrameClock.h"
+#include "save/ProgressReset.h"
 
 #include <fmt/format.h>
 
@@ -100,6 +101,14 @@ int main(int argc, char** argv) {
     }
     GameSession::Options options;
     options.dataDir = cmd.dataDir.value_or(engine::DataFolder::defaultPath());
+    if (cmd.reset) {
+        fmt::print(stderr, "munchdash: --reset: clearing the progress, the event-log queue and the caches in {}\n",
+                   engine::escapeControls(options.dataDir.string()));
+        if (!ProgressReset::clear(options.dataDir, error)) {
+            printError("--reset: " + error);
+            return 1;
+        }
+    }
     options.seed = cmd.seed;
 #if MUNCHDASH_WINDOW
     // A player hears the game; a screenshot run is a machine's and stays silent.
@@ -129,7 +138,8 @@ int main(int argc, char** argv) {
 #if MUNCHDASH_WINDOW
     if (!cmd.headless) {
         WindowedLoop::Failure failure = WindowedLoop::Failure::None;
-        loop = WindowedLoop::open(options, {}, error, failure);
+        // Uncapped, the swap must not wait for the display either.
+        loop = WindowedLoop::open(options, {.vsync = cmd.maxFps != 0U}, error, failure);
         if (!loop) {
             printError(error);
             // A player who started the game from the desktop never sees standard error. A
@@ -165,10 +175,13 @@ int main(int argc, char** argv) {
     if (loop) {
         std::optional<std::uint64_t> frames = cmd.frameLimit();
         if (cmd.screenshot && !frames) frames = 60;
-        const int status = loop->run(
-            {.limits = {.frames = frames, .levels = cmd.levels}, .screenshot = cmd.screenshot, .bot = bot ? &*bot : nullptr, .sound = sound,
-             .inspector = cmd.screen && ScreenOpener::showsAdInspector(*cmd.screen)},
-            &result);
+        const int status = loop->run({.limits = {.frames = frames, .levels = cmd.levels},
+                                      .screenshot = cmd.screenshot,
+                                      .bot = bot ? &*bot : nullptr,
+                                      .sound = sound,
+                                      .maxFps = cmd.maxFps ? std::optional<int>(static_cast<int>(*cmd.maxFps)) : std::nullopt,
+                                      .inspector = cmd.screen && ScreenOpener::showsAdInspector(*cmd.screen)},
+                                     &result);
         if (status != 0) return status;
     }
 #endif

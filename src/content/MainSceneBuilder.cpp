@@ -192,6 +192,11 @@ void buildIngame(GameObject& canvas, UIController& ui) {
                                                  "Level 1", 56, palette::kWhite));
     ui.progressBarPower = UiFactory::gauge(hud, "PowerGauge", {.size = {70, 560}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, 100}},
                                 palette::kAccent, engine::Image::FillMethod::Vertical);
+    // A pause of the player's own, beside the coins: the paused screen says how to go on.
+    engine::Button& pause = UiFactory::button(
+        hud, "PauseButton", {.size = {130, 130}, .anchor = {-0.5F, 0.5F}, .offset = {kMargin + 65, -kBannerHeight - 90}},
+        palette::kPill, "II", 64);
+    pause.addListener([] { engine::Runtime::current().setApplicationPaused(true); });
 }
 
 void healthBar(GameObject& hud, const std::string& name, float x, glm::vec4 color, engine::Handle<GameObject>& container,
@@ -273,7 +278,8 @@ void buildPause(GameObject& canvas) {
     engine::Panel& card = UiFactory::panel(root, "Card", {.size = {760, 420}}, palette::kCard);
     card.picture = "rounded";
     UiFactory::text(card.gameObject(), "Title", {.size = {700, 180}, .offset = {0, 60}}, "Paused", 120, palette::kInk);
-    UiFactory::text(card.gameObject(), "Hint", {.size = {700, 100}, .offset = {0, -100}}, "Tap to resume", 60, palette::kInfo);
+    UiFactory::text(card.gameObject(), "Hint", {.size = {700, 150}, .offset = {0, -90}},
+                    "Tap to resume\nor press Esc, P or Start", 52, palette::kInfo);
     pause.screen = Handle<GameObject>(root);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
+#include "save/ProgressReset.h"
 #include "screens/BonusGiftPanel.h"
 #include "screens/SettingsController.h"
 #include "screens/SkinItemButton.h"
@@ -159,7 +160,23 @@ GameObject& shop(GameObject& canvas) {
     return root;
 }
 
-// Settings: the sound and vibration switches and the review prompt.
+// Asked once more before a reset, which cannot be undone. Going on (the main button a key
+// presses) keeps the progress; only the red button, pressed on purpose, clears it.
+GameObject& resetConfirmation(GameObject& canvas) {
+    GameObject& root = UiFactory::screen(canvas, "ResetPanel");
+    GameObject& card = UiFactory::popup(root, "RESET?", palette::kDanger);
+    UiFactory::text(card, "Hint", {.size = {800, 360}, .offset = {0, 150}},
+                    "Coins, levels, upgrades\nand skins all go, and the\ngame starts over.", 60, palette::kInk);
+    engine::Button& reset = UiFactory::button(card, "Reset", {.size = {620, 180}, .offset = {0, -120}}, palette::kDanger, "RESET",
+                                              72);
+    reset.addListener([] { ProgressReset::request(); });
+    closes(reset, root);
+    closes(UiFactory::continueButton(card, "KEEP"), root);
+    root.setActive(false);
+    return root;
+}
+
+// Settings: the sound and vibration switches, the review prompt and the reset of progress.
 GameObject& settings(GameObject& canvas) {
     GameObject& root = UiFactory::screen(canvas, "SettingPanel");
     auto& controller = root.addComponent<SettingsController>();
@@ -167,16 +184,20 @@ GameObject& settings(GameObject& canvas) {
     controller.offSprite = {.picture = "rounded", .color = palette::kGreyOut, .label = "OFF"};
     GameObject& card = UiFactory::popup(root, "SETTINGS", palette::kInfo);
     const auto row = [&card](const char* name, const char* label, float y, glm::vec4 color) -> engine::Button& {
-        engine::Button& b = UiFactory::button(card, name, {.size = {660, 170}, .offset = {0, y}}, color, "");
+        engine::Button& b = UiFactory::button(card, name, {.size = {660, 150}, .offset = {0, y}}, color, "");
         UiFactory::text(b.gameObject(), "Label", {.size = {420, 150}, .anchor = {-0.5F, 0}, .offset = {240, 0}}, label, 60, palette::kWhite);
         return b;
     };
-    engine::Button& audio = row("AudioButton", "SOUND", 260, palette::kPrimary);
+    engine::Button& audio = row("AudioButton", "SOUND", 290, palette::kPrimary);
     UiFactory::text(audio.gameObject(), "State", {.size = {180, 150}, .anchor = {0.5F, 0}, .offset = {-110, 0}}, "ON", 60, palette::kWhite);
-    engine::Button& vibration = row("VibrationButton", "VIBRATION", 60, palette::kPrimary);
+    engine::Button& vibration = row("VibrationButton", "VIBRATION", 120, palette::kPrimary);
     UiFactory::text(vibration.gameObject(), "State", {.size = {180, 150}, .anchor = {0.5F, 0}, .offset = {-110, 0}}, "ON", 60,
                     palette::kWhite);
-    engine::Button& rate = UiFactory::button(card, "RattingButton", {.size = {660, 170}, .offset = {0, -140}}, palette::kAccent, "RATE US", 60);
+    engine::Button& rate = UiFactory::button(card, "RattingButton", {.size = {660, 150}, .offset = {0, -50}}, palette::kAccent,
+                                             "RATE US", 60);
+    engine::Button& reset = UiFactory::button(card, "ResetButton", {.size = {660, 150}, .offset = {0, -220}}, palette::kDanger,
+                                              "RESET PROGRESS", 56);
+    opens(&reset, resetConfirmation(canvas));
     rate.addListener(controller, [&controller] { controller.Ratting(); });
     controller.audioButton = Handle<engine::Button>(audio);
     controller.vibrationButton = Handle<engine::Button>(vibration);

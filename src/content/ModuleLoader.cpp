@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <system_error>
 
 #ifndef MUNCHDASH_ASSETS_DIR
 #define MUNCHDASH_ASSETS_DIR "assets"
@@ -222,6 +223,14 @@ void readObstacles(const Json& list, int length, Checker& check, std::vector<Mod
 
 std::filesystem::path ModuleLoader::assetsFolder() {
     if (const char* env = std::getenv("MUNCHDASH_ASSETS"); env != nullptr && *env != '\0') return env;
+    // An installed program keeps its assets in <prefix>/share/munchdash beside its own
+    // <prefix>/bin, wherever the prefix was put; a built one finds none there and reads the tree's.
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::filesystem::path installed = program.parent_path().parent_path() / "share" / "munchdash";
+        if (std::filesystem::is_directory(installed / "modules", ec)) return installed;
+    }
     return MUNCHDASH_ASSETS_DIR;
 }
 

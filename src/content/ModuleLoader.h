@@ -22,6 +22,7 @@ public:
     // Parses one module's text; `file` names it in messages. False with the reason in `error`.
     static bool parse(const std::string& text, const std::string& file, ModuleData::Kind kind, ModuleData& out,
                       std::string& error);
-    // The folder the game's data ships in: MUNCHDASH_ASSETS when set, else the source tree's.
+    // The folder the game's data ships in: MUNCHDASH_ASSETS when set, else <prefix>/share/munchdash
+    // of an installed program, else the source tree's.
     static std::filesystem::path assetsFolder();
 };

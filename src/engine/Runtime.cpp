@@ -74,6 +74,8 @@ void Runtime::tick(float deltaSeconds) {
     scene_.endTick();
 }
 
+void Runtime::startNewRun() { epoch_ = ++g_epochs; }
+
 void Runtime::setApplicationPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;

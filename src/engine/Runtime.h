@@ -36,6 +36,9 @@ public:
     static Runtime* currentOrNull();
     // Distinct for every runtime ever made in this process; per-run static state keys on it.
     std::uint64_t epoch() const { return epoch_; }
+    // The game starts over in this runtime (a reset of the player's progress): per-run static
+    // state keyed on the epoch starts afresh, as in a new runtime. Only with the scene cleared.
+    void startNewRun();
 
     Scene& scene() { return scene_; }
     FrameClock& clock() { return clock_; }

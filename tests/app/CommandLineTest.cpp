@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +115,9 @@ TEST(CommandLine, NamesTheFlagOrValueItRefuses) {
         {{"--screenshot", "a.png", "--headless"}, "--headless excludes --screenshot"},
         {{"--screen", "credits"}, "--screen: credits not in {menu,run,super,battle,boss-turn,flight,prize,defeat,lose,chest,bonus-jump,surprise,bonus-gift,shop,settings,ad,inspector}"},
         {{"--log-level", "loud"}, "--log-level: needs debug, info, warning, error or off, not 'loud'"},
+        {{"--max-fps", "1001"}, "--max-fps: needs a whole number from 0 to 1000, not '1001'"},
+        {{"--max-fps", "-1"}, "--max-fps: needs a whole number from 0 to 1000, not '-1'"},
+        {{"--max-fps", "0", "--headless"}, "--headless excludes --max-fps"},
         // A value is quoted with its control characters escaped: it cannot forge a line of its own.
         {{"--frames", "1\nmunchdash: forged"}, "--frames: needs a whole number from 0 to 1000000000, not '1\\nmunchdash: forged'"},
         {{"--log-level", "off\r\x1b[2K"}, "not 'off\\r\\x1b[2K'"},
@@ -138,6 +145,94 @@ TEST(CommandLine, HelpListsEveryFlagAndItsRange) {
                              "--screen NAME", "chest, bonus-jump, surprise, bonus-gift, shop, settings, ad",
                              "--report json", "--log-level LEVEL", "--version"}) {
         EXPECT_NE(usage.find(text), std::string::npos) << text << " in\n" << usage;
+    }
+}
+
+TEST(CommandLine, ReadsTheFrameCapAndTheReset) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::uint64_t> maxFps;
+        bool reset;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, false},
+        {{"--max-fps", "0"}, 0U, false},
+        {{"--max-fps=144", "--reset"}, 144U, true},
+        {{"--reset", "--headless", "--frames", "0"}, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        CommandLine cmd;
+        std::string error;
+        ASSERT_TRUE(CommandLine::parse(c.args, cmd, error)) << error;
+        EXPECT_EQ(cmd.maxFps, c.maxFps) << testing::PrintToString(c.args);
+        EXPECT_EQ(cmd.reset, c.reset) << testing::PrintToString(c.args);
+    }
+}
+
+// --help ends with the controls, files, environment and exit statuses, and the manual page says
+// the same: every flag and every entry of those sections in both.
+TEST(CommandLine, HelpAndTheManualPageSayTheSame) {
+    const std::string usage = CommandLine::usage();
+    const std::string page = CommandLine::manPage("1.2.3");
+    // Troff writes a hyphen as a minus sign.
+    const auto inRoff = [](std::string text) {
+        std::string out;
+        for (const char c : text) out += c == '-' ? std::string("\\-") : std::string(1, c);
+        return out;
+    };
+    EXPECT_NE(page.find(".TH MUNCHDASH 6 \"\" \"munchdash 1.2.3\""), std::string::npos) << page;
+    for (const char* flag :
+         {"--help", "--headless", "--frames", "--autoplay", "--levels", "--bot-skill", "--seed", "--data-dir", "--screenshot",
+          "--screen", "--max-fps", "--reset", "--config", "--report", "--log-level", "--version"}) {
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+        // Named on a ".B" line, after the short name where it has one, before its value's name.
+        const std::string named = inRoff(flag);
+        bool found = false;
+        for (std::size_t line = page.find("\n.B "); line != std::string::npos; line = page.find("\n.B ", line + 1)) {
+            const std::string text = page.substr(line + 4, page.find('\n', line + 1) - line - 4) + " ";
+            found |= text.starts_with(named + " ") || text.find(", " + named + " ") != std::string::npos;
+        }
+        EXPECT_TRUE(found) << flag << " in\n" << page;
+    }
+    std::vector<std::string> titles;
+    std::size_t after = usage.find("--version");
+    for (const CommandLine::HelpSection& section : CommandLine::helpSections()) {
+        titles.push_back(section.title);
+        const std::size_t title = usage.find("\n" + section.title + ":\n");
+        ASSERT_NE(title, std::string::npos) << section.title;
+        EXPECT_GT(title, after) << section.title << " comes after the flags and the sections before it";
+        after = title;
+        std::string upper = section.title;
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        EXPECT_NE(page.find(".SH " + upper + "\n"), std::string::npos) << upper;
+        for (const CommandLine::HelpEntry& entry : section.entries) {
+            EXPECT_NE(usage.find(entry.term), std::string::npos) << entry.term;
+            EXPECT_NE(usage.find(entry.text), std::string::npos) << entry.text;
+            EXPECT_NE(page.find(".B " + inRoff(entry.term) + "\n" + inRoff(entry.text) + "\n"), std::string::npos) << entry.term;
+        }
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Controls", "Files", "Environment", "Exit status"}));
+    for (const char* needed :
+         {"Escape or P", "F11 or Alt+Enter", "game controller", "MUNCHDASH_ASSETS", "settings.sqlite", "2"}) {
+        EXPECT_NE(usage.find(needed), std::string::npos) << needed;
+    }
+}
+
+// A line of the page that troff would take for a request of its own is made plain text.
+TEST(CommandLine, TheManualPageEscapesWhatTroffWouldRead) {
+    const std::string page = CommandLine::manPage(".evil\\");
+    EXPECT_NE(page.find("\"munchdash \\&.evil\\e\""), std::string::npos) << page;
+    std::size_t start = 0;
+    while (start < page.size()) {
+        const std::size_t end = page.find('\n', start);
+        const std::string line = page.substr(start, end - start);
+        if (!line.empty() && line.front() == '.') {
+            const std::string request = line.substr(1,
+                                                    line.find(' ') == std::string::npos ? std::string::npos : line.find(' ') - 1);
+            EXPECT_TRUE(request == "TH" || request == "SH" || request == "TP" || request == "B" || request == "br") << line;
+        }
+        start = end == std::string::npos ? page.size() : end + 1;
     }
 }
 

@@ -160,6 +160,30 @@ void GameWindow::swap() { SDL_GL_SwapWindow(window_); }
 
 void GameWindow::show() { SDL_ShowWindow(window_); }
 
+bool GameWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void GameWindow::toggleFullscreen() {
+    if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0U : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0) {
+        Log::warning("window: cannot change to or from fullscreen: {}", SDL_GetError());
+    }
+}
+
+bool GameWindow::setIcon(const std::uint8_t* rgba, int width, int height) {
+    // SDL only reads the pixels while it copies them to the window system.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return false;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+int GameWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 std::string GameWindow::rendererName() const {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -173,10 +197,11 @@ glm::vec2 GameWindow::mouseToDrawable(int x, int y) const {
     return toDrawable(glm::vec2(static_cast<float>(x), static_cast<float>(y)), {w, h}, drawableSize());
 }
 
-GameWindow::Events GameWindow::poll(Input& input) {
+GameWindow::Events GameWindow::poll(Input& input, const std::function<void(const SDL_Event&)>& other) {
     Events events;
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
+        if (other) other(e);
         switch (e.type) {
             case SDL_QUIT: events.quit = true; break;
             case SDL_KEYDOWN:

@@ -10,6 +10,7 @@
 
 typedef struct SDL_Window SDL_Window;  // NOLINT: SDL's own opaque types
 typedef void* SDL_GLContext;           // NOLINT
+union SDL_Event;
 
 namespace engine {
 
@@ -51,8 +52,9 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
 
     // Drains SDL's queue. The primary pointer is mouse button 0 or the first finger down,
-    // whichever went down first while the other was up.
-    Events poll(Input& input);
+    // whichever went down first while the other was up. Every event is also handed to `other`,
+    // when given (the keyboard's and controllers' own handling).
+    Events poll(Input& input, const std::function<void(const SDL_Event&)>& other = nullptr);
     glm::ivec2 drawableSize() const;
     bool minimized() const;
     // Blocks until an event arrives or `timeoutMs` passes: a minimised window draws nothing
@@ -61,6 +63,13 @@ public:
     void swap();
     // Shows a window opened hidden.
     void show();
+    // Between a window and the whole screen (the desktop's resolution, not a mode change).
+    void toggleFullscreen();
+    bool fullscreen() const;
+    // The window's icon, from 8-bit RGBA rows top first; false when SDL refuses it.
+    bool setIcon(const std::uint8_t* rgba, int width, int height);
+    // The refresh rate of the display the window is on, in hertz; 0 when the display does not say.
+    int refreshRate() const;
     // The GL implementation's name, for the log.
     std::string rendererName() const;
 
