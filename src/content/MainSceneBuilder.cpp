@@ -2,6 +2,7 @@
 
 #include "content/EndScreens.h"
 #include "content/MenuScreens.h"
+#include "content/MusicBed.h"
 #include "content/Palette.h"
 #include "content/PlayerBuilder.h"
 #include "content/ProjectLayers.h"
@@ -212,7 +213,7 @@ void buildBattle(GameObject& canvas, UIController& ui) {
     healthBar(hud, "PlayerBar", -260, palette::kInfo, ui.playerBarObject, ui.playerBar, ui.hpPlayerText, "YOU");
     healthBar(hud, "EnemyBar", 260, palette::kDanger, ui.enemyBarObject, ui.enemyBar, ui.hpEnemyText, "BOSS");
     ui.slapBtn = UiFactory::button(hud, "SlapButton", {.size = {560, 240}, .anchor = kBottom, .offset = {0, 300}},
-                                   palette::kDanger, "SLAP!", 110);
+                                   palette::kDanger, "SLAP!", 110, true);
 }
 
 void buildPrize(GameObject& canvas, UIController& ui) {
@@ -360,6 +361,7 @@ void MainSceneBuilder::buildGame(engine::Scene& scene, const Options& options) {
     game.themesController = Handle<ThemesController>(themes);
     root.addComponent<PlayerStats>();
     SoundBank::load(engine::Runtime::current().sound(), root.addComponent<AudioManager>(), options.synthesizeSounds);
+    root.addComponent<MusicBed>();
 
     GameObject& level = scene.createObject("Level");
     level.setActive(false);
