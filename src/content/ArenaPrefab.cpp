@@ -1,6 +1,7 @@
 #include "content/ArenaPrefab.h"
 
 #include "battle/BatlleEndGame.h"
+#include "battle/BattleStage.h"
 #include "battle/BossHeadEquip.h"
 #include "battle/DetectorBatlle.h"
 #include "battle/DollyRail.h"
@@ -25,6 +26,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,10 @@ constexpr glm::vec4 kBossFace{0.85F, 0.62F, 0.52F, 1.0F};
 constexpr glm::vec4 kRampNear{1.0F, 0.93F, 0.55F, 1.0F};
 constexpr glm::vec4 kRampFar{0.98F, 0.38F, 0.16F, 1.0F};
 constexpr glm::vec3 kPlayerMark{0.0F, 0.0F, 4.0F};
+// The boss's ring: its own dark red, apart from the slap button's.
+constexpr glm::vec4 kBossSpot{0.60F, 0.16F, 0.26F, 1.0F};
+constexpr glm::vec4 kFlightShadow{0.10F, 0.08F, 0.16F, 0.45F};
+constexpr glm::vec4 kLandingGlow{1.0F, 0.88F, 0.30F, 1.0F};
 // From the underside of a plane's slab: the boss resting on it lies inside.
 constexpr float kPlaneTriggerHeight = 1.5F;
 
@@ -92,6 +98,7 @@ void bossModel(engine::GameObject& boss, EnemyManager& manager) {
     const auto skin = MeshParts::colour(kBossSkin);
     engine::GameObject& trunk = MeshParts::part(body, "Trunk", "capsule", {0.0F, 0.85F, 0.0F}, {1.15F, 0.65F, 0.85F}, skin);
     engine::GameObject& head = MeshParts::part(body, "Head", "sphere", {0.0F, 1.8F, 0.0F}, glm::vec3(0.9F), MeshParts::colour(kBossFace));
+    MeshParts::face(head, true);
     auto& rig = body.addComponent<CharacterRig>();
     rig.animator = engine::Handle<engine::Animator>(animator);
     rig.trunk = engine::Handle<engine::GameObject>(trunk);
@@ -125,6 +132,7 @@ void bossRagdoll(engine::GameObject& boss, EnemyManager& manager) {
         return MeshParts::part(parent, name, mesh, at, size, MeshParts::colour(c));
     };
     engine::GameObject& head = piece(doll, "Head", "sphere", {0.0F, 1.9F, 0.0F}, glm::vec3(0.9F), kBossFace);
+    MeshParts::face(head, true);
     headHolder(head);
     piece(doll, "Legs", "box", {0.0F, 0.26F, 0.0F}, {0.8F, 0.5F, 0.5F}, kBossSkin);
     piece(doll, "Trunk", "capsule", {0.0F, 1.0F, 0.0F}, {1.15F, 0.8F, 0.85F}, kBossSkin);
@@ -134,6 +142,11 @@ void bossRagdoll(engine::GameObject& boss, EnemyManager& manager) {
         arm.transform().setLocalEulerAngles({0.0F, 0.0F, side * 130.0F});
         piece(arm, "Mesh", "capsule", {0.0F, -0.4F, 0.0F}, {0.3F, 0.4F, 0.3F}, kBossSkin);
     }
+    // The flight's shadow is a disc kept straight under it (BattleStage): the sun's, cast at a
+    // slant, would fall beside the boss.
+    std::vector<engine::MeshRenderer*> renderers;
+    doll.getComponentsInChildren(renderers, true);
+    for (engine::MeshRenderer* r : renderers) r->castShadows = false;
     engine::Collider::Settings shape;
     shape.shape = engine::ColliderShape::Capsule;
     shape.center = {0.0F, 1.15F, 0.0F};
@@ -177,6 +190,63 @@ engine::Prefab wall() {
     });
 }
 
+engine::TextLabel3D& floatingLabel(engine::GameObject& root, const char* name, float size) {
+    engine::GameObject& obj = root.scene().createObject(name, &root);
+    auto& label = obj.addComponent<engine::TextLabel3D>();
+    label.size = size;
+    label.color = glm::vec4(0.0F);
+    label.outline = palette::kLabelOutline;
+    return label;
+}
+
+// What BattleStage shows: the damage numbers, the flying boss's shadow, the lit landing plate with
+// its multiplier and a burst, and the winner's confetti.
+void stage(engine::GameObject& root) {
+    engine::Scene& scene = root.scene();
+    auto& show = root.addComponent<BattleStage>();
+    show.bossDamage = engine::Handle<engine::TextLabel3D>(floatingLabel(root, "BossDamage", 1.2F));
+    show.playerDamage = engine::Handle<engine::TextLabel3D>(floatingLabel(root, "PlayerDamage", 1.2F));
+
+    engine::GameObject& shadow = MeshParts::part(root, "BossShadow", "cylinder", {0.0F, 0.0F, 0.0F}, {1.0F, 0.02F, 1.0F},
+                                                 MeshParts::colour(kFlightShadow));
+    if (auto* r = shadow.getComponent<engine::MeshRenderer>()) r->castShadows = false;
+    shadow.setActive(false);
+    show.bossShadow = engine::Handle<engine::GameObject>(shadow);
+
+    // Laid just over the landed plane: a warm glowing face with a bright rim, which covers the
+    // plane's own colour but for its edges.
+    engine::GameObject& plate = scene.createObject("LandingPlate", &root);
+    engine::GameObject& rim = MeshParts::part(plate, "Rim", "box", {0.0F, 0.03F, 0.0F}, {kWidth - 0.2F, 0.06F, 9.6F}, MeshParts::colour(palette::kWhite));
+    engine::GameObject& face = MeshParts::part(plate, "Face", "box", {0.0F, 0.05F, 0.0F}, {kWidth - 1.2F, 0.06F, 8.6F}, MeshParts::colour(kLandingGlow));
+    for (engine::GameObject* piece : {&rim, &face}) {
+        if (auto* r = piece->getComponent<engine::MeshRenderer>()) r->castShadows = false;
+    }
+    plate.setActive(false);
+    show.landingPlate = engine::Handle<engine::GameObject>(plate);
+
+    engine::TextLabel3D& multiplier = floatingLabel(root, "LandingMultiplier", 4.5F);
+    multiplier.color = palette::kGold;
+    multiplier.gameObject().setActive(false);
+    show.landingLabel = engine::Handle<engine::TextLabel3D>(multiplier);
+
+    engine::GameObject& burst = scene.createObject("LandingBurst", &root);
+    auto& pop = burst.addComponent<engine::ParticleEffect>();
+    pop.settings.look = "pop";
+    pop.settings.color = palette::kGold;
+    pop.settings.count = 48;
+    pop.settings.duration = 1.0F;
+    burst.setActive(false);
+    show.landingBurst = engine::Handle<engine::ParticleEffect>(pop);
+
+    engine::GameObject& cheer = scene.createObject("VictoryConfetti", &root);
+    auto& confetti = cheer.addComponent<engine::ParticleEffect>();
+    confetti.settings.look = "confetti";
+    confetti.settings.count = 160;
+    confetti.settings.duration = 3.0F;
+    cheer.setActive(false);
+    show.victoryConfetti = engine::Handle<engine::ParticleEffect>(confetti);
+}
+
 engine::GameObject& dolly(engine::GameObject& root, BatlleEndGame& battle) {
     engine::Scene& scene = root.scene();
     engine::GameObject& focus = scene.createObject("CameraFocus", &root);
@@ -189,10 +259,10 @@ engine::GameObject& dolly(engine::GameObject& root, BatlleEndGame& battle) {
     // 1 watches the boss's swing from the side, where neither fighter hides the other: just past the
     // side rail and low, so the arena's floor (not the rail) fills the bottom of the view, and far
     // enough that the fighters' spot stays above the slap button's place.
-    layout.localRail = {{7.5F, 4.2F, 0.5F}, {7.2F, 2.6F, 4.5F}};
+    layout.localRail = {{6.2F, 3.7F, 1.0F}, {7.2F, 2.6F, 4.5F}};
     layout.pivot = kPlayerMark;
     layout.focus = engine::Handle<engine::GameObject>(focus);
-    layout.localFocus = {0.0F, 0.1F, 5.0F};
+    layout.localFocus = {0.0F, 0.2F, 5.0F};
     layout.localFocusEnd = {0.0F, 1.4F, 4.6F};
     battle.dollyCamera = engine::Handle<engine::RailCamera>(rail);
     return cam;
@@ -228,7 +298,7 @@ void build(engine::GameObject& root) {
     engine::GameObject& enemyPos = scene.createObject("EnemyPos", &playerPos);
     enemyPos.transform().setLocalPosition({0.0F, 0.0F, 1.0F});
     battle.enemyPos = engine::Handle<engine::GameObject>(enemyPos);
-    engine::GameObject& spot = MeshParts::part(enemyPos, "Spot", "cylinder", {0.0F, 0.02F, 0.0F}, {3.0F, 0.04F, 3.0F}, MeshParts::colour(palette::kDanger));
+    engine::GameObject& spot = MeshParts::part(enemyPos, "Spot", "cylinder", {0.0F, 0.02F, 0.0F}, {3.0F, 0.04F, 3.0F}, MeshParts::colour(kBossSpot));
     battle.mesh = engine::Handle<engine::GameObject>(spot);
 
     engine::GameObject& boss = scene.createObject("Boss", &root);
@@ -247,6 +317,8 @@ void build(engine::GameObject& root) {
     burst.settings.duration = 1.5F;
     knockout.setActive(false);
     battle.fx = engine::Handle<engine::GameObject>(knockout);
+
+    stage(root);
 
     // The camera first, so it has moved before the gauge pinned to its view follows it.
     engine::GameObject& camera = dolly(root, battle);

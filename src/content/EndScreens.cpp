@@ -36,10 +36,10 @@ constexpr int kFlyingCoins = 8;
 
 // The power gauge is pinned kGaugeDistance in front of the camera, where a 60 degree view shows
 // 2 × tan(30°) × distance units over the canvas's 1920 reference pixels. Its dial's centre sits
-// 600 pixels above the bottom edge, over the slap button, its radius 200 pixels.
+// 540 pixels above the bottom edge, over the slap button, its radius 200 pixels.
 constexpr float kGaugeDistance = 5.0F;
 constexpr float kUnitsPerPixel = 2.0F * 0.57735026F * kGaugeDistance / 1920.0F;
-constexpr glm::vec3 kGaugeSpot{0.0F, (600.0F - 960.0F) * kUnitsPerPixel, kGaugeDistance};
+constexpr glm::vec3 kGaugeSpot{0.0F, (540.0F - 960.0F) * kUnitsPerPixel, kGaugeDistance};
 constexpr float kGaugeRadius = 2.2F;
 constexpr float kGaugeScale = 200.0F * kUnitsPerPixel / kGaugeRadius;
 // A line of text about 100 reference pixels tall (a DejaVu line is 1.16 of its size).

@@ -36,6 +36,7 @@
 #include "screens/PausePanel.h"
 #include "screens/PlayerStats.h"
 #include "screens/PrizePanel.h"
+#include "screens/ShowBanner.h"
 #include "screens/SurpriseGiftPanel.h"
 #include "screens/UpgradeButton.h"
 #include "services/AppConfig.h"
@@ -212,8 +213,24 @@ void buildBattle(GameObject& canvas, UIController& ui) {
     ui.battlePanel = Handle<GameObject>(hud);
     healthBar(hud, "PlayerBar", -260, palette::kInfo, ui.playerBarObject, ui.playerBar, ui.hpPlayerText, "YOU");
     healthBar(hud, "EnemyBar", 260, palette::kDanger, ui.enemyBarObject, ui.enemyBar, ui.hpEnemyText, "BOSS");
-    ui.slapBtn = UiFactory::button(hud, "SlapButton", {.size = {560, 240}, .anchor = kBottom, .offset = {0, 300}},
+    ui.slapBtn = UiFactory::button(hud, "SlapButton", {.size = {560, 220}, .anchor = kBottom, .offset = {0, 220}},
                                    palette::kDanger, "SLAP!", 110, true);
+}
+
+// Over the HUDs and under the popups: the word of a moment at the end of a level.
+void buildShowBanner(GameObject& canvas) {
+    GameObject& root = UiFactory::screen(canvas, "ShowBanner");
+    auto& banner = root.addComponent<ShowBanner>();
+    // High across the screen, over the counters rather than the fighters: it comes at a change of
+    // turn, when nothing on the bars moves, and the fighters and the gauge stay in sight.
+    GameObject& ribbon = UiFactory::rect(root, "Ribbon", {.size = {900, 210}, .offset = {0, 600}});
+    engine::Panel& band = UiFactory::panel(ribbon, "Band", {.size = {0, 0}, .stretch = UiStretch::Both}, palette::kDanger);
+    band.picture = "rounded";
+    banner.ribbon = Handle<GameObject>(ribbon);
+    banner.band = Handle<engine::Panel>(band);
+    banner.title = UiFactory::text(ribbon, "Title", {.size = {860, 130}, .offset = {0, 28}}, "", 110, palette::kWhite);
+    banner.subtitle = UiFactory::text(ribbon, "Subtitle", {.size = {860, 70}, .offset = {0, -62}}, "", 52, palette::kWhite);
+    ribbon.setActive(false);
 }
 
 void buildPrize(GameObject& canvas, UIController& ui) {
@@ -289,6 +306,7 @@ GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
     buildIngame(canvas, ui);
     buildBattle(canvas, ui);
     buildCounters(canvas, ui);
+    buildShowBanner(canvas);
     buildPrize(canvas, ui);
     buildLose(canvas, ui);
     RewardScreens::build(canvas, ui);

@@ -95,7 +95,7 @@ TEST(CommandLine, NamesTheFlagOrValueItRefuses) {
         {{"--screenshot", ""}, "--screenshot: needs a non-empty path"},
         {{"--levels", "3"}, "--levels requires --autoplay"},
         {{"--screenshot", "a.png", "--headless"}, "--headless excludes --screenshot"},
-        {{"--screen", "credits"}, "--screen: credits not in {menu,run,super,battle,boss-turn,flight,prize,defeat,lose,chest,bonus-jump,surprise,bonus-gift,shop,settings,ad}"},
+        {{"--screen", "credits"}, "--screen: credits not in {menu,run,super,battle,slap,boss-windup,boss-turn,flight,landing,victory,prize,defeat,lose,chest,bonus-jump,bonus-landing,surprise,bonus-gift,shop,settings,ad}"},
         {{"--log-level", "loud"}, "--log-level: needs debug, info, warning, error or off, not 'loud'"},
         // A value is quoted with its control characters escaped: it cannot forge a line of its own.
         {{"--frames", "1\nmunchdash: forged"}, "--frames: needs a whole number from 0 to 1000000000, not '1\\nmunchdash: forged'"},
@@ -121,7 +121,7 @@ TEST(CommandLine, HelpListsEveryFlagAndItsRange) {
     const std::string usage = CommandLine::usage();
     for (const char* text : {"Usage: munchdash [OPTIONS]", "-h,--help", "--headless", "--frames N", "N up to 1000000000", "--autoplay", "--levels N",
                              "(1 to 100000)", "--seed N", "--data-dir DIR", "--screenshot FILE", "--config FILE",
-                             "--screen NAME", "chest, bonus-jump, surprise, bonus-gift, shop, settings, ad",
+                             "--screen NAME", "bonus-landing, surprise, bonus-gift, shop, settings, ad",
                              "--report json", "--log-level LEVEL", "--version"}) {
         EXPECT_NE(usage.find(text), std::string::npos) << text << " in\n" << usage;
     }
