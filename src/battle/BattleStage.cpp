@@ -1,11 +1,14 @@
 #include "battle/BattleStage.h"
 
 #include "battle/BatlleEndGame.h"
+#include "battle/BattleRules.h"
 #include "battle/DollyRail.h"
 #include "battle/EnemyManager.h"
 #include "battle/PlaneScore.h"
 #include "core/AudioManager.h"
+#include "core/CameraController.h"
 #include "engine/anim/Animator.h"
+#include "engine/scene/FollowCamera.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/ParticleEffect.h"
 #include "engine/scene/RailCamera.h"
@@ -30,6 +33,10 @@ constexpr glm::vec4 kOutline{0.16F, 0.12F, 0.24F, 1.0F};
 constexpr glm::vec4 kTurnYours{0.25F, 0.55F, 0.98F, 1.0F};
 constexpr glm::vec4 kTurnBoss{0.93F, 0.24F, 0.30F, 1.0F};
 constexpr glm::vec4 kGlory{1.0F, 0.62F, 0.10F, 1.0F};
+// Where the follow camera watches the boss from once it has come down, in its frame: behind and
+// above, looking at it.
+constexpr glm::vec3 kLandedOffset{0.0F, 14.0F, 22.0F};
+constexpr glm::vec3 kLandedLook{0.0F, 1.0F, 0.0F};
 // The word "WindUp" of the character rig: the arm drawn back over any state.
 constexpr const char* kWindUp = "WindUp";
 
@@ -200,9 +207,11 @@ void BattleStage::stageCamera(BatlleEndGame& battle, DollyRail& layout, float dt
         target = 1.0F;
         const glm::vec3 at = mark->transform().localPosition();
         if (victory_) {
-            // The winner turned round to face the way it came: its face, from the front and a little aside.
-            layout.localCloseUp = local(at + glm::vec3(2.4F * s, 2.4F * s, -6.0F * s));
-            layout.localCloseUpFocus = local(at + glm::vec3(0.0F, 1.4F * s, 0.0F));
+            // The winner turned round to face the way it came: its face, from the front and a little
+            // aside, looked at where its face is rather than at its feet.
+            if (engine::RailCamera* rail = battle.dollyCamera.get()) rail->setLookAt(layout.focus.get());
+            layout.localCloseUp = local(at + glm::vec3(2.0F * s, 2.0F * s, -7.0F * s));
+            layout.localCloseUpFocus = local(at + glm::vec3(0.0F, 0.9F * s, 0.0F));
         } else {
             // From the side, both fighters in profile and a little ahead of the one who swings, far
             // enough for the pair to fit the narrow portrait view.
@@ -252,21 +261,42 @@ void BattleStage::stageFlight(BatlleEndGame& battle) {
     }
     if (!battle.isFinish || landed_) return;
     landed_ = true;
-    const PlaneScore* touched = nullptr;
-    for (const auto& plane : battle.listPlane) {
-        if (plane.get() != nullptr && plane->landedOn()) touched = plane.get();
+    // The plane that pays is the one aimed at, and the launch comes down on it: that one is lit.
+    // One touched on the way there, turned to the rules' green, is laid over in its own colour, so
+    // only the plane that counts stands out.
+    const PlaneScore* aimed = battle.listPlane.empty() ? nullptr : battle.listPlane[static_cast<std::size_t>(battle.powerPos)].get();
+    if (aimed == nullptr) return;
+    for (std::size_t j = 0; j < battle.listPlane.size(); ++j) {
+        const PlaneScore* plane = battle.listPlane[j].get();
+        engine::GameObject* cover = touchedCover.get();
+        if (plane == nullptr || plane == aimed || !plane->landedOn() || cover == nullptr) continue;
+        cover->setActive(true);
+        cover->transform().setPosition(plane->transform().position());
+        if (auto* r = cover->getComponentInChildren<engine::MeshRenderer>()) r->material->color = BattleRules::RampColor(battle.color1, battle.color2, static_cast<int>(j) + 1);
     }
-    if (touched == nullptr && !battle.listPlane.empty()) touched = battle.listPlane[static_cast<std::size_t>(battle.powerPos)].get();
-    if (touched == nullptr) return;
-    const glm::vec3 at = touched->transform().position();
+    const glm::vec3 at = aimed->transform().position();
     if (engine::GameObject* plate = landingPlate.get()) {
         plate->setActive(true);
         plate->transform().setPosition(at);
     }
     if (engine::TextLabel3D* label = landingLabel.get()) {
         label->text = fmt::format("x{}", aimedMultiplier(battle));
-        label->transform().setPosition(at + glm::vec3(0.0F, 5.5F, 0.0F));
+        label->transform().setPosition(at + glm::vec3(0.0F, 6.0F, 0.0F));
         label->gameObject().setActive(true);
+    }
+    // The big multiplier says it all: the row's own numbers leave the view, the text they hold
+    // (which the reward reads) untouched.
+    for (const auto& plane : battle.listPlane) {
+        engine::TextLabel3D* label = plane.get() != nullptr ? plane->text.get() : nullptr;
+        if (label == nullptr) continue;
+        label->color.a = 0.0F;
+        label->outline.a = 0.0F;
+    }
+    // Back and up from the boss come to rest, looking at it: the lit plane under it, the finish
+    // gate behind.
+    if (engine::FollowCamera* camera = CameraController::Follow()) {
+        camera->settings.offset = kLandedOffset;
+        camera->settings.lookOffset = kLandedLook;
     }
     if (engine::ParticleEffect* burst = landingBurst.get()) {
         burst->gameObject().setActive(true);

@@ -48,6 +48,8 @@ public:
     // The landed plane's multiplier over it, and a lit plate laid on the plane.
     engine::Handle<engine::TextLabel3D> landingLabel;
     engine::Handle<engine::GameObject> landingPlate;
+    // Over a plane the boss touched on its way to the aimed one.
+    engine::Handle<engine::GameObject> touchedCover;
     engine::Handle<engine::ParticleEffect> landingBurst;
     engine::Handle<engine::ParticleEffect> victoryConfetti;
 

@@ -37,6 +37,7 @@ constexpr float kApproach = 32.0F;
 constexpr float kFloorEnd = 15.0F;
 constexpr glm::vec4 kFloorColor{0.96F, 0.93F, 0.86F, 1.0F};
 constexpr glm::vec4 kRailColor{0.78F, 0.72F, 0.98F, 1.0F};
+constexpr glm::vec4 kPillar{0.52F, 0.44F, 0.86F, 1.0F};
 constexpr glm::vec4 kBossSkin{0.55F, 0.14F, 0.22F, 1.0F};
 constexpr glm::vec4 kBossFace{0.85F, 0.62F, 0.52F, 1.0F};
 constexpr glm::vec4 kRampNear{1.0F, 0.93F, 0.55F, 1.0F};
@@ -184,9 +185,33 @@ engine::Prefab scorePlane() {
     });
 }
 
+// The end of the row: a padded barrier in the arena's rail colour, checkered like a finish line,
+// between two pillars topped with gold, under a red banner. Low in the middle, so the camera that
+// follows the boss down onto the last planes sees over it; the pillars and the banner frame the
+// sky. The barrier stops the boss as the old wall did.
 engine::Prefab wall() {
     return engine::Prefab("VisibleWall", [](engine::GameObject& root) {
-        MeshParts::slab(root, "Wall", {0.0F, 8.0F, 0.0F}, {kWidth + 4.0F, 8.0F, 1.0F}, {0.78F, 0.72F, 0.98F, 0.55F});
+        MeshParts::slab(root, "Barrier", {0.0F, 2.2F, 0.0F}, {kWidth + 1.0F, 2.2F, 1.2F}, kRailColor);
+        constexpr int kChecks = 10;
+        const float check = (kWidth + 1.0F) / static_cast<float>(kChecks);
+        for (int i = 0; i < kChecks; ++i) {
+            for (int row = 0; row < 2; ++row) {
+                const bool light = (i + row) % 2 == 0;
+                const float x = -(kWidth + 1.0F) / 2.0F + check * (static_cast<float>(i) + 0.5F);
+                MeshParts::part(root, "Check", "box", {x, 1.75F + 0.4F * static_cast<float>(row), -0.62F}, {check, 0.4F, 0.05F},
+                                MeshParts::colour(light ? palette::kWhite : palette::kInk));
+            }
+        }
+        MeshParts::part(root, "Cushion", "capsule", {0.0F, 2.3F, 0.0F}, {0.7F, (kWidth + 1.0F) / 2.0F, 0.7F}, MeshParts::colour(palette::kAccent))
+            .transform()
+            .setLocalEulerAngles({0.0F, 0.0F, 90.0F});
+        for (float side : {-1.0F, 1.0F}) {
+            const float x = side * (kWidth / 2.0F + 0.9F);
+            MeshParts::part(root, "Pillar", "cylinder", {x, 4.5F, 0.0F}, {1.2F, 4.5F, 1.2F}, MeshParts::colour(kPillar));
+            MeshParts::part(root, "Knob", "sphere", {x, 9.6F, 0.0F}, glm::vec3(1.6F), MeshParts::colour(palette::kGold));
+        }
+        MeshParts::part(root, "Banner", "box", {0.0F, 8.2F, 0.0F}, {kWidth + 1.0F, 1.6F, 0.3F}, MeshParts::colour(palette::kDanger));
+        MeshParts::part(root, "BannerTrim", "box", {0.0F, 7.35F, 0.0F}, {kWidth + 1.0F, 0.15F, 0.35F}, MeshParts::colour(palette::kGold));
     });
 }
 
@@ -223,8 +248,12 @@ void stage(engine::GameObject& root) {
     }
     plate.setActive(false);
     show.landingPlate = engine::Handle<engine::GameObject>(plate);
+    engine::GameObject& cover = MeshParts::part(root, "TouchedCover", "box", {0.0F, 0.02F, 0.0F}, {kWidth, 0.04F, 9.8F}, MeshParts::colour(kRampFar));
+    if (auto* r = cover.getComponent<engine::MeshRenderer>()) r->castShadows = false;
+    cover.setActive(false);
+    show.touchedCover = engine::Handle<engine::GameObject>(cover);
 
-    engine::TextLabel3D& multiplier = floatingLabel(root, "LandingMultiplier", 4.5F);
+    engine::TextLabel3D& multiplier = floatingLabel(root, "LandingMultiplier", 3.2F);
     multiplier.color = palette::kGold;
     multiplier.gameObject().setActive(false);
     show.landingLabel = engine::Handle<engine::TextLabel3D>(multiplier);

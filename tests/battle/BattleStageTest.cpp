@@ -10,6 +10,7 @@
 
 #include "BattleFixture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(Stage, ASlapIsSeenCloseAndItsDamageFloatsOverTheBoss) {
     EXPECT_GT(layout->closeUp, 0.9F);
     const engine::TextLabel3D* label = battle->gameObject().getComponent<BattleStage>()->bossDamage.get();
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text, "-" + std::to_string(battle->playerDamagePoint));
+    EXPECT_EQ(label->text, fmt::format("-{}", battle->playerDamagePoint));
     EXPECT_GT(label->color.a, 0.9F);
     EXPECT_GT(label->transform().position().y, boss().transform().position().y + 1.5F);
     tick(90);
@@ -103,7 +104,7 @@ TEST_F(Stage, TheLandingIsLitAndTheWinnerCheered) {
     const BattleStage& stage = *battle->gameObject().getComponent<BattleStage>();
     ASSERT_TRUE(stage.landingPlate->activeSelf());
     const PlaneScore* aimed = battle->listPlane[static_cast<std::size_t>(battle->powerPos)].get();
-    EXPECT_EQ(stage.landingLabel->text, "x" + aimed->text->text);
+    EXPECT_EQ(stage.landingLabel->text, fmt::format("x{}", aimed->text->text));
     EXPECT_TRUE(stage.landingLabel->gameObject().activeSelf());
     ASSERT_TRUE(tickUntil([&] { return ShowBanner::Instance()->text() == "VICTORY!"; }, 4 * 60));
     EXPECT_TRUE(stage.victoryConfetti->isPlaying());
