@@ -206,7 +206,7 @@ void openBossWindUp(const Tick& tick, UIController& ui) {
     if (engine::Button* slap = ui.slapBtn.get()) slap->click();
     const engine::Handle<BatlleEndGame> alive(battle);
     tickUntil(tick, 10 * 60, [alive] { return alive.get() == nullptr || !alive->isMyTurn; });
-    ticks(tick, 40);
+    ticks(tick, 55);
 }
 
 // A won battle played on from the boss's flight: `done` says which moment to stop at.

@@ -168,11 +168,16 @@ void BattleStage::stageTurns(BatlleEndGame& battle, float dt) {
         bossSwung_ = false;
     }
     if (!battle.isMyTurn && wasMyTurn_ && !battle.isEnd) {
-        banner("BOSS'S TURN!", "Brace yourself!", kTurnBoss, settings.bannerSeconds);
+        banner("BOSS'S TURN!", "Brace yourself!", kTurnBoss, settings.bossBannerSeconds);
         oneShot("BossTurn", 0.8F);
         bossTurnT_ = 0.0F;
         windUpSounded_ = false;
     }
+    // The tap is the player's answer: the turn's banner goes at once and leaves the slap in view.
+    if (battle.isMyTurn && !battle.canClick && !battle.isEnd && wasAiming_) {
+        if (ShowBanner* b = ShowBanner::Instance(); b != nullptr && b->shown()) b->Hide();
+    }
+    wasAiming_ = battle.isMyTurn && battle.canClick;
     wasMyTurn_ = battle.isMyTurn;
     if (boss == nullptr) return;
     float windUp = boss->getFloat(kWindUp);
@@ -192,11 +197,14 @@ void BattleStage::stageTurns(BatlleEndGame& battle, float dt) {
     // Released fast once the swing takes over: the swing starts from the arm drawn back.
     if (bossTurnT_ < 0.0F) windUp = approach(windUp, 0.0F, dt * 8.0F);
     boss->setFloat(kWindUp, windUp);
+    // Puffed up as it loads the blow.
+    if (engine::GameObject* body = boss_.body.get()) body->transform().setLocalScale(glm::vec3(1.0F + 0.12F * windUp));
 }
 
 void BattleStage::stageCamera(BatlleEndGame& battle, DollyRail& layout, float dt) {
     const bool playerStrike = battle.isMyTurn && !battle.canClick && !battle.isEnd;
-    const bool bossStrike = bossSwung_ && !battle.isMyTurn && !battle.isEnd;
+    // The boss's whole turn, its wind-up too, is watched from in front of it.
+    const bool bossStrike = (bossSwung_ || bossTurnT_ >= 0.0F) && !battle.isMyTurn && !battle.isEnd;
     const engine::GameObject* mark = battle.playerPos.get();
     const engine::GameObject* bossMark = battle.enemyPos.get();
     const float s = std::max(layout.scale, 0.01F);
@@ -222,7 +230,7 @@ void BattleStage::stageCamera(BatlleEndGame& battle, DollyRail& layout, float dt
             const glm::vec3 middle = at + glm::vec3(0.0F, 1.2F * s, gap * 0.5F);
             // A little from above, so the gauge pinned low in front of the camera stays over the
             // floor rather than sinking into it, and the fighters stand under the health bars.
-            layout.localCloseUp = local(middle + glm::vec3(distance * 0.9F, distance * 0.24F, ahead));
+            layout.localCloseUp = local(middle + glm::vec3(distance * 0.9F, distance * 0.32F, ahead));
             layout.localCloseUpFocus = local(middle + glm::vec3(0.0F, -0.1F * s, 0.0F));
         }
     }
@@ -281,7 +289,8 @@ void BattleStage::stageFlight(BatlleEndGame& battle) {
     }
     if (engine::TextLabel3D* label = landingLabel.get()) {
         label->text = fmt::format("x{}", aimedMultiplier(battle));
-        label->transform().setPosition(at + glm::vec3(0.0F, 6.0F, 0.0F));
+        // Over the near half of the plate, between the camera and the boss come to rest on it.
+        label->transform().setPosition(at + glm::vec3(0.0F, 2.5F, 0.0F) - transform().forward() * 3.0F);
         label->gameObject().setActive(true);
     }
     // The big multiplier says it all: the row's own numbers leave the view, the text they hold

@@ -38,6 +38,7 @@ public:
         float closeUpSpeed = 3.5F;  // share of the close shot per second
         float windUpSeconds = 1.0F;
         float bannerSeconds = 0.8F;
+        float bossBannerSeconds = 1.2F;
     };
 
     Settings settings;
@@ -87,6 +88,7 @@ private:
     bool wasMyTurn_ = false;
     bool wasEnd_ = false;
     bool firstTurnShown_ = false;
+    bool wasAiming_ = false;
     bool bossSwung_ = false;
     float bossTurnT_ = -1.0F;
     bool windUpSounded_ = false;

@@ -102,7 +102,7 @@ void BonusStage::LateUpdate() {
                 alpha = 1.0F;
                 label->size = settings.landedSize;
                 label->color = kGold;
-                t.setLocalPosition({t.localPosition().x, settings.landedLift, t.localPosition().z});
+                t.setLocalPosition({0.0F, settings.landedLift, t.localPosition().z});
             }
         } else {
             alpha = LabelAlpha(i - std::max(nearest, 0), settings.sharpAhead, settings.fadeAhead);

@@ -241,15 +241,16 @@ void stage(engine::GameObject& root) {
     // Laid just over the landed plane: a warm glowing face with a bright rim, which covers the
     // plane's own colour but for its edges.
     engine::GameObject& plate = scene.createObject("LandingPlate", &root);
-    engine::GameObject& rim = MeshParts::part(plate, "Rim", "box", {0.0F, 0.03F, 0.0F}, {kWidth - 0.2F, 0.06F, 9.6F}, MeshParts::colour(palette::kWhite));
-    engine::GameObject& face = MeshParts::part(plate, "Face", "box", {0.0F, 0.05F, 0.0F}, {kWidth - 1.2F, 0.06F, 8.6F}, MeshParts::colour(kLandingGlow));
+    // The rim wraps the plane's slab, its sides too, which the rules may have turned green.
+    engine::GameObject& rim = MeshParts::part(plate, "Rim", "box", {0.0F, -0.22F, 0.0F}, {kWidth + 0.1F, 0.56F, 9.9F}, MeshParts::colour(palette::kWhite));
+    engine::GameObject& face = MeshParts::part(plate, "Face", "box", {0.0F, 0.07F, 0.0F}, {kWidth - 1.2F, 0.04F, 8.6F}, MeshParts::colour(kLandingGlow));
     for (engine::GameObject* piece : {&rim, &face}) {
         if (auto* r = piece->getComponent<engine::MeshRenderer>()) r->castShadows = false;
     }
     plate.setActive(false);
     show.landingPlate = engine::Handle<engine::GameObject>(plate);
-    engine::GameObject& cover = MeshParts::part(root, "TouchedCover", "box", {0.0F, 0.02F, 0.0F}, {kWidth, 0.04F, 9.8F}, MeshParts::colour(kRampFar));
-    if (auto* r = cover.getComponent<engine::MeshRenderer>()) r->castShadows = false;
+    engine::GameObject& cover = scene.createObject("TouchedCover", &root);
+    MeshParts::part(cover, "Skin", "box", {0.0F, -0.23F, 0.0F}, {kWidth + 0.06F, 0.52F, 9.86F}, MeshParts::colour(kRampFar));
     cover.setActive(false);
     show.touchedCover = engine::Handle<engine::GameObject>(cover);
 
@@ -288,7 +289,7 @@ engine::GameObject& dolly(engine::GameObject& root, BatlleEndGame& battle) {
     // 1 watches the boss's swing from the side, where neither fighter hides the other: just past the
     // side rail and low, so the arena's floor (not the rail) fills the bottom of the view, and far
     // enough that the fighters' spot stays above the slap button's place.
-    layout.localRail = {{6.2F, 3.7F, 1.0F}, {7.2F, 2.6F, 4.5F}};
+    layout.localRail = {{6.2F, 4.6F, 1.0F}, {7.2F, 3.4F, 4.5F}};
     layout.pivot = kPlayerMark;
     layout.focus = engine::Handle<engine::GameObject>(focus);
     layout.localFocus = {0.0F, 0.2F, 5.0F};
