@@ -250,10 +250,31 @@ void BattleStage::stageCamera(BatlleEndGame& battle, DollyRail& layout, float dt
     }
 }
 
+void BattleStage::showPlaneNumbers(const BatlleEndGame& battle, bool shown) {
+    for (const auto& plane : battle.listPlane) {
+        engine::TextLabel3D* label = plane.get() != nullptr ? plane->text.get() : nullptr;
+        if (label == nullptr) continue;
+        label->color.a = shown ? 1.0F : 0.0F;
+        label->outline.a = label->color.a;
+    }
+}
+
 void BattleStage::stageFlight(BatlleEndGame& battle) {
     const EnemyManager* boss = battle.enemy.get();
-    if (!battle.isEnd || boss == nullptr || boss->healthCurrent > 0) return;
-    if (!wasEnd_) banner("K.O.!", "", kGlory, 1.4F);
+    const bool knockedOut = battle.isEnd && boss != nullptr && boss->healthCurrent <= 0;
+    // The row's numbers wait for the flight: behind the fight they only crowd the view, and each
+    // one drawn holds a large texture.
+    if (!knockedOut) {
+        if (!battle.listPlane.empty() && !planesHidden_) {
+            showPlaneNumbers(battle, false);
+            planesHidden_ = true;
+        }
+        return;
+    }
+    if (!wasEnd_) {
+        banner("K.O.!", "", kGlory, 1.4F);
+        showPlaneNumbers(battle, true);
+    }
     const engine::GameObject* doll = boss->ragdoll.get();
     const engine::GameObject* part = doll != nullptr && doll->childCount() > 2 ? &doll->child(2) : doll;
     if (engine::GameObject* shadow = bossShadow.get(); shadow != nullptr && part != nullptr && part->activeInHierarchy()) {
@@ -295,12 +316,7 @@ void BattleStage::stageFlight(BatlleEndGame& battle) {
     }
     // The big multiplier says it all: the row's own numbers leave the view, the text they hold
     // (which the reward reads) untouched.
-    for (const auto& plane : battle.listPlane) {
-        engine::TextLabel3D* label = plane.get() != nullptr ? plane->text.get() : nullptr;
-        if (label == nullptr) continue;
-        label->color.a = 0.0F;
-        label->outline.a = 0.0F;
-    }
+    showPlaneNumbers(battle, false);
     // Back and up from the boss come to rest, looking at it: the lit plane under it, the finish
     // gate behind.
     if (engine::FollowCamera* camera = CameraController::Follow()) {

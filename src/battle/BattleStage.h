@@ -80,6 +80,7 @@ private:
     void stageTurns(BatlleEndGame& battle, float dt);
     void stageCamera(BatlleEndGame& battle, DollyRail& layout, float dt);
     void stageFlight(BatlleEndGame& battle);
+    static void showPlaneNumbers(const BatlleEndGame& battle, bool shown);
     void stageVictory(BatlleEndGame& battle);
 
     bool watching_ = false;
@@ -95,6 +96,7 @@ private:
     float shakeT_ = -1.0F;
     float shakeAmount_ = 0.0F;
     float closeUp_ = 0.0F;
+    bool planesHidden_ = false;
     bool landed_ = false;
     bool victory_ = false;
 };

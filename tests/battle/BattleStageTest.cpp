@@ -62,6 +62,9 @@ TEST_F(Stage, ASlapIsSeenCloseAndItsDamageFloatsOverTheBoss) {
     const auto* layout = battle->dollyCamera->gameObject().getComponent<DollyRail>();
     ASSERT_NE(layout, nullptr);
     EXPECT_FLOAT_EQ(layout->closeUp, 0.0F);
+    // The row's numbers wait for the flight.
+    ASSERT_FALSE(battle->listPlane.empty());
+    for (const auto& plane : battle->listPlane) EXPECT_FLOAT_EQ(plane->text->color.a, 0.0F);
     slap(0.0F);
     ASSERT_TRUE(tickUntil([&] { return boss().healthCurrent < 500; }, 3 * 60));
     tick(3);
@@ -99,6 +102,9 @@ TEST_F(Stage, TheLandingIsLitAndTheWinnerCheered) {
     bossStats(5, 1);
     openFirstTurn();
     slap(0.0F);
+    ASSERT_TRUE(tickUntil([&] { return battle->isEnd; }, 3 * 60));
+    tick(2);
+    for (const auto& plane : battle->listPlane) EXPECT_FLOAT_EQ(plane->text->color.a, 1.0F);
     ASSERT_TRUE(tickUntil([&] { return battle->isFinish; }, 12 * 60));
     tick(2);
     const BattleStage& stage = *battle->gameObject().getComponent<BattleStage>();
