@@ -16,7 +16,8 @@ program=${2:-build/release/src/app/munchdash}
 shift $(($# >= 2 ? 2 : 1))
 screens=("$@")
 if [[ ${#screens[@]} -eq 0 ]]; then
-    screens=(menu run super battle boss-turn flight prize defeat lose bonus-jump ad inspector)
+    screens=(menu run super battle slap boss-windup boss-turn flight landing victory bonus-jump bonus-landing
+             prize defeat lose chest surprise bonus-gift shop ad inspector)
 fi
 seed=1
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "level/LevelController.h"
+#include "player/PlayerAnimationHandle.h"
 #include "player/PlayerManager.h"
 #include "save/GameRes.h"
 #include "save/PrefsUtil.h"
@@ -185,6 +186,52 @@ void openFlight(const Tick& tick, UIController& ui) {
     });
 }
 
+// A slap at the arrow's centre, caught a moment after it lands: the flash, the knock-back and the
+// damage number.
+void openSlap(const Tick& tick, UIController& ui) {
+    BatlleEndGame* battle = startBattle(tick, ui, false);
+    if (battle == nullptr) return;
+    const engine::Handle<BatlleEndGame> alive(battle);
+    slapUntil(tick, ui, *battle, [](float angle) { return angle < 5.0F; }, [alive] { return alive.get() == nullptr || !alive->canClick; });
+    const EnemyManager* boss = battle->enemy.get();
+    const int before = boss != nullptr ? boss->healthCurrent : 0;
+    tickUntil(tick, 5 * 60, [&] { return alive.get() == nullptr || boss == nullptr || boss->healthCurrent < before; });
+    ticks(tick, 8);
+}
+
+// The turn handed to the boss: the announcement, and the boss drawing its arm back.
+void openBossWindUp(const Tick& tick, UIController& ui) {
+    BatlleEndGame* battle = startBattle(tick, ui, false);
+    if (battle == nullptr) return;
+    if (engine::Button* slap = ui.slapBtn.get()) slap->click();
+    const engine::Handle<BatlleEndGame> alive(battle);
+    tickUntil(tick, 10 * 60, [alive] { return alive.get() == nullptr || !alive->isMyTurn; });
+    ticks(tick, 55);
+}
+
+// A won battle played on from the boss's flight: `done` says which moment to stop at.
+void winBattle(const Tick& tick, UIController& ui, const std::function<bool(const BatlleEndGame&)>& done, int after) {
+    BatlleEndGame* battle = startBattle(tick, ui, true);
+    if (battle == nullptr) return;
+    const engine::Handle<BatlleEndGame> alive(battle);
+    slapUntil(tick, ui, *battle, [](float angle) { return angle < 5.0F; }, [alive] { return alive.get() == nullptr || alive->isEnd; });
+    tickUntil(tick, 15 * 60, [&] { return alive.get() == nullptr || done(*alive); });
+    ticks(tick, after);
+}
+
+void openLanding(const Tick& tick, UIController& ui) {
+    winBattle(tick, ui, [](const BatlleEndGame& b) { return b.isFinish; }, 30);
+}
+
+void openVictory(const Tick& tick, UIController& ui) {
+    winBattle(tick, ui, [](const BatlleEndGame& b) {
+        const PlayerManager* player = b.playerManager.get();
+        const PlayerAnimationHandle* body = player != nullptr ? player->playerAnimation.get() : nullptr;
+        const engine::Animator* a = body != nullptr ? body->animator.get() : nullptr;
+        return a == nullptr || a->currentState() == "Victory";
+    }, 50);
+}
+
 void openDefeat(const Tick& tick, UIController& ui) {
     BatlleEndGame* battle = startBattle(tick, ui, false);
     if (battle == nullptr) return;
@@ -210,6 +257,32 @@ void openBonusJump(const Tick& tick, UIController& ui) {
     const engine::Handle<PowerBar> bar = bonus->powerBar;
     tickUntil(tick, 10 * 60, [bar] { return bar.get() == nullptr || bar->gameObject().activeInHierarchy(); });
     ticks(tick, 40);  // the arrow on its first swing
+}
+
+// The bonus jump made at a good moment of the swing, seen once the runner has come down.
+void openBonusLanding(const Tick& tick, UIController& ui) {
+    openBonusJump(tick, ui);
+    auto* bonus = engine::Runtime::current().scene().findObjectOfType<FinalBonus>();
+    engine::Button* slap = ui.slapBtn.get();
+    if (bonus == nullptr || slap == nullptr) return;
+    const engine::Handle<FinalBonus> alive(bonus);
+    tickUntil(tick, 10 * 60, [&] {
+        const FinalBonus* b = alive.get();
+        const PowerBar* bar = b != nullptr ? b->powerBar.get() : nullptr;
+        if (bar == nullptr) return true;
+        if (std::abs(bar->currentPoint) < 30.0F) slap->click();
+        return b->isEndBonus;
+    });
+    // The flight's clock stops with the landing.
+    float last = -1.0F;
+    tickUntil(tick, 10 * 60, [&] {
+        const FinalBonus* b = alive.get();
+        if (b == nullptr) return true;
+        const bool landed = b->time > 0.0F && b->time == last;
+        last = b->time;
+        return landed;
+    });
+    ticks(tick, 70);
 }
 
 void openSuperRun(const Tick& tick, UIController& ui) {
@@ -251,8 +324,12 @@ const std::vector<Opening>& openings() {
          }},
         {"super", openSuperRun},
         {"battle", openBattle},
+        {"slap", openSlap},
+        {"boss-windup", openBossWindUp},
         {"boss-turn", openBossTurn},
         {"flight", openFlight},
+        {"landing", openLanding},
+        {"victory", openVictory},
         {"prize",
          [](const Tick& tick, UIController& ui) {
              ui.OpenEndGamePrizePanel(true, 1.5, 0);
@@ -266,6 +343,7 @@ const std::vector<Opening>& openings() {
          }},
         {"chest", openChests},
         {"bonus-jump", openBonusJump},
+        {"bonus-landing", openBonusLanding},
         {"surprise",
          [](const Tick& tick, UIController& ui) {
              engine::setShown(ui.surpriseGift, true);

@@ -24,6 +24,13 @@ public:
     engine::Handle<engine::GameObject> focus;
     glm::vec3 localFocus{0.0F};
     glm::vec3 localFocusEnd{0.0F};
+    // A close shot the battle's show cuts towards (0 none, 1 all the way): the camera at
+    // `localCloseUp` looking at `localCloseUpFocus`, both laid out as the rail is.
+    float closeUp = 0.0F;
+    glm::vec3 localCloseUp{0.0F};
+    glm::vec3 localCloseUpFocus{0.0F};
+    // World offset added to the camera after everything else: a blow's shake.
+    glm::vec3 shake{0.0F};
 
     void OnEnable() override;
     // After the rail camera's own: it turns the camera to the moved focus at once.
@@ -31,5 +38,9 @@ public:
 
 private:
     glm::vec3 fitted(glm::vec3 local) const { return pivot + (local - pivot) * scale; }
+    glm::vec3 world(glm::vec3 local) const;
     void placeFocus(float pathPosition);
+
+    // The rail in world points, as laid out when the camera was shown.
+    std::vector<glm::vec3> worldRail_;
 };

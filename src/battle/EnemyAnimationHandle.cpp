@@ -35,7 +35,8 @@ void EnemyAnimationHandle::SendDamage(int index) {
         const engine::GameObject* at = posFxSlap.get();
         const glm::vec3 where = at != nullptr ? at->transform().position() : transform().position();
         engine::GameObject& fx = fxSlapTemplate.instantiate(scene(), nullptr, where);
-        fx.transform().setLocalScale({2.0F, 2.0F, 2.0F});
+        // Stars round the cheek, not over the screen: the health bars sit above the fighters.
+        fx.transform().setLocalScale({1.3F, 1.3F, 1.3F});
         scene().destroy(fx, 4.0F);
     }
     EnemyManager* boss = gameObject().getComponentInParent<EnemyManager>();

@@ -27,11 +27,11 @@
 namespace {
 
 // The jump is watched from the track camera, lower and farther back than on the run and looking
-// almost level: the player on the spring stands above the power gauge rather than behind it, and
-// the row of planes recedes to a vanishing point below the counters at the top, so no plane's
-// label passes under them.
-constexpr glm::vec3 kJumpOffset{0.0F, 4.0F, -14.0F};
-constexpr glm::vec3 kJumpLook{0.0F, 0.5F, 6.0F};
+// down the row: the player on the spring stands above the power gauge rather than behind it, the
+// near planes' numbers spread out over it, and the row recedes to a vanishing point below the
+// counters at the top, so no plane's label passes under them.
+constexpr glm::vec3 kJumpOffset{0.0F, 5.5F, -12.0F};
+constexpr glm::vec3 kJumpLook{0.0F, -1.0F, 6.0F};
 // How long the gauge stays up once the flight starts, showing the jump's score, before it leaves
 // the view to the flight and the planes' labels.
 constexpr float kScoreSeconds = 1.0F;
@@ -194,7 +194,10 @@ void FinalBonus::OnJump() {
             if (FinalBonus* bonus = self.get()) bonus->UpdateAnim();
         })
         .onComplete([self] {
-            if (FinalBonus* bonus = self.get()) engine::Runtime::current().routines().start(*bonus, bonus->EndBonus());
+            FinalBonus* bonus = self.get();
+            if (bonus == nullptr) return;
+            bonus->landed_ = true;
+            engine::Runtime::current().routines().start(*bonus, bonus->EndBonus());
         });
     CrossFade("Jump2", 0.01F);
 }

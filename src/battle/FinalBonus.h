@@ -70,10 +70,14 @@ public:
     static int ScoreFor(int plane);
     static Flight FlightFor(int plane);
 
+    // The flight has come down on plane `indexPlane`.
+    bool landed() const { return landed_; }
+
 private:
     engine::Routine EndBonus();
     engine::Animator* animator() const;
     void CrossFade(const char* state, float transition = 0.1F) const;
 
     bool runUp_ = false;
+    bool landed_ = false;
 };

@@ -19,6 +19,7 @@ void PlaneScore::Touch() {
     // not end a battle that is still running.
     if (owner == nullptr || owner->isFinish || !owner->bossLaunched()) return;
     owner->isFinish = true;
+    landedOn_ = true;
     if (engine::MeshRenderer* r = meshRenderer.get()) r->material->color = {0.0F, 1.0F, 0.0F, 1.0F};
     engine::Runtime::current().routines().start(*this, owner->Endgame(true));
 }

@@ -24,4 +24,9 @@ public:
     // Counts this plane as touched by the boss: the first touch of any plane turns it green and
     // starts the win sequence; later ones are ignored.
     void Touch();
+    // This plane is the one the boss came down on.
+    bool landedOn() const { return landedOn_; }
+
+private:
+    bool landedOn_ = false;
 };

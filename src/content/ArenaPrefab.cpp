@@ -1,6 +1,7 @@
 #include "content/ArenaPrefab.h"
 
 #include "battle/BatlleEndGame.h"
+#include "battle/BattleStage.h"
 #include "battle/BossHeadEquip.h"
 #include "battle/DetectorBatlle.h"
 #include "battle/DollyRail.h"
@@ -25,6 +26,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,11 +37,16 @@ constexpr float kApproach = 32.0F;
 constexpr float kFloorEnd = 15.0F;
 constexpr glm::vec4 kFloorColor{0.96F, 0.93F, 0.86F, 1.0F};
 constexpr glm::vec4 kRailColor{0.78F, 0.72F, 0.98F, 1.0F};
+constexpr glm::vec4 kPillar{0.52F, 0.44F, 0.86F, 1.0F};
 constexpr glm::vec4 kBossSkin{0.55F, 0.14F, 0.22F, 1.0F};
 constexpr glm::vec4 kBossFace{0.85F, 0.62F, 0.52F, 1.0F};
 constexpr glm::vec4 kRampNear{1.0F, 0.93F, 0.55F, 1.0F};
 constexpr glm::vec4 kRampFar{0.98F, 0.38F, 0.16F, 1.0F};
 constexpr glm::vec3 kPlayerMark{0.0F, 0.0F, 4.0F};
+// The boss's ring: its own dark red, apart from the slap button's.
+constexpr glm::vec4 kBossSpot{0.60F, 0.16F, 0.26F, 1.0F};
+constexpr glm::vec4 kFlightShadow{0.10F, 0.08F, 0.16F, 0.45F};
+constexpr glm::vec4 kLandingGlow{1.0F, 0.88F, 0.30F, 1.0F};
 // From the underside of a plane's slab: the boss resting on it lies inside.
 constexpr float kPlaneTriggerHeight = 1.5F;
 
@@ -92,6 +99,7 @@ void bossModel(engine::GameObject& boss, EnemyManager& manager) {
     const auto skin = MeshParts::colour(kBossSkin);
     engine::GameObject& trunk = MeshParts::part(body, "Trunk", "capsule", {0.0F, 0.85F, 0.0F}, {1.15F, 0.65F, 0.85F}, skin);
     engine::GameObject& head = MeshParts::part(body, "Head", "sphere", {0.0F, 1.8F, 0.0F}, glm::vec3(0.9F), MeshParts::colour(kBossFace));
+    MeshParts::face(head, true);
     auto& rig = body.addComponent<CharacterRig>();
     rig.animator = engine::Handle<engine::Animator>(animator);
     rig.trunk = engine::Handle<engine::GameObject>(trunk);
@@ -125,6 +133,7 @@ void bossRagdoll(engine::GameObject& boss, EnemyManager& manager) {
         return MeshParts::part(parent, name, mesh, at, size, MeshParts::colour(c));
     };
     engine::GameObject& head = piece(doll, "Head", "sphere", {0.0F, 1.9F, 0.0F}, glm::vec3(0.9F), kBossFace);
+    MeshParts::face(head, true);
     headHolder(head);
     piece(doll, "Legs", "box", {0.0F, 0.26F, 0.0F}, {0.8F, 0.5F, 0.5F}, kBossSkin);
     piece(doll, "Trunk", "capsule", {0.0F, 1.0F, 0.0F}, {1.15F, 0.8F, 0.85F}, kBossSkin);
@@ -134,6 +143,11 @@ void bossRagdoll(engine::GameObject& boss, EnemyManager& manager) {
         arm.transform().setLocalEulerAngles({0.0F, 0.0F, side * 130.0F});
         piece(arm, "Mesh", "capsule", {0.0F, -0.4F, 0.0F}, {0.3F, 0.4F, 0.3F}, kBossSkin);
     }
+    // The flight's shadow is a disc kept straight under it (BattleStage): the sun's, cast at a
+    // slant, would fall beside the boss.
+    std::vector<engine::MeshRenderer*> renderers;
+    doll.getComponentsInChildren(renderers, true);
+    for (engine::MeshRenderer* r : renderers) r->castShadows = false;
     engine::Collider::Settings shape;
     shape.shape = engine::ColliderShape::Capsule;
     shape.center = {0.0F, 1.15F, 0.0F};
@@ -171,10 +185,96 @@ engine::Prefab scorePlane() {
     });
 }
 
+// The end of the row: a padded barrier in the arena's rail colour, checkered like a finish line,
+// between two pillars topped with gold, under a red banner. Low in the middle, so the camera that
+// follows the boss down onto the last planes sees over it; the pillars and the banner frame the
+// sky. The barrier stops the boss as the old wall did.
 engine::Prefab wall() {
     return engine::Prefab("VisibleWall", [](engine::GameObject& root) {
-        MeshParts::slab(root, "Wall", {0.0F, 8.0F, 0.0F}, {kWidth + 4.0F, 8.0F, 1.0F}, {0.78F, 0.72F, 0.98F, 0.55F});
+        MeshParts::slab(root, "Barrier", {0.0F, 2.2F, 0.0F}, {kWidth + 1.0F, 2.2F, 1.2F}, kRailColor);
+        constexpr int kChecks = 10;
+        const float check = (kWidth + 1.0F) / static_cast<float>(kChecks);
+        for (int i = 0; i < kChecks; ++i) {
+            for (int row = 0; row < 2; ++row) {
+                const bool light = (i + row) % 2 == 0;
+                const float x = -(kWidth + 1.0F) / 2.0F + check * (static_cast<float>(i) + 0.5F);
+                MeshParts::part(root, "Check", "box", {x, 1.75F + 0.4F * static_cast<float>(row), -0.62F}, {check, 0.4F, 0.05F},
+                                MeshParts::colour(light ? palette::kWhite : palette::kInk));
+            }
+        }
+        MeshParts::part(root, "Cushion", "capsule", {0.0F, 2.3F, 0.0F}, {0.7F, (kWidth + 1.0F) / 2.0F, 0.7F}, MeshParts::colour(palette::kAccent))
+            .transform()
+            .setLocalEulerAngles({0.0F, 0.0F, 90.0F});
+        for (float side : {-1.0F, 1.0F}) {
+            const float x = side * (kWidth / 2.0F + 0.9F);
+            MeshParts::part(root, "Pillar", "cylinder", {x, 4.5F, 0.0F}, {1.2F, 4.5F, 1.2F}, MeshParts::colour(kPillar));
+            MeshParts::part(root, "Knob", "sphere", {x, 9.6F, 0.0F}, glm::vec3(1.6F), MeshParts::colour(palette::kGold));
+        }
+        MeshParts::part(root, "Banner", "box", {0.0F, 8.2F, 0.0F}, {kWidth + 1.0F, 1.6F, 0.3F}, MeshParts::colour(palette::kDanger));
+        MeshParts::part(root, "BannerTrim", "box", {0.0F, 7.35F, 0.0F}, {kWidth + 1.0F, 0.15F, 0.35F}, MeshParts::colour(palette::kGold));
     });
+}
+
+engine::TextLabel3D& floatingLabel(engine::GameObject& root, const char* name, float size) {
+    engine::GameObject& obj = root.scene().createObject(name, &root);
+    auto& label = obj.addComponent<engine::TextLabel3D>();
+    label.size = size;
+    label.color = glm::vec4(0.0F);
+    label.outline = palette::kLabelOutline;
+    return label;
+}
+
+// What BattleStage shows: the damage numbers, the flying boss's shadow, the lit landing plate with
+// its multiplier and a burst, and the winner's confetti.
+void stage(engine::GameObject& root) {
+    engine::Scene& scene = root.scene();
+    auto& show = root.addComponent<BattleStage>();
+    show.bossDamage = engine::Handle<engine::TextLabel3D>(floatingLabel(root, "BossDamage", 1.2F));
+    show.playerDamage = engine::Handle<engine::TextLabel3D>(floatingLabel(root, "PlayerDamage", 1.2F));
+
+    engine::GameObject& shadow = MeshParts::part(root, "BossShadow", "cylinder", {0.0F, 0.0F, 0.0F}, {1.0F, 0.02F, 1.0F},
+                                                 MeshParts::colour(kFlightShadow));
+    if (auto* r = shadow.getComponent<engine::MeshRenderer>()) r->castShadows = false;
+    shadow.setActive(false);
+    show.bossShadow = engine::Handle<engine::GameObject>(shadow);
+
+    // Laid just over the landed plane: a warm glowing face with a bright rim, which covers the
+    // plane's own colour but for its edges.
+    engine::GameObject& plate = scene.createObject("LandingPlate", &root);
+    // The rim wraps the plane's slab, its sides too, which the rules may have turned green.
+    engine::GameObject& rim = MeshParts::part(plate, "Rim", "box", {0.0F, -0.22F, 0.0F}, {kWidth + 0.1F, 0.56F, 9.9F}, MeshParts::colour(palette::kWhite));
+    engine::GameObject& face = MeshParts::part(plate, "Face", "box", {0.0F, 0.07F, 0.0F}, {kWidth - 1.2F, 0.04F, 8.6F}, MeshParts::colour(kLandingGlow));
+    for (engine::GameObject* piece : {&rim, &face}) {
+        if (auto* r = piece->getComponent<engine::MeshRenderer>()) r->castShadows = false;
+    }
+    plate.setActive(false);
+    show.landingPlate = engine::Handle<engine::GameObject>(plate);
+    engine::GameObject& cover = scene.createObject("TouchedCover", &root);
+    MeshParts::part(cover, "Skin", "box", {0.0F, -0.23F, 0.0F}, {kWidth + 0.06F, 0.52F, 9.86F}, MeshParts::colour(kRampFar));
+    cover.setActive(false);
+    show.touchedCover = engine::Handle<engine::GameObject>(cover);
+
+    engine::TextLabel3D& multiplier = floatingLabel(root, "LandingMultiplier", 3.2F);
+    multiplier.color = palette::kGold;
+    multiplier.gameObject().setActive(false);
+    show.landingLabel = engine::Handle<engine::TextLabel3D>(multiplier);
+
+    engine::GameObject& burst = scene.createObject("LandingBurst", &root);
+    auto& pop = burst.addComponent<engine::ParticleEffect>();
+    pop.settings.look = "pop";
+    pop.settings.color = palette::kGold;
+    pop.settings.count = 48;
+    pop.settings.duration = 1.0F;
+    burst.setActive(false);
+    show.landingBurst = engine::Handle<engine::ParticleEffect>(pop);
+
+    engine::GameObject& cheer = scene.createObject("VictoryConfetti", &root);
+    auto& confetti = cheer.addComponent<engine::ParticleEffect>();
+    confetti.settings.look = "confetti";
+    confetti.settings.count = 160;
+    confetti.settings.duration = 3.0F;
+    cheer.setActive(false);
+    show.victoryConfetti = engine::Handle<engine::ParticleEffect>(confetti);
 }
 
 engine::GameObject& dolly(engine::GameObject& root, BatlleEndGame& battle) {
@@ -189,10 +289,10 @@ engine::GameObject& dolly(engine::GameObject& root, BatlleEndGame& battle) {
     // 1 watches the boss's swing from the side, where neither fighter hides the other: just past the
     // side rail and low, so the arena's floor (not the rail) fills the bottom of the view, and far
     // enough that the fighters' spot stays above the slap button's place.
-    layout.localRail = {{7.5F, 4.2F, 0.5F}, {7.2F, 2.6F, 4.5F}};
+    layout.localRail = {{6.2F, 4.6F, 1.0F}, {7.2F, 3.4F, 4.5F}};
     layout.pivot = kPlayerMark;
     layout.focus = engine::Handle<engine::GameObject>(focus);
-    layout.localFocus = {0.0F, 0.1F, 5.0F};
+    layout.localFocus = {0.0F, 0.2F, 5.0F};
     layout.localFocusEnd = {0.0F, 1.4F, 4.6F};
     battle.dollyCamera = engine::Handle<engine::RailCamera>(rail);
     return cam;
@@ -228,7 +328,7 @@ void build(engine::GameObject& root) {
     engine::GameObject& enemyPos = scene.createObject("EnemyPos", &playerPos);
     enemyPos.transform().setLocalPosition({0.0F, 0.0F, 1.0F});
     battle.enemyPos = engine::Handle<engine::GameObject>(enemyPos);
-    engine::GameObject& spot = MeshParts::part(enemyPos, "Spot", "cylinder", {0.0F, 0.02F, 0.0F}, {3.0F, 0.04F, 3.0F}, MeshParts::colour(palette::kDanger));
+    engine::GameObject& spot = MeshParts::part(enemyPos, "Spot", "cylinder", {0.0F, 0.02F, 0.0F}, {3.0F, 0.04F, 3.0F}, MeshParts::colour(kBossSpot));
     battle.mesh = engine::Handle<engine::GameObject>(spot);
 
     engine::GameObject& boss = scene.createObject("Boss", &root);
@@ -247,6 +347,8 @@ void build(engine::GameObject& root) {
     burst.settings.duration = 1.5F;
     knockout.setActive(false);
     battle.fx = engine::Handle<engine::GameObject>(knockout);
+
+    stage(root);
 
     // The camera first, so it has moved before the gauge pinned to its view follows it.
     engine::GameObject& camera = dolly(root, battle);

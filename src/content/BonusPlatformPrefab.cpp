@@ -1,5 +1,6 @@
 #include "content/BonusPlatformPrefab.h"
 
+#include "battle/BonusStage.h"
 #include "battle/FinalBonus.h"
 #include "battle/PowerBar.h"
 #include "content/EndScreens.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/ParticleEffect.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/TextLabel3D.h"
 
@@ -27,6 +29,7 @@ constexpr glm::vec4 kSpringColor{0.55F, 0.60F, 0.72F, 1.0F};
 // The plane ramp: cool near the platform, hot from the 26th plane on.
 constexpr glm::vec4 kNearPlanes{0.45F, 0.80F, 1.0F, 1.0F};
 constexpr glm::vec4 kFarPlanes{1.0F, 0.38F, 0.62F, 1.0F};
+constexpr glm::vec4 kLandedGlow{1.0F, 0.84F, 0.32F, 1.0F};
 
 
 // The spring: coils stacked on the floor, scaled as one from its foot, with a pad on top.
@@ -74,6 +77,20 @@ engine::Prefab BonusPlatformPrefab::make() {
         bonus.planeTemplate = plane();
         bonus.color1 = kNearPlanes;
         bonus.color2 = kFarPlanes;
+        auto& show = root.addComponent<BonusStage>();
+        engine::GameObject& burst = root.scene().createObject("LandingBurst", &root);
+        auto& pop = burst.addComponent<engine::ParticleEffect>();
+        pop.settings.look = "pop";
+        pop.settings.color = palette::kGold;
+        pop.settings.count = 48;
+        pop.settings.duration = 1.0F;
+        burst.setActive(false);
+        show.landingBurst = engine::Handle<engine::ParticleEffect>(pop);
+        engine::GameObject& plate = root.scene().createObject("LandingPlate", &root);
+        MeshParts::part(plate, "Rim", "box", {0.0F, 0.03F, 0.0F}, {kPlaneSide - 0.1F, 0.06F, kPlaneSide - 0.1F}, MeshParts::colour(palette::kWhite));
+        MeshParts::part(plate, "Face", "box", {0.0F, 0.05F, 0.0F}, {kPlaneSide - 0.9F, 0.06F, kPlaneSide - 0.9F}, MeshParts::colour(kLandedGlow));
+        plate.setActive(false);
+        show.landingPlate = engine::Handle<engine::GameObject>(plate);
         // The run-up detector spans the entry of the platform; it reports to FinalBonus on this object.
         engine::Collider::Settings detector;
         detector.isTrigger = true;

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -59,6 +60,15 @@ CharacterRig::Pose CharacterRig::poseOf(const std::string& state, float t) {
     return p;
 }
 
+CharacterRig::Pose CharacterRig::windUpPose() {
+    Pose p;
+    p.armRight = {-90.0F, 0, 130.0F};
+    p.armLeft = {-60.0F, 0, -110.0F};
+    p.trunk = {-14.0F, 40.0F, 0};
+    p.lift = -0.06F;
+    return p;
+}
+
 void CharacterRig::Awake() {
     if (engine::GameObject* t = trunk.get()) rest_.trunk = t->transform().localPosition();
     if (engine::GameObject* h = head.get()) rest_.head = h->transform().localPosition();
@@ -69,6 +79,7 @@ void CharacterRig::LateUpdate() {
     if (a == nullptr) return;
     Pose pose = poseOf(a->currentState(), a->normalizedTime());
     if (a->isFading()) pose = blend(poseOf(a->previousState(), a->previousNormalizedTime()), pose, a->fadeWeight());
+    if (const float w = a->getFloat(kWindUp); w > 0.0F) pose = blend(pose, windUpPose(), std::min(w, 1.0F));
     turn(trunk, pose.trunk);
     turn(armLeft, pose.armLeft);
     turn(armRight, pose.armRight);

@@ -14,7 +14,8 @@ class Animator;
 
 // Poses a character's limbs from its animator's state every tick, after the animator has moved
 // on: a low-poly figure needs no skinning, only its arms, legs and trunk swung and bobbed. States
-// fade into each other with the animator's cross-fade weight.
+// fade into each other with the animator's cross-fade weight. The animator's float "WindUp" (0 to
+// 1) draws the arm back over whatever the state poses: a blow being loaded before it is swung.
 class CharacterRig final : public engine::Component {
 public:
     engine::Handle<engine::Animator> animator;
@@ -38,6 +39,9 @@ public:
         glm::vec3 legRight{0.0F};
     };
     static Pose poseOf(const std::string& state, float normalizedTime);
+    // The arm drawn back and the body coiled, at full wind-up.
+    static Pose windUpPose();
+    static constexpr const char* kWindUp = "WindUp";
 
 private:
     struct Rest {

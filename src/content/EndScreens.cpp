@@ -15,6 +15,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLabel3D.h"
+#include "screens/BonusChipCaption.h"
 #include "screens/MoneyFx.h"
 #include "screens/PrizePanel.h"
 
@@ -31,15 +32,15 @@ namespace {
 constexpr glm::vec2 kBottom{0.0F, -0.5F};
 // Where the coin counter of the top bar sits, from the canvas centre: the flying coins end there.
 // It follows the top bar of the main scene, which sits below the banner strip.
-constexpr glm::vec2 kCoinCounter{-150.0F, 721.0F};
+constexpr glm::vec2 kCoinCounter{-292.0F, 721.0F};
 constexpr int kFlyingCoins = 8;
 
 // The power gauge is pinned kGaugeDistance in front of the camera, where a 60 degree view shows
 // 2 × tan(30°) × distance units over the canvas's 1920 reference pixels. Its dial's centre sits
-// 600 pixels above the bottom edge, over the slap button, its radius 200 pixels.
+// 540 pixels above the bottom edge, over the slap button, its radius 200 pixels.
 constexpr float kGaugeDistance = 5.0F;
 constexpr float kUnitsPerPixel = 2.0F * 0.57735026F * kGaugeDistance / 1920.0F;
-constexpr glm::vec3 kGaugeSpot{0.0F, (600.0F - 960.0F) * kUnitsPerPixel, kGaugeDistance};
+constexpr glm::vec3 kGaugeSpot{0.0F, (540.0F - 960.0F) * kUnitsPerPixel, kGaugeDistance};
 constexpr float kGaugeRadius = 2.2F;
 constexpr float kGaugeScale = 200.0F * kUnitsPerPixel / kGaugeRadius;
 // A line of text about 100 reference pixels tall (a DejaVu line is 1.16 of its size).
@@ -89,12 +90,22 @@ void EndScreens::build(UIController& ui, PrizePanel& prize) {
                         .decor = Handle<GameObject>(ribbon(card, "DefeatRibbon", palette::kDefeat, {0.22F, 0.25F, 0.36F, 1.0F}))};
     prize.defeatLook.decor->setActive(false);
 
-    engine::Panel& counter = UiFactory::panel(card, "BonusCounter", {.size = {620, 120}, .offset = {0, 260}}, palette::kPill);
+    engine::Panel& counter = UiFactory::panel(card, "BonusCounter", {.size = {760, 120}, .offset = {0, 260}}, palette::kPill);
     counter.picture = "rounded";
     engine::Image& icon = UiFactory::image(counter.gameObject(), "Icon", {.size = {80, 80}, .anchor = {-0.5F, 0}, .offset = {70, 0}},
                                            palette::kGold);
     icon.picture = "circle";
-    prize.bonusCoinText = UiFactory::text(counter.gameObject(), "Value", {.size = {480, 110}, .offset = {40, 0}}, "0", 72, palette::kWhite);
+    // The number from beside the coin, what it counts at the far end.
+    engine::Text& value = UiFactory::text(counter.gameObject(), "Value", {.size = {380, 110}, .anchor = {-0.5F, 0}, .offset = {320, 0}}, "0", 64,
+                                          palette::kWhite);
+    value.horizontal = engine::Text::Horizontal::Left;
+    prize.bonusCoinText = value;
+    auto& caption = counter.gameObject().addComponent<BonusChipCaption>();
+    caption.value = prize.bonusCoinText;
+    engine::Text& says = UiFactory::text(counter.gameObject(), "Caption", {.size = {300, 100}, .anchor = {0.5F, 0}, .offset = {-170, 0}}, "", 34,
+                                         palette::kGold);
+    says.horizontal = engine::Text::Horizontal::Right;
+    caption.caption = says;
 
     GameObject& coinsFrom = UiFactory::rect(card, "CoinsFrom", {.size = {10, 10}, .offset = {0, 80}});
     prize.coinTransfrom = Handle<GameObject>(coinsFrom);
@@ -109,13 +120,16 @@ void EndScreens::build(UIController& ui, PrizePanel& prize) {
 
     engine::Button& offer = UiFactory::button(card, "WatchAd", {.size = {700, 180}, .anchor = kBottom, .offset = {0, 370}},
                                               palette::kAccent, "");
-    UiFactory::text(offer.gameObject(), "Caption", {.size = {300, 150}, .anchor = {-0.5F, 0}, .offset = {175, 0}}, "WATCH AD", 56,
+    UiFactory::text(offer.gameObject(), "Caption", {.size = {300, 150}, .anchor = {-0.5F, 0}, .offset = {180, 0}}, "WATCH AD", 50,
                     palette::kWhite);
-    engine::Image& offerCoin = UiFactory::image(offer.gameObject(), "Icon", {.size = {70, 70}, .anchor = {0.5F, 0}, .offset = {-250, 0}},
+    engine::Image& offerCoin = UiFactory::image(offer.gameObject(), "Icon", {.size = {70, 70}, .anchor = {0.5F, 0}, .offset = {-300, 0}},
                                                 palette::kGold);
     offerCoin.picture = "circle";
-    prize.bonusPrize = UiFactory::text(offer.gameObject(), "Price", {.size = {200, 150}, .anchor = {0.5F, 0}, .offset = {-120, 0}}, "0", 72,
-                                       palette::kWhite);
+    // From just right of the coin: an amount of any length grows away from it.
+    engine::Text& price = UiFactory::text(offer.gameObject(), "Price", {.size = {240, 150}, .anchor = {0.5F, 0}, .offset = {-135, 0}}, "0", 72,
+                                          palette::kWhite);
+    price.horizontal = engine::Text::Horizontal::Left;
+    prize.bonusPrize = price;
     offer.addListener(prize, [&prize] { prize.WatchAdToGetX3Reward(); });
     prize.adBtn = Handle<GameObject>(offer.gameObject());
 

@@ -2,6 +2,7 @@
 
 #include "content/EndScreens.h"
 #include "content/MenuScreens.h"
+#include "content/MusicBed.h"
 #include "content/Palette.h"
 #include "content/PlayerBuilder.h"
 #include "content/ProjectLayers.h"
@@ -35,6 +36,7 @@
 #include "screens/PausePanel.h"
 #include "screens/PlayerStats.h"
 #include "screens/PrizePanel.h"
+#include "screens/ShowBanner.h"
 #include "screens/SurpriseGiftPanel.h"
 #include "screens/UpgradeButton.h"
 #include "services/AppConfig.h"
@@ -59,6 +61,8 @@ constexpr float kMargin = 48.0F;
 // The menu banner takes the top strip of the screen; the counters sit below it.
 constexpr float kBannerHeight = 150.0F;
 constexpr glm::vec2 kTop{0.0F, 0.5F};
+// The counters' centres from the middle: a margin from the screen's edges.
+constexpr float kCounterX = 540.0F - kMargin - 170.0F;
 constexpr glm::vec2 kBottom{0.0F, -0.5F};
 // The lose card's ribbon folds behind it in a deeper red than its band.
 constexpr glm::vec4 kLoseRibbonTail{0.62F, 0.10F, 0.16F, 1.0F};
@@ -102,7 +106,9 @@ UpgradeButton& upgradeButton(GameObject& parent, const std::string& name, const 
     up.button = Handle<engine::Button>(b);
     UiFactory::text(root, "Title", {.size = {280, 70}, .anchor = kTop, .offset = {0, -45}}, title, 46, palette::kWhite);
     up.level = UiFactory::text(root, "Level", {.size = {280, 60}, .offset = {0, 5}}, "Level 1", 44, palette::kInk);
-    up.price = UiFactory::text(root, "Price", {.size = {280, 80}, .anchor = kBottom, .offset = {0, 50}}, "200", 56,
+    // The price beside a coin, as every amount of coins is shown.
+    UiFactory::image(root, "Coin", {.size = {52, 52}, .anchor = kBottom, .offset = {-88, 50}}, palette::kGold).picture = "circle";
+    up.price = UiFactory::text(root, "Price", {.size = {200, 80}, .anchor = kBottom, .offset = {22, 50}}, "200", 56,
                                palette::kWhite);
     engine::Panel& disabled = UiFactory::panel(root, "Disabled", {.size = {0, 0}, .stretch = UiStretch::Both},
                                                palette::kGreyOut);
@@ -170,11 +176,13 @@ MenuScreens::Openers buildMenu(GameObject& canvas, UIController& ui) {
 
 void buildCounters(GameObject& canvas, UIController& ui) {
     GameObject& bar = UiFactory::rect(canvas, "TopBar", {.size = {0, 130}, .anchor = kTop, .offset = {0, -kBannerHeight - kMargin / 2 - 65}, .stretch = UiStretch::Horizontal});
-    ui.coinDisplay = counter(bar, "Coins", {-180, -65});
+    // Towards the corners, so the middle of the view (where the boss waits at the end of the track)
+    // stays clear.
+    ui.coinDisplay = counter(bar, "Coins", {-kCounterX, -65});
     GameObject& coins = *ui.coinDisplay->gameObject().parent();
     UiFactory::image(coins, "Icon", {.size = {72, 72}, .anchor = {-0.5F, 0}, .offset = {56, 0}}, palette::kGold).picture = "circle";
     // The key counter's container is the pill that holds it: the prize screen hides it.
-    ui.keyDisplay = keyCounter(bar, {180, -65});
+    ui.keyDisplay = keyCounter(bar, {kCounterX, -65});
     UiIcons::key(*ui.keyDisplay->gameObject().parent(), {.size = {84, 84}, .anchor = {-0.5F, 0}, .offset = {58, 0}}, palette::kKey,
                  palette::kKeyHole);
 }
@@ -182,14 +190,27 @@ void buildCounters(GameObject& canvas, UIController& ui) {
 void buildIngame(GameObject& canvas, UIController& ui) {
     GameObject& hud = UiFactory::screen(canvas, "IngamePanel");
     ui.ingamePanel = Handle<GameObject>(hud);
+    // The run from the runner's end to the boss's: a white-framed bar between a blue dot and a red
+    // badge, so it reads as the way to the boss from its first frame, empty as it is then.
+    UiFactory::panel(hud, "TrackFrame", {.size = {776, 72}, .anchor = kTop, .offset = {0, -kBannerHeight - 190}}, palette::kWhite).picture =
+        "rounded";
     ui.progressBarLevel = UiFactory::gauge(hud, "TrackGauge", {.size = {760, 56}, .anchor = kTop, .offset = {0, -kBannerHeight - 190}},
                                 palette::kPrimary, engine::Image::FillMethod::Horizontal);
+    UiFactory::image(hud, "TrackStart", {.size = {80, 80}, .anchor = kTop, .offset = {-400, -kBannerHeight - 190}}, palette::kInfo).picture =
+        "circle";
+    engine::Panel& bossBadge =
+        UiFactory::panel(hud, "TrackBoss", {.size = {120, 84}, .anchor = kTop, .offset = {410, -kBannerHeight - 190}}, palette::kDanger);
+    bossBadge.picture = "rounded";
+    UiFactory::text(bossBadge.gameObject(), "Label", {.size = {0, 0}, .stretch = UiStretch::Both}, "BOSS", 34, palette::kWhite);
     // On a pill of its own: over the track it must read whatever runs behind it.
     engine::Panel& levelPill = UiFactory::panel(hud, "LevelPill", {.size = {340, 90}, .anchor = kTop, .offset = {0, -kBannerHeight - 270}},
                                                 palette::kPill);
     levelPill.picture = "rounded";
     ui.levelDisplay.emplace_back(UiFactory::text(levelPill.gameObject(), "LevelLabel", {.size = {0, 0}, .stretch = UiStretch::Both},
                                                  "Level 1", 56, palette::kWhite));
+    // The food streak towards super power: framed like the track bar, under a star badge and its name.
+    UiFactory::panel(hud, "PowerFrame", {.size = {86, 576}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, 100}}, palette::kWhite).picture =
+        "rounded";
     ui.progressBarPower = UiFactory::gauge(hud, "PowerGauge", {.size = {70, 560}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, 100}},
                                 palette::kAccent, engine::Image::FillMethod::Vertical);
     // A pause of the player's own, beside the coins: the paused screen says how to go on.
@@ -197,6 +218,14 @@ void buildIngame(GameObject& canvas, UIController& ui) {
         hud, "PauseButton", {.size = {130, 130}, .anchor = {-0.5F, 0.5F}, .offset = {kMargin + 65, -kBannerHeight - 90}},
         palette::kPill, "II", 64);
     pause.addListener([] { engine::Runtime::current().setApplicationPaused(true); });
+    engine::Image& star = UiFactory::image(hud, "PowerBadge", {.size = {110, 110}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, 430}},
+                                           palette::kAccent);
+    star.picture = "circle";
+    UiFactory::text(star.gameObject(), "Star", {.size = {0, 0}, .stretch = UiStretch::Both}, "\u2605", 64, palette::kWhite);
+    engine::Panel& name = UiFactory::panel(hud, "PowerName", {.size = {150, 54}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, -220}},
+                                           palette::kPill);
+    name.picture = "rounded";
+    UiFactory::text(name.gameObject(), "Label", {.size = {0, 0}, .stretch = UiStretch::Both}, "SUPER", 32, palette::kWhite);
 }
 
 void healthBar(GameObject& hud, const std::string& name, float x, glm::vec4 color, engine::Handle<GameObject>& container,
@@ -216,8 +245,24 @@ void buildBattle(GameObject& canvas, UIController& ui) {
     ui.battlePanel = Handle<GameObject>(hud);
     healthBar(hud, "PlayerBar", -260, palette::kInfo, ui.playerBarObject, ui.playerBar, ui.hpPlayerText, "YOU");
     healthBar(hud, "EnemyBar", 260, palette::kDanger, ui.enemyBarObject, ui.enemyBar, ui.hpEnemyText, "BOSS");
-    ui.slapBtn = UiFactory::button(hud, "SlapButton", {.size = {560, 240}, .anchor = kBottom, .offset = {0, 300}},
-                                   palette::kDanger, "SLAP!", 110);
+    ui.slapBtn = UiFactory::button(hud, "SlapButton", {.size = {560, 220}, .anchor = kBottom, .offset = {0, 220}},
+                                   palette::kDanger, "SLAP!", 110, true);
+}
+
+// Over the HUDs and under the popups: the word of a moment at the end of a level.
+void buildShowBanner(GameObject& canvas) {
+    GameObject& root = UiFactory::screen(canvas, "ShowBanner");
+    auto& banner = root.addComponent<ShowBanner>();
+    // High across the screen, over the counters rather than the fighters: it comes at a change of
+    // turn, when nothing on the bars moves, and the fighters and the gauge stay in sight.
+    GameObject& ribbon = UiFactory::rect(root, "Ribbon", {.size = {900, 210}, .offset = {0, 600}});
+    engine::Panel& band = UiFactory::panel(ribbon, "Band", {.size = {0, 0}, .stretch = UiStretch::Both}, palette::kDanger);
+    band.picture = "rounded";
+    banner.ribbon = Handle<GameObject>(ribbon);
+    banner.band = Handle<engine::Panel>(band);
+    banner.title = UiFactory::text(ribbon, "Title", {.size = {860, 130}, .offset = {0, 28}}, "", 110, palette::kWhite);
+    banner.subtitle = UiFactory::text(ribbon, "Subtitle", {.size = {860, 70}, .offset = {0, -62}}, "", 52, palette::kWhite);
+    ribbon.setActive(false);
 }
 
 void buildPrize(GameObject& canvas, UIController& ui) {
@@ -294,6 +339,7 @@ GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
     buildIngame(canvas, ui);
     buildBattle(canvas, ui);
     buildCounters(canvas, ui);
+    buildShowBanner(canvas);
     buildPrize(canvas, ui);
     buildLose(canvas, ui);
     RewardScreens::build(canvas, ui);
@@ -366,6 +412,7 @@ void MainSceneBuilder::buildGame(engine::Scene& scene, const Options& options) {
     game.themesController = Handle<ThemesController>(themes);
     root.addComponent<PlayerStats>();
     SoundBank::load(engine::Runtime::current().sound(), root.addComponent<AudioManager>(), options.synthesizeSounds);
+    root.addComponent<MusicBed>();
 
     GameObject& level = scene.createObject("Level");
     level.setActive(false);

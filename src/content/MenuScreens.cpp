@@ -49,7 +49,8 @@ GameObject& bonusGift(GameObject& canvas) {
     auto& panel = root.addComponent<BonusGiftPanel>();
     GameObject& card = UiFactory::popup(root, "BONUS GIFT", palette::kKey);
     // The gift model is placed 2.6 of its scale below its holder, centred on the container.
-    GameObject& container = UiFactory::rect(card, "GiftContainer", {.size = {360, 360}, .offset = {0, 180}});
+    // Low enough that the tallest head piece on the head stays clear of the title.
+    GameObject& container = UiFactory::rect(card, "GiftContainer", {.size = {360, 360}, .offset = {0, 140}});
     panel.giftIcon = Handle<GameObject>(UiFactory::rect(container, "GiftIcon", {.size = {0, 0}, .stretch = UiStretch::Both}));
     // The meter: the fill image is its first child and the percentage text its second.
     engine::Panel& meter = UiFactory::panel(card, "ProcessItem", {.size = {700, 80}, .offset = {0, -95}}, palette::kGaugeBack);

@@ -22,6 +22,9 @@ public:
     // A child with a mesh at a local position and scale.
     static engine::GameObject& part(engine::GameObject& parent, const std::string& name, const std::string& mesh, glm::vec3 at,
                                     glm::vec3 size, std::shared_ptr<engine::Material> material);
+    // Eyes with a glint and a mouth on the front (+z) of a unit head, so a figure's face reads at a
+    // glance; a fierce one frowns under slanted brows, with a wide scowl.
+    static void face(engine::GameObject& head, bool fierce);
     // A solid static box whose top-centre sits at `top`, so floors line up at y = 0 whatever
     // their thickness.
     static engine::GameObject& slab(engine::GameObject& parent, const std::string& name, glm::vec3 top, glm::vec3 size,

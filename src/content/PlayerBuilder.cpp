@@ -26,19 +26,6 @@
 #include <memory>
 #include <string>
 
-namespace {
-
-// Two dark eyes with a glint, so the front of the figure reads at a glance when it faces the camera.
-void face(engine::GameObject& head) {
-    for (const float side : {-1.0F, 1.0F}) {
-        engine::GameObject& eye =
-            MeshParts::part(head, side < 0 ? "EyeL" : "EyeR", "sphere", {0.2F * side, 0.06F, 0.44F}, {0.16F, 0.2F, 0.1F}, MeshParts::colour(palette::kInk));
-        MeshParts::part(eye, "Glint", "sphere", {0.15F, 0.2F, 0.4F}, glm::vec3(0.35F), MeshParts::colour(palette::kWhite));
-    }
-}
-
-}  // namespace
-
 PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     engine::Scene& scene = root.scene();
     root.setTag("Player");
@@ -62,7 +49,7 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     rainbow.setEnabled(false);
     manager.rainbow = engine::Handle<RainbowShaderGraph>(rainbow);
     engine::GameObject& head = MeshParts::part(body, "Head", "sphere", {0.0F, 1.55F, 0.0F}, glm::vec3(0.8F), MeshParts::colour({1.0F, 0.85F, 0.7F, 1}));
-    face(head);
+    MeshParts::face(head, false);
     auto& rig = body.addComponent<CharacterRig>();
     rig.animator = engine::Handle<engine::Animator>(animator);
     rig.trunk = engine::Handle<engine::GameObject>(trunk);
@@ -109,7 +96,7 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     };
     loosePiece("Trunk", "capsule", {0.0F, 0.75F, 0.0F}, {0.9F, 0.55F, 0.7F}, palette::kPlayerBody);
     engine::GameObject& dollHead = loosePiece("Head", "sphere", {0.0F, 1.55F, 0.0F}, glm::vec3(0.8F), {1.0F, 0.85F, 0.7F, 1});
-    face(dollHead);
+    MeshParts::face(dollHead, false);
     engine::GameObject& dollHolder = scene.createObject("HeadEquip", &dollHead);
     dollHolder.transform().setLocalPosition({0.0F, 0.45F, 0.0F});
     for (int skin = 1; skin <= SkinPieces::kCount; ++skin) SkinPieces::head(dollHolder, skin);

@@ -137,6 +137,146 @@ Samples trombone() {
     return Synth::mix(std::move(out), last, 0.8F, at);
 }
 
+// A drum hit: a pitch-dropping sine thump (kick, tom) with a little noise on its attack.
+Samples drum(float from, float to, float seconds, float snap, std::uint32_t seed) {
+    Samples body = Synth::envelope(Synth::sweep(Wave::Sine, from, to, seconds), {0.001F, seconds * 0.3F, 0.3F, seconds * 0.6F});
+    Samples click = Synth::envelope(Synth::lowPass(Synth::noise(0.03F, 1.0F, seed), 2500.0F), {0.001F, 0.01F, 0.1F, 0.015F});
+    return Synth::mix(std::move(body), click, snap);
+}
+
+Samples hat(std::uint32_t seed) {
+    return Synth::envelope(Synth::highPass(Synth::noise(0.04F, 1.0F, seed), 6000.0F), {0.001F, 0.01F, 0.15F, 0.02F});
+}
+
+Samples clapHit(std::uint32_t seed) {
+    Samples c = Synth::lowPass(Synth::highPass(Synth::noise(0.12F, 1.0F, seed), 1000.0F), 4000.0F);
+    return Synth::envelope(std::move(c), {0.001F, 0.02F, 0.25F, 0.08F});
+}
+
+// A soft chord that swells and fades within `seconds`: the notes slightly detuned against each
+// other so that it breathes.
+Samples pad(std::initializer_list<float> notes, float seconds) {
+    Samples out;
+    for (float hz : notes) {
+        out = Synth::mix(std::move(out), Synth::tone(Wave::Triangle, hz, seconds), 0.5F);
+        out = Synth::mix(std::move(out), Synth::tone(Wave::Saw, hz * 1.004F, seconds), 0.12F);
+    }
+    return Synth::envelope(Synth::lowPass(std::move(out), 1800.0F), {seconds * 0.25F, 0.1F, 0.9F, seconds * 0.35F});
+}
+
+// Adds `hit` at each of `beats` (in beats from the start) at `gain`.
+Samples onBeats(Samples out, const Samples& hit, std::initializer_list<float> beats, float beat, float gain) {
+    for (float b : beats) out = Synth::mix(std::move(out), hit, gain, b * beat);
+    return out;
+}
+
+// The menu's tune, and the reward screens': two bars at 120 beats a minute over I-vi-IV-V in A, a
+// chord every two beats, a bouncing bass, off-beat chord stabs, a light kit and a bell melody on
+// the major pentatonic. Four seconds, and every note ends inside them, so it loops without a seam;
+// short, because the card holds it as stereo floats all the while the game runs.
+Samples menuTheme() {
+    constexpr float kBeat = 0.5F;
+    constexpr float kSeconds = 8.0F * kBeat;
+    Samples out = Synth::silence(kSeconds);
+    const float roots[] = {110.0F, 92.5F, 73.4F, 82.4F};
+    const float chords[][3] = {{440.0F, 554.4F, 659.3F}, {370.0F, 440.0F, 554.4F}, {293.7F, 370.0F, 440.0F}, {329.6F, 415.3F, 493.9F}};
+    for (int chord = 0; chord < 4; ++chord) {
+        const float at = static_cast<float>(chord) * 2.0F * kBeat;
+        for (int e = 0; e < 4; ++e) {
+            const float hz = roots[chord] * (e % 2 == 1 ? 2.0F : 1.0F);
+            out = Synth::mix(std::move(out), Synth::lowPass(note(Wave::Triangle, hz, 0.22F), 900.0F), 0.55F, at + static_cast<float>(e) * kBeat / 2.0F);
+        }
+        for (int b = 0; b < 2; ++b) {
+            Samples stab;
+            for (float hz : chords[chord]) stab = Synth::mix(std::move(stab), note(Wave::Square, hz, 0.12F, {0.003F, 0.04F, 0.4F, 0.05F}), 0.3F);
+            out = Synth::mix(std::move(out), Synth::lowPass(std::move(stab), 2200.0F), 0.35F, at + (static_cast<float>(b) + 0.5F) * kBeat);
+        }
+    }
+    const Samples kick = drum(140.0F, 45.0F, 0.25F, 0.4F, 41U);
+    const Samples clap = clapHit(43U);
+    const Samples tick = hat(47U);
+    for (int bar = 0; bar < 2; ++bar) {
+        const float beat0 = static_cast<float>(bar) * 4.0F;
+        out = onBeats(std::move(out), kick, {beat0, beat0 + 2.0F, beat0 + 2.5F}, kBeat, 0.8F);
+        out = onBeats(std::move(out), clap, {beat0 + 1.0F, beat0 + 3.0F}, kBeat, 0.35F);
+        for (int e = 0; e < 8; ++e) out = Synth::mix(std::move(out), tick, 0.12F, (beat0 + static_cast<float>(e) * 0.5F) * kBeat);
+    }
+    // The tune: (beat, hertz) on A major pentatonic, a call in the first bar and its answer.
+    const std::pair<float, float> tune[] = {{0.0F, 880.0F}, {0.5F, 987.8F}, {1.0F, 1108.7F}, {1.5F, 1318.5F}, {2.5F, 1108.7F},
+                                            {3.0F, 987.8F}, {4.0F, 740.0F}, {4.5F, 880.0F}, {5.0F, 987.8F}, {6.0F, 830.6F}, {7.0F, 880.0F}};
+    for (auto [beat, hz] : tune) {
+        Samples bellNote = Synth::mix(note(Wave::Sine, hz, 0.4F, {0.003F, 0.15F, 0.3F, 0.2F}),
+                                      note(Wave::Sine, hz * 2.0F, 0.3F, {0.002F, 0.08F, 0.1F, 0.15F}), 0.25F);
+        out = Synth::mix(std::move(out), bellNote, 0.4F, beat * kBeat);
+    }
+    out.resize(Synth::sampleCount(kSeconds), 0.0F);
+    return out;
+}
+
+// Under the running loop: a pad on A and E with no third, so the loop's bass walks over it
+// freely, and it may start at any point of the loop's bar.
+Samples runBed() {
+    constexpr float kSeconds = 2.0F;
+    Samples out = Synth::mix(pad({220.0F, 329.6F, 440.0F}, kSeconds / 2.0F), pad({220.0F, 293.7F, 440.0F}, kSeconds / 2.0F), 1.0F, kSeconds / 2.0F);
+    out.resize(Synth::sampleCount(kSeconds), 0.0F);
+    return out;
+}
+
+// The fight's pulse: a low drone, a heartbeat of toms and a ticking clock: tense, and low enough
+// that every slap stands out of it.
+Samples battleBed() {
+    constexpr float kBeat = 0.5F;
+    constexpr float kSeconds = 2.0F;
+    Samples out = Synth::lowPass(Synth::mix(Synth::tone(Wave::Saw, 55.0F, kSeconds, 0.5F), Synth::tone(Wave::Saw, 82.6F, kSeconds, 0.3F)), 300.0F);
+    out = Synth::mix(Synth::silence(kSeconds), out, 0.6F);
+    const Samples low = drum(110.0F, 55.0F, 0.35F, 0.2F, 61U);
+    const Samples high = drum(180.0F, 110.0F, 0.2F, 0.3F, 67U);
+    out = onBeats(std::move(out), low, {0.0F, 0.75F}, kBeat, 0.9F);
+    out = onBeats(std::move(out), high, {2.0F, 3.0F, 3.5F}, kBeat, 0.5F);
+    const Samples tick = hat(71U);
+    for (int b = 0; b < 4; ++b) out = Synth::mix(std::move(out), tick, 0.18F, static_cast<float>(b) * kBeat + kBeat / 2.0F);
+    out.resize(Synth::sampleCount(kSeconds), 0.0F);
+    return out;
+}
+
+// The body blow under a slap: a deep boom and a short crunch.
+Samples impact() {
+    Samples boom = drum(120.0F, 38.0F, 0.45F, 0.0F, 81U);
+    Samples crunch = Synth::envelope(Synth::lowPass(Synth::noise(0.12F, 1.0F, 83U), 1800.0F), {0.001F, 0.03F, 0.3F, 0.07F});
+    return Synth::mix(std::move(boom), crunch, 0.5F);
+}
+
+// The boss drawing its arm back: a rising growl and a swelling rush of air.
+Samples windUp() {
+    constexpr float kSeconds = 0.8F;
+    Samples growl = Synth::lowPass(Synth::sweep(Wave::Saw, 70.0F, 140.0F, kSeconds), 600.0F);
+    Samples rush = Synth::lowPass(Synth::highPass(Synth::noise(kSeconds, 1.0F, 91U), 400.0F), 2500.0F);
+    Samples out = Synth::mix(std::move(growl), rush, 0.5F);
+    return Synth::envelope(std::move(out), {kSeconds * 0.8F, 0.05F, 0.8F, 0.12F});
+}
+
+// A short brass "dun-dun": the boss's turn is announced.
+Samples bossCue() {
+    Samples out;
+    float at = 0.0F;
+    for (float hz : {146.8F, 138.6F}) {
+        Samples horn = Synth::mix(Synth::tone(Wave::Saw, hz, 0.3F), Synth::tone(Wave::Saw, hz * 1.5F, 0.3F), 0.4F);
+        out = Synth::mix(std::move(out), Synth::envelope(Synth::lowPass(std::move(horn), 1200.0F), {0.01F, 0.05F, 0.8F, 0.1F}), 1.0F, at);
+        at += 0.22F;
+    }
+    return out;
+}
+
+// The winner's brass: a rising triad and a held major chord.
+Samples victorySting() {
+    Samples out = melody(Wave::Saw, {440.0F, 554.4F, 659.3F}, 0.1F, 0.14F, {0.005F, 0.03F, 0.7F, 0.05F});
+    Samples chord;
+    for (float hz : {440.0F, 554.4F, 659.3F, 880.0F}) chord = Synth::mix(std::move(chord), Synth::tone(Wave::Saw, hz, 0.7F), 0.3F);
+    out = Synth::mix(std::move(out), Synth::envelope(std::move(chord), {0.01F, 0.1F, 0.7F, 0.4F}), 1.0F, 0.3F);
+    out = Synth::lowPass(Synth::lowPass(std::move(out), 3000.0F), 4000.0F);
+    return Synth::mix(std::move(out), bell(1760.0F, 0.6F), 0.25F, 0.3F);
+}
+
 // Clips are defined by a callable, made when first played, so a silent run never pays for them
 // and a playing one only for what it plays. The callables outlive load(): they capture by value.
 // `peak` is the clip's own level: noise-like clips need a higher one than tones to sound as loud,
@@ -165,6 +305,9 @@ void SoundBank::load(engine::SoundDevice& device, AudioManager& audio, bool synt
     add(music, "Running", [] { return runningLoop(); });
     add(music, "winning", [] { return Synth::lowPass(melody(Wave::Square, {523.3F, 659.3F, 784.0F, 1046.5F}, 0.16F, 0.5F, {0.01F, 0.1F, 0.7F, 0.3F}), 3500.0F); });
     add(music, "LoseWithLaugh", [] { return trombone(); });
+    add(music, "MenuTheme", [] { return menuTheme(); }, 0.7F);
+    add(music, "RunBed", [] { return runBed(); }, 0.55F);
+    add(music, "BattleBed", [] { return battleBed(); }, 0.6F);
     add(music, "FillProgress", [] { return Synth::envelope(Synth::sweep(Wave::Triangle, 300.0F, 1200.0F, 1.2F), {0.05F, 0.1F, 0.8F, 0.2F}); });
 
     add(fx, "BeforeFightBell", [] { return bell(880.0F, 1.4F); }, 0.9F);
@@ -192,5 +335,15 @@ void SoundBank::load(engine::SoundDevice& device, AudioManager& audio, bool synt
     // Bought in bursts from the menu: a rounded arpeggio rather than a buzzing one.
     add(fx, "Upgrade", [] { return Synth::lowPass(Synth::lowPass(melody(Wave::Square, {523.3F, 659.3F, 784.0F, 1046.5F}, 0.06F, 0.12F), 3000.0F), 4000.0F); }, 0.65F);
     add(fx, "SkinSelect", [] { return note(Wave::Triangle, 1200.0F, 0.06F, {0.002F, 0.02F, 0.5F, 0.03F}); });
+    // Beside the named sounds: what makes the end of a level a show, and the screens feel pressed.
+    add(fx, "SlapImpact", [] { return impact(); }, 0.8F);
+    add(fx, "BossWindUp", [] { return windUp(); }, 0.6F);
+    add(fx, "BossTurn", [] { return bossCue(); }, 0.6F);
+    add(fx, "VictorySting", [] { return victorySting(); }, 0.75F);
+    add(fx, "PlaneDing", [] { return Synth::lowPass(Synth::mix(bell(880.0F, 0.6F), bell(1318.5F, 0.5F), 0.6F, 0.08F), 5000.0F); }, 0.7F);
+    add(fx, "Confetti", [] { return Synth::lowPass(Synth::lowPass(Synth::mix(clapHit(101U), melody(Wave::Sine, {1568.0F, 1975.5F, 2349.3F}, 0.04F, 0.08F), 0.7F, 0.02F), 3000.0F), 3000.0F); }, 0.55F);
+    add(fx, "Boing", [] { return Synth::envelope(Synth::sweep(Wave::Triangle, 180.0F, 720.0F, 0.35F), {0.005F, 0.05F, 0.8F, 0.15F}); }, 0.6F);
+    add(fx, "Land", [] { return drum(130.0F, 45.0F, 0.3F, 0.6F, 103U); }, 0.8F);
+    add(fx, "Click", [] { return Synth::lowPass(note(Wave::Sine, 1400.0F, 0.05F, {0.001F, 0.015F, 0.2F, 0.03F}), 6000.0F); }, 0.55F);
     add(fx, "UnlockSkin", [] { return Synth::mix(Synth::lowPass(melody(Wave::Square, {523.3F, 784.0F}, 0.1F, 0.3F), 3000.0F), note(Wave::Sine, 1046.5F, 0.6F, {0.01F, 0.1F, 0.6F, 0.3F}), 0.6F, 0.2F); });
 }

@@ -24,7 +24,8 @@ namespace {
 
 
 constexpr float kTrackWidth = 12.0F;
-constexpr glm::vec4 kPathColor{0.93F, 0.90F, 1.0F, 1.0F};
+// Pastel, but a shade deeper than white: the runner, food and keys stand out of it.
+constexpr glm::vec4 kPathColor{0.86F, 0.83F, 0.98F, 1.0F};
 constexpr glm::vec4 kRailColor{0.78F, 0.72F, 0.98F, 1.0F};
 
 

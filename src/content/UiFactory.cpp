@@ -1,6 +1,7 @@
 #include "content/UiFactory.h"
 
 #include "content/Palette.h"
+#include "core/AudioManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -49,10 +50,16 @@ engine::Image& UiFactory::image(engine::GameObject& parent, const std::string& n
 }
 
 engine::Button& UiFactory::button(engine::GameObject& parent, const std::string& name, const Place& place,
-                                  glm::vec4 color, const std::string& label, float fontSize) {
+                                  glm::vec4 color, const std::string& label, float fontSize, bool silent) {
     engine::Panel& face = panel(parent, name, place, color);
     face.picture = "rounded";
     auto& b = face.gameObject().addComponent<engine::Button>();
+    // A button answers a press with a soft click, before what it does.
+    if (!silent) {
+        b.addListener(b, [] {
+            if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayOneShot("Click", 0.5F);
+        });
+    }
     if (!label.empty()) {
         text(face.gameObject(), "Label", {.size = {0, 0}, .stretch = engine::UiStretch::Both}, label, fontSize,
              palette::kWhite);

@@ -44,7 +44,8 @@ public:
     // A fill gauge: a dark track and a coloured fill on top; returns the fill for driving.
     static engine::Image& gauge(engine::GameObject& parent, const std::string& name, const Place& place, glm::vec4 color,
                                 engine::Image::FillMethod method);
-    // A rounded coloured button with a centred label child named "Label".
+    // A rounded coloured button with a centred label child named "Label". It clicks when pressed
+    // unless `silent` (a button whose action has its own sound at once, as the slap's swing).
     static engine::Button& button(engine::GameObject& parent, const std::string& name, const Place& place,
-                                  glm::vec4 color, const std::string& label, float fontSize = 64.0F);
+                                  glm::vec4 color, const std::string& label, float fontSize = 64.0F, bool silent = false);
 };

@@ -1,6 +1,7 @@
 #include "screens/ChestRewardPanel.h"
 
 #include "ads/AdsHelper.h"
+#include "core/UIController.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Text.h"
 #include "screens/PlayerStats.h"
@@ -17,6 +18,11 @@ void ChestRewardPanel::OnEnable() {
     for (int i = 0; i < chests; ++i) holder->child(static_cast<std::size_t>(i)).setActive(false);
     time = kFirstDelay;
     engine::setShown(keysDisplay, true);
+    // The keys the visit spends are counted on the card; the top counter, already emptied by
+    // the way in, would read as a second, different count. The menu shows it again.
+    if (UIController* ui = UIController::Instance()) {
+        if (engine::Text* keys = ui->keyDisplay.get()) engine::setShown(keys->gameObject().parent(), false);
+    }
     engine::setShown(continueButton, false);
     // Left shown by a visit that ended without the video, the offer would sell two keys while
     // three are still unspent, and the video sets the count rather than adding to it.

@@ -113,7 +113,7 @@ TEST(CommandLine, NamesTheFlagOrValueItRefuses) {
         {{"--screenshot", ""}, "--screenshot: needs a non-empty path"},
         {{"--levels", "3"}, "--levels requires --autoplay"},
         {{"--screenshot", "a.png", "--headless"}, "--headless excludes --screenshot"},
-        {{"--screen", "credits"}, "--screen: credits not in {menu,run,super,battle,boss-turn,flight,prize,defeat,lose,chest,bonus-jump,surprise,bonus-gift,shop,settings,ad,inspector}"},
+        {{"--screen", "credits"}, "--screen: credits not in {menu,run,super,battle,slap,boss-windup,boss-turn,flight,landing,victory,prize,defeat,lose,chest,bonus-jump,bonus-landing,surprise,bonus-gift,shop,settings,ad,inspector}"},
         {{"--log-level", "loud"}, "--log-level: needs debug, info, warning, error or off, not 'loud'"},
         {{"--max-fps", "1001"}, "--max-fps: needs a whole number from 0 to 1000, not '1001'"},
         {{"--max-fps", "-1"}, "--max-fps: needs a whole number from 0 to 1000, not '-1'"},
@@ -142,7 +142,7 @@ TEST(CommandLine, HelpListsEveryFlagAndItsRange) {
     const std::string usage = CommandLine::usage();
     for (const char* text : {"Usage: munchdash [OPTIONS]", "-h,--help", "--headless", "--frames N", "N up to 1000000000", "--autoplay", "--levels N",
                              "(1 to 100000)", "--seed N", "--data-dir DIR", "--screenshot FILE", "--config FILE",
-                             "--screen NAME", "chest, bonus-jump, surprise, bonus-gift, shop, settings, ad",
+                             "--screen NAME", "bonus-landing, surprise, bonus-gift, shop, settings, ad",
                              "--report json", "--log-level LEVEL", "--version"}) {
         EXPECT_NE(usage.find(text), std::string::npos) << text << " in\n" << usage;
     }

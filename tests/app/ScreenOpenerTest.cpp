@@ -11,12 +11,14 @@
 #include "engine/anim/Animator.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameClock.h"
+#include "player/PlayerAnimationHandle.h"
 #include "player/PlayerManager.h"
 #include "save/GameRes.h"
 #include "save/PrefsUtil.h"
 #include "screens/ChestRewardPanel.h"
 #include "screens/LosePanel.h"
 #include "screens/PrizePanel.h"
+#include "screens/ShowBanner.h"
 #include "screens/SurpriseGiftPanel.h"
 #include "support/TempDir.h"
 
@@ -59,6 +61,33 @@ bool bossFlying() {
            battle->powerPos >= static_cast<int>(battle->listPlane.size()) * 3 / 4;
 }
 
+bool slapLanded() {
+    const BatlleEndGame* battle = found<BatlleEndGame>();
+    return battleShown() && battle->isMyTurn && !battle->canClick && battle->enemy->healthCurrent < PrefsUtil::maxCurrentHealthEnemy;
+}
+
+bool bossWindingUp() {
+    const BatlleEndGame* battle = found<BatlleEndGame>();
+    const engine::Animator* boss = battle->enemy->animator.get();
+    return battleShown() && !battle->isMyTurn && !battle->isEnd && boss->getFloat("WindUp") > 0.5F && ShowBanner::Instance()->shown();
+}
+
+bool bossLanded() {
+    const BatlleEndGame* battle = found<BatlleEndGame>();
+    return battle->isFinish && !onCanvas("PrizePanel");
+}
+
+bool playerCheering() {
+    const engine::Animator* body = PlayerManager::Instance()->playerAnimation->animator.get();
+    return found<BatlleEndGame>()->isFinish && body->currentState() == "Victory" && ShowBanner::Instance()->text() == "VICTORY!" &&
+           !onCanvas("PrizePanel");
+}
+
+bool bonusLanded() {
+    const FinalBonus* bonus = found<FinalBonus>();
+    return bonus != nullptr && bonus->isEndBonus && bonus->time > 0.0F && !onCanvas("PrizePanel");
+}
+
 bool lostBattleScreen() {
     return onCanvas("PrizePanel") && found<BatlleEndGame>()->isEnd && PlayerManager::Instance()->currentHealth <= 0 &&
            PrefsUtil::CountLose == 1;
@@ -87,13 +116,18 @@ TEST(ScreenOpener, EveryNamedScreenOpensShowingItself) {
              return inState(GameStates::Ingame) && onCanvas("IngamePanel") && p->isSuperPower && p->transform().position().z > 20.0F;
          }},
         {"battle", [] { return battleShown() && found<BatlleEndGame>()->isMyTurn && dialSwinging(found<BatlleEndGame>()->powerBar.get()); }},
+        {"slap", slapLanded},
+        {"boss-windup", bossWindingUp},
         {"boss-turn", bossSwinging},
         {"flight", bossFlying, 8},
+        {"landing", bossLanded, 8},
+        {"victory", playerCheering, 8},
         {"prize", [] { return onCanvas("PrizePanel"); }},
         {"defeat", lostBattleScreen},
         {"lose", [] { return onCanvas("LosePanel"); }},
         {"chest", [] { return onCanvas("ChestRewardPanel") && UIController::Instance()->chestRewardPanel->currentkey == 1; }},
         {"bonus-jump", bonusAiming},
+        {"bonus-landing", bonusLanded},
         {"surprise", [] { return onCanvas("SurpriseGiftPanel") && UIController::Instance()->surpriseGift->skipBtn->activeInHierarchy(); }},
         {"bonus-gift", [] { return onCanvas("BonusGiftPanel") && onCanvas("BonusGiftPanel/Card/WatchAds"); }},
         {"shop", [] { return onCanvas("ShopPanel"); }},

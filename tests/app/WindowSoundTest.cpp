@@ -25,7 +25,11 @@ struct Loudness {
     float peak = 0.0F;
     std::size_t clipped = 0;
     std::vector<double> windows;  // RMS of each half second
+    double silentShare = 0.0;     // of the tenths of a second under kSilence
 };
+
+// A tenth of a second quieter than this (about -47 dB under full scale) is heard as silence.
+constexpr double kSilence = 150.0 / 32768.0;
 
 double rmsOf(const std::vector<float>& card, std::size_t from, std::size_t to) {
     double sum = 0.0;
@@ -42,6 +46,11 @@ Loudness measure(const std::vector<float>& card) {
     }
     const std::size_t window = kRate / 2 * kChannels;
     for (std::size_t from = 0; from + window <= card.size(); from += window) l.windows.push_back(rmsOf(card, from, from + window));
+    const std::size_t tenth = kRate / 10 * kChannels;
+    std::size_t tenths = 0;
+    std::size_t silent = 0;
+    for (std::size_t from = 0; from + tenth <= card.size(); from += tenth, ++tenths) silent += rmsOf(card, from, from + tenth) < kSilence ? 1 : 0;
+    l.silentShare = tenths > 0 ? static_cast<double>(silent) / static_cast<double>(tenths) : 1.0;
     return l;
 }
 
@@ -60,7 +69,8 @@ std::vector<float> record(const std::vector<std::string>& extra) {
 
 // The figures in 16-bit units, as a failure shows them.
 std::string describe(const Loudness& l) {
-    std::string out = fmt::format("RMS {:.0f}, peak {:.0f}, clipped {}; half seconds:", l.rms * 32768.0, l.peak * 32768.0F, l.clipped);
+    std::string out = fmt::format("RMS {:.0f}, peak {:.0f}, clipped {}, silent {:.0f} %; half seconds:", l.rms * 32768.0, l.peak * 32768.0F,
+                                  l.clipped, l.silentShare * 100.0);
     for (double w : l.windows) out += fmt::format(" {:.0f}", w * 32768.0);
     return out;
 }
@@ -76,6 +86,22 @@ TEST(WindowSound, ARunIsMixedToASaneLoudnessWithoutClipping) {
     EXPECT_LT(l.peak, 0.97F);
     EXPECT_GT(l.rms, 1500.0 / 32768.0);
     EXPECT_LT(l.rms, 8000.0 / 32768.0);
+}
+
+// The music bed runs under the whole game: a run and a battle fought through to the prize screen
+// are never long silent, between turns and lifted fingers included.
+TEST(WindowSound, ARunAndAPlayedBattleAreSilentUnderATenthOfTheTime) {
+    const std::vector<std::string> plays[] = {{"--autoplay", "--frames", "600"}, {"--screen", "battle", "--autoplay", "--frames", "1080"}};
+    for (const auto& play : plays) {
+        SCOPED_TRACE(play[0]);
+        const std::vector<float> card = record(play);
+        ASSERT_GT(card.size(), static_cast<std::size_t>(8 * kRate * kChannels));
+        const Loudness l = measure(card);
+        SCOPED_TRACE(describe(l));
+        EXPECT_LT(l.silentShare, 0.10);
+        EXPECT_EQ(l.clipped, 0U);
+        EXPECT_LT(l.peak, kFullScale);
+    }
 }
 
 // The battle opened directly and fought by the bot: the bell, the slaps of both sides, the final

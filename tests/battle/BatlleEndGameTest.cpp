@@ -271,7 +271,8 @@ TEST_F(Battle, ALaunchThatTouchesNoPlaneStillEndsOnTheAimedPlane) {
 
 // What the battle sounds like, in order: the bell opens it, the slaps land, the crowd cheers the
 // knockout at once (deliberately one cheer more than the end sequence's: the boss's flight would
-// otherwise pass in silence), then the final bell, and the tune with the bell and the cheer again.
+// otherwise pass in silence) with the blow's impact under it, the landing's ding and pop, then the
+// final bell, the tune with the bell and the cheer again, and the winner's sting and confetti.
 TEST_F(Battle, AWonBattleRingsSlapsAndCheers) {
     bossStats(5, 1);
     auto* device = dynamic_cast<engine::NullSoundDevice*>(&rt.sound());
@@ -287,8 +288,8 @@ TEST_F(Battle, AWonBattleRingsSlapsAndCheers) {
         sequence.push_back(r.clip == "SlapSound3" || r.clip == "SlapSound4" ? "strong slap" : r.clip);
     }
     // The tune starts at once; one-shots a moment after their request.
-    const std::vector<std::string> expected{"BeforeFightBell", "strong slap", "CrowdCheer", "FinishFightBell",
-                                            "winning", "BeforeFightBell", "CrowdCheer"};
+    const std::vector<std::string> expected{"BeforeFightBell", "strong slap", "CrowdCheer", "SlapImpact", "PlaneDing", "Confetti",
+                                            "FinishFightBell", "winning", "BeforeFightBell", "CrowdCheer", "VictorySting", "Confetti"};
     EXPECT_EQ(sequence, expected);
 }
 

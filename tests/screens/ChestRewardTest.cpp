@@ -72,6 +72,19 @@ TEST_F(ChestScreen, ChestsAppearOneAfterAnotherWithThreeKeys) {
     EXPECT_TRUE(chest(5).gameObject().activeSelf());
 }
 
+// Only the card counts keys while the chests are up: the top counter, emptied by the way in,
+// would read as a second count. The menu brings it back.
+TEST_F(ChestScreen, TheTopKeyCounterLeavesWhileTheCardCountsTheKeys) {
+    const engine::GameObject& topKeys = *UIController::Instance()->keyDisplay->gameObject().parent();
+    ASSERT_TRUE(topKeys.activeInHierarchy());
+    open();
+    EXPECT_FALSE(topKeys.activeInHierarchy());
+    EXPECT_TRUE(shown(panel().keysDisplay));
+    UIController::Instance()->OpenMenuUI(true);
+    tick();
+    EXPECT_TRUE(topKeys.activeInHierarchy());
+}
+
 TEST_F(ChestScreen, ATapOpensOnlyAnAppearedClosedChestWhileAKeyIsLeft) {
     panel().gameObject().setActive(true);
     tick(7);  // chest 0 has been shown for 0.017 s: still in its first 0.12 s

@@ -33,6 +33,7 @@ bool NullSoundDevice::loadClip(std::string_view name, std::span<const std::int16
     r.accepted = !samples.empty();
     if (r.accepted) {
         if (musicClip_ == name) musicClip_.clear();
+        if (bedClip_ == name) bedClip_.clear();
         clips_.insert_or_assign(std::string(name), std::vector<std::int16_t>(samples.begin(), samples.end()));
     }
     const bool accepted = r.accepted;
@@ -74,6 +75,24 @@ void NullSoundDevice::setMusicVolume(float volume) {
     musicVolume_ = clampVolume(volume);
     record(request(SoundRequest::Kind::SetMusicVolume, {}, musicVolume_));
 }
+
+bool NullSoundDevice::playBed(std::string_view clip) {
+    makeDefined(clip);
+    SoundRequest r = request(SoundRequest::Kind::PlayBed, clip);
+    r.loop = true;
+    r.accepted = hasClip(clip);
+    if (r.accepted) bedClip_ = clip;
+    const bool accepted = r.accepted;
+    record(std::move(r));
+    return accepted;
+}
+
+void NullSoundDevice::stopBed() {
+    bedClip_.clear();
+    record(request(SoundRequest::Kind::StopBed));
+}
+
+void NullSoundDevice::setBedVolume(float volume) { bedVolume_ = clampVolume(volume); }
 
 int NullSoundDevice::playEffect(std::string_view clip, float volume) {
     makeDefined(clip);

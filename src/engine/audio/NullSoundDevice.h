@@ -26,10 +26,12 @@ struct SoundRequest {
         Pause,
         Resume,
         SetMasterVolume,
+        PlayBed,
+        StopBed,
     };
 
     Kind kind = Kind::PlayEffect;
-    std::string clip;          // LoadClip, PlayMusic, PlayEffect
+    std::string clip;          // LoadClip, PlayMusic, PlayEffect, PlayBed
     float volume = 0.0F;       // PlayEffect and the volume setters
     bool loop = false;         // PlayMusic
     std::size_t samples = 0;   // LoadClip
@@ -52,6 +54,11 @@ public:
     void stopMusic() override;
     void setMusicVolume(float volume) override;
     float musicVolume() const override { return musicVolume_; }
+    // The bed's volume is followed every tick while it ducks, so its changes are not recorded.
+    bool playBed(std::string_view clip) override;
+    void stopBed() override;
+    void setBedVolume(float volume) override;
+    float bedVolume() const override { return bedVolume_; }
     int playEffect(std::string_view clip, float volume) override;
     void pause() override;
     void resume() override;
@@ -66,6 +73,7 @@ public:
     // Empty when nothing plays.
     const std::string& musicClip() const { return musicClip_; }
     bool musicLooping() const { return musicLoop_; }
+    const std::string& bedClip() const { return bedClip_; }
 
 private:
     void record(SoundRequest request);
@@ -76,6 +84,8 @@ private:
     std::string musicClip_;
     bool musicLoop_ = false;
     float musicVolume_ = 1.0F;
+    std::string bedClip_;
+    float bedVolume_ = 1.0F;
     float masterVolume_ = 1.0F;
     bool paused_ = false;
     int lastChannel_ = 0;

@@ -16,6 +16,9 @@ namespace engine {
 namespace {
 
 constexpr int kMusicChannel = 0;
+// Past the effects, so their channels stay 1..kEffectChannels; outside their group, so no effect
+// takes it.
+constexpr int kBedChannel = SoundDevice::kEffectChannels + 1;
 constexpr int kEffectGroup = 1;
 constexpr int kChunkSamples = 1024;
 constexpr int kMusicStopMs = 40;
@@ -82,7 +85,7 @@ const MixerLibrary* SdlSoundDevice::openMixer(std::string& error) {
 }
 
 void SdlSoundDevice::setUpChannels() {
-    mix_->allocateChannels(1 + kEffectChannels);
+    mix_->allocateChannels(kBedChannel + 1);
     mix_->reserveChannels(1);  // the music channel is never handed to an effect
     mix_->groupChannels(1, kEffectChannels, kEffectGroup);
     int rate = 0;
@@ -94,7 +97,7 @@ void SdlSoundDevice::setUpChannels() {
     } else {
         Log::warning("sound: the mixer does not run on floats; loud moments may clip");
     }
-    for (int channel = 0; channel <= kEffectChannels; ++channel) applyVolume(channel);
+    for (int channel = 0; channel <= kBedChannel; ++channel) applyVolume(channel);
     state_ = State::Open;
     open_ = true;
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -170,10 +173,12 @@ void SdlSoundDevice::takeOverFromFallback() {
     }
     heldClips_.clear();
     channelVolume_[kMusicChannel] = fallback_.musicVolume();
+    channelVolume_[kBedChannel] = fallback_.bedVolume();
     masterVolume_ = fallback_.masterVolume();
-    for (int channel = 0; channel <= kEffectChannels; ++channel) applyVolume(channel);
+    for (int channel = 0; channel <= kBedChannel; ++channel) applyVolume(channel);
     if (fallback_.paused()) pause();
     if (!fallback_.musicClip().empty()) playMusic(fallback_.musicClip(), fallback_.musicLooping());
+    if (!fallback_.bedClip().empty()) playBed(fallback_.bedClip());
     // The stand-in's copies of the clips are the card's now.
     fallback_ = NullSoundDevice();
 }
@@ -233,7 +238,7 @@ Mix_Chunk* SdlSoundDevice::find(std::string_view name) const {
 }
 
 void SdlSoundDevice::applyVolume(int channel) const {
-    const float category = channel == kMusicChannel ? levels_.music : levels_.effects;
+    const float category = channel == kMusicChannel || channel == kBedChannel ? levels_.music : levels_.effects;
     const float level = channelVolume_[static_cast<std::size_t>(channel)] * category * masterVolume_;
     mix_->volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
 }
@@ -281,6 +286,31 @@ float SdlSoundDevice::musicVolume() const {
     return open_ ? channelVolume_[kMusicChannel] : fallback_.musicVolume();
 }
 
+bool SdlSoundDevice::playBed(std::string_view clip) {
+    poll();
+    makeDefined(clip);
+    if (!open_) return fallback_.playBed(clip);
+    Mix_Chunk* chunk = find(clip);
+    if (chunk == nullptr) return false;
+    mix_->haltChannel(kBedChannel);
+    return start(kBedChannel, *chunk, -1, channelVolume_[kBedChannel]);
+}
+
+void SdlSoundDevice::stopBed() {
+    poll();
+    if (!open_) return fallback_.stopBed();
+    mix_->fadeOutChannel(kBedChannel, kMusicStopMs);
+}
+
+void SdlSoundDevice::setBedVolume(float volume) {
+    poll();
+    if (!open_) return fallback_.setBedVolume(volume);
+    channelVolume_[kBedChannel] = clampVolume(volume);
+    applyVolume(kBedChannel);
+}
+
+float SdlSoundDevice::bedVolume() const { return open_ ? channelVolume_[kBedChannel] : fallback_.bedVolume(); }
+
 int SdlSoundDevice::playEffect(std::string_view clip, float volume) {
     poll();
     makeDefined(clip);
@@ -312,7 +342,7 @@ void SdlSoundDevice::setMasterVolume(float volume) {
     poll();
     if (!open_) return fallback_.setMasterVolume(volume);
     masterVolume_ = clampVolume(volume);
-    for (int channel = 0; channel <= kEffectChannels; ++channel) applyVolume(channel);
+    for (int channel = 0; channel <= kBedChannel; ++channel) applyVolume(channel);
 }
 
 float SdlSoundDevice::masterVolume() const { return open_ ? masterVolume_ : fallback_.masterVolume(); }

@@ -34,7 +34,7 @@ struct MixerLibrary;
 class SdlSoundDevice final : public SoundDevice {
 public:
     // Each category's share of full scale, under the requested and master volumes. The music loops
-    // and sustains under everything, so it sits well below the effects, which are short.
+    // (the bed's too) and sustains under everything, so it sits well below the effects, which are short.
     struct Levels {
         float music = 0.4F;
         float effects = 0.8F;
@@ -71,6 +71,10 @@ public:
     void stopMusic() override;
     void setMusicVolume(float volume) override;
     float musicVolume() const override;
+    bool playBed(std::string_view clip) override;
+    void stopBed() override;
+    void setBedVolume(float volume) override;
+    float bedVolume() const override;
     int playEffect(std::string_view clip, float volume) override;
     void pause() override;
     void resume() override;
@@ -121,8 +125,8 @@ private:
     const MixerLibrary* openerMixer_ = nullptr;
     std::string openerError_;
     std::map<std::string, Chunk, std::less<>> clips_;
-    // Requested volume per mixer channel (0 is music), before the master volume scales it.
-    std::array<float, 1 + kEffectChannels> channelVolume_{};
+    // Requested volume per mixer channel (0 is music, the last the bed), before the master volume scales it.
+    std::array<float, 2 + kEffectChannels> channelVolume_{};
     float masterVolume_ = 1.0F;
     bool paused_ = false;
 };

@@ -11,7 +11,7 @@
 namespace engine {
 
 // Where the game's sounds go: one music channel that plays a clip at a time, looping or once, and
-// effects that overlap. Clips are mono samples at kSampleRate made in memory, stored under a name
+// effects that overlap, and a bed: a second music channel that loops a background tune under both. Clips are mono samples at kSampleRate made in memory, stored under a name
 // that playing refers to; the names are case-sensitive. Volumes are in [0, 1] (others are
 // clamped) and every channel is further scaled by the master volume. Pausing silences everything,
 // including what starts while paused, until resumed.
@@ -42,6 +42,13 @@ public:
     virtual void stopMusic() = 0;
     virtual void setMusicVolume(float volume) = 0;
     virtual float musicVolume() const = 0;
+
+    // The bed loops `clip` until stopped or replaced; false (and the bed unchanged) for an unknown
+    // clip. Its volume is apart from the music channel's, so the game can duck it under effects.
+    virtual bool playBed(std::string_view clip) = 0;
+    virtual void stopBed() = 0;
+    virtual void setBedVolume(float volume) = 0;
+    virtual float bedVolume() const = 0;
 
     // Starts a one-shot over whatever plays; returns its channel, or -1 for an unknown clip or when
     // every effect channel is busy.

@@ -84,6 +84,27 @@ TEST_F(SdlSoundDeviceDummy, PlaysGeneratedClips) {
     EXPECT_TRUE(device.loadClip("SlapSound1", blip()));  // replacing a clip that may be playing
 }
 
+// The bed loops beside the music and the effects: all three play at once, and every effect
+// channel is still there for effects.
+TEST_F(SdlSoundDeviceDummy, PlaysABedBesideTheMusicAndEveryEffectChannel) {
+    SdlSoundDevice device;
+    ASSERT_TRUE(device.isOpen());
+    ASSERT_TRUE(device.loadClip("SlapSound1", blip()));
+    EXPECT_TRUE(device.playBed("SlapSound1"));
+    EXPECT_FALSE(device.playBed("Missing"));
+    EXPECT_TRUE(device.playMusic("SlapSound1", true));
+    for (int i = 0; i < SoundDevice::kEffectChannels; ++i) {
+        const int channel = device.playEffect("SlapSound1", 1.0F);
+        EXPECT_GE(channel, 1);
+        EXPECT_LE(channel, SoundDevice::kEffectChannels);
+    }
+    device.setBedVolume(-1.0F);
+    EXPECT_EQ(device.bedVolume(), 0.0F);
+    device.setBedVolume(0.3F);
+    EXPECT_FLOAT_EQ(device.bedVolume(), 0.3F);
+    device.stopBed();
+}
+
 TEST_F(SdlSoundDeviceDummy, MakesADefinedClipWhenFirstPlayed) {
     SdlSoundDevice device;
     ASSERT_TRUE(device.isOpen());
