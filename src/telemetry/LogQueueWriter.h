@@ -23,9 +23,9 @@ namespace Myapi {
 // at any moment loses none, and may post one twice. The game's thread writes a new record's line
 // itself, one write into the file (the kernel's page cache, which outlives the process), so a
 // record is in log.dat once add returns; only while the thread holds the file (opening or compacting
-// it) or cannot write it does the line go to the thread to be written, as soon as it can be. Posts go
-// out oldest first, at most kMaxInFlight at a time; the rest wait in the file, of which only the
-// first kWindow records are held in memory.
+// it) or cannot write it does the line go to the thread to be written, as soon as it can be. Of the
+// records that may go, the oldest go first, at most kMaxInFlight at a time; the rest wait in the
+// file, of which only the first kWindow records are held in memory.
 //
 // A new record is posted once it is on disk, as soon as a post is free, whatever waits before it:
 // that first post is its own, not a try of the records waiting. Those (loaded at the start, or whose
