@@ -93,7 +93,8 @@ LogQueueFile::LogQueueFile(LogQueueFile&& other) noexcept
       buffer_(std::move(other.buffer_)),
       bufferAt_(other.bufferAt_),
       acceptsAppends_(other.acceptsAppends_),
-      generation_(other.generation_) {}
+      generation_(other.generation_),
+      cuts_(other.cuts_) {}
 
 bool LogQueueFile::isOpen() const {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -108,6 +109,11 @@ std::uint64_t LogQueueFile::size() const {
 std::uint64_t LogQueueFile::generation() const {
     const std::lock_guard<std::mutex> lock(mutex_);
     return generation_;
+}
+
+std::uint64_t LogQueueFile::cuts() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return cuts_;
 }
 
 void LogQueueFile::acceptAppends() {
@@ -127,6 +133,7 @@ LogQueueFile::Opened LogQueueFile::open(std::string& error, bool& tornTail) {
     tornTail = false;
     acceptsAppends_ = false;
     generation_ += 1;
+    cuts_ = 0;
     if (inMemory()) return Opened::Ready;
     fd_.reset();
     buffer_.clear();
@@ -212,7 +219,7 @@ bool LogQueueFile::append(std::string_view line, std::uint64_t& offset, std::str
     return appendLocked(line, offset, error);
 }
 
-bool LogQueueFile::tryAppend(std::string_view line, std::uint64_t& generation) {
+bool LogQueueFile::tryAppend(std::string_view line, Place& place) {
     std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
     // The writer's moments in memory (a line found in its read-ahead) are waited out; its reads,
     // cuts and replacements of the file are not.
@@ -221,11 +228,11 @@ bool LogQueueFile::tryAppend(std::string_view line, std::uint64_t& generation) {
         std::this_thread::yield();
     }
     if (!acceptsAppends_ || !isOpenLocked()) return false;
-    std::uint64_t offset = 0;
     std::string error;
     // A failure is the writer's to report, when it tries the line again.
-    if (!appendLocked(line, offset, error)) return false;
-    generation = generation_;
+    if (!appendLocked(line, place.offset, error)) return false;
+    place.generation = generation_;
+    place.cuts = cuts_;
     return true;
 }
 
@@ -312,6 +319,7 @@ bool LogQueueFile::truncate(std::uint64_t expectedSize, std::string& error) {
     buffer_.clear();
     if (inMemory()) {
         memory_.clear();
+        cuts_ += 1;
         return true;
     }
     if (!isOpenLocked()) {
@@ -329,6 +337,7 @@ bool LogQueueFile::truncate(std::uint64_t expectedSize, std::string& error) {
         error = systemError("cannot be emptied");
         return false;
     }
+    cuts_ += 1;
     size_ = 0;
     return true;
 }
@@ -340,6 +349,7 @@ bool LogQueueFile::compact(std::uint64_t from, std::string& error) {
     if (inMemory()) {
         memory_.erase(0, static_cast<std::size_t>(std::min<std::uint64_t>(from, memory_.size())));
         buffer_.clear();
+        cuts_ += 1;
         return true;
     }
     if (!readAt(from, static_cast<std::size_t>(size_ - from))) {
@@ -349,6 +359,7 @@ bool LogQueueFile::compact(std::uint64_t from, std::string& error) {
     const std::string kept = std::move(buffer_);
     buffer_.clear();
     if (!engine::replacePrivateFile(file_, kept, error)) return false;
+    cuts_ += 1;
     // The replaced file is a new one: reopened, so appends go to it.
     const int raw = engine::openPrivateFile(file_, O_RDWR | O_APPEND);
     if (raw < 0) {

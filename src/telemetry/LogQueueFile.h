@@ -54,6 +54,13 @@ public:
         Unavailable,  // no descriptor to be had, or the folder refuses: to be tried again later
     };
     enum class Read { Line, TooLong, End, Failed };
+    // Where a line appended by the game's thread went: the opening of the file and the count of its
+    // cuts (compact, truncate) at the time, which the offset is good for.
+    struct Place {
+        std::uint64_t generation = 0;
+        std::uint64_t cuts = 0;
+        std::uint64_t offset = 0;
+    };
 
     // An empty path keeps the queue in memory: nothing is written to disk.
     explicit LogQueueFile(std::filesystem::path file);
@@ -78,9 +85,12 @@ public:
     // From the game's thread: appends `line` at once, or returns false without waiting for the disk
     // (the writer reading, cutting or replacing the file, the file not loaded yet or not writable:
     // the line is then the writer's to keep).
-    // `generation` gets the opening of the file the line went into.
-    bool tryAppend(std::string_view line, std::uint64_t& generation);
+    // `place` gets where the line went.
+    bool tryAppend(std::string_view line, Place& place);
     std::uint64_t generation() const;
+    // How often the front of the file has been cut away since it was opened: offsets taken before
+    // a cut no longer hold.
+    std::uint64_t cuts() const;
     // The line that begins at `offset`, without its line feed; `next` is where the one after it
     // begins. A line longer than kMaxLineBytes is TooLong (and skipped by `next`).
     Read readLine(std::uint64_t offset, std::string& line, std::uint64_t& next);
@@ -118,6 +128,7 @@ private:
     std::uint64_t bufferAt_ = 0;
     bool acceptsAppends_ = false;
     std::uint64_t generation_ = 0;
+    std::uint64_t cuts_ = 0;
 };
 
 }  // namespace Myapi

@@ -46,8 +46,9 @@ void LogQueueWriter::push(Command command) {
 
 void LogQueueWriter::add(std::string line) {
     Command command;
-    if (handedOver_ == 0 && file_.tryAppend(line, command.serial)) {
+    if (handedOver_ == 0 && file_.tryAppend(line, command.place)) {
         command.kind = Command::Kind::Appended;
+        command.line = std::move(line);
     } else {
         handedOver_ += 1;
         command.kind = Command::Kind::Add;
@@ -140,7 +141,6 @@ void LogQueueWriter::run() {
 void LogQueueWriter::apply(Command& command) {
     switch (command.kind) {
         case Command::Kind::Add:
-            paused_ = false;
             if (waiting_.size() >= kHeldInMemory) {
                 handedOver_ -= 1;
                 lose(1, fmt::format("{} records already wait in memory for {}", waiting_.size(), file_.path().string()));
@@ -150,15 +150,16 @@ void LogQueueWriter::apply(Command& command) {
             queued_ += 1;
             return;
         case Command::Kind::Appended:
-            paused_ = false;
             // A line in a file opened again since was counted by that load; the window reads it
             // from the file when it gets there.
-            if (command.serial == file_.generation()) queued_ += 1;
+            if (command.place.generation != file_.generation()) return;
+            queued_ += 1;
+            // Its offset from before a cut points elsewhere now: fill() reads it from the file.
+            if (command.place.cuts == file_.cuts()) takeNew(command.place.offset, command.line);
             return;
         case Command::Kind::Answer: {
-            const auto it = std::find_if(window_.begin(), window_.end(),
-                                         [&](const Entry& e) { return e.log.serial == command.serial; });
-            if (it == window_.end() || it->state != Entry::State::Handed) return;
+            Entry* const it = find(command.serial);
+            if (it == nullptr || it->state != Entry::State::Handed) return;
             inFlight_ -= 1;
             if (command.accepted) {
                 it->state = Entry::State::Done;
@@ -256,9 +257,12 @@ void LogQueueWriter::load() {
         }
         at = next;
     }
-    // A file opened again mid-run is read afresh: answers to what was out are not waited for.
+    // A file opened again mid-run is read afresh: answers to what was out are not waited for, and
+    // what it holds waits to be asked for.
     window_.clear();
+    ahead_.clear();
     inFlight_ = 0;
+    paused_ = true;
     queued_ = waiting_.size() + count;
     if (skipped > 0) engine::Log::sdk("event log: {} queued lines dropped at load", skipped);
 }
@@ -277,12 +281,7 @@ void LogQueueWriter::writeWaiting() {
         }
         if (warnedUnwritable_) engine::Log::info("event log: {} can be written again", file_.path().string());
         warnedUnwritable_ = false;
-        const std::uint64_t next = offset + waiting_.front().size() + 1;
-        // The window has caught up with the file: the line joins it without being read back.
-        if (readEnd_ == offset && window_.size() < kWindow) {
-            takeLine(offset, next, waiting_.front(), false);
-            readEnd_ = next;
-        }
+        takeNew(offset, waiting_.front());
         waiting_.pop_front();
         handedOver_ -= 1;
     }
@@ -291,6 +290,14 @@ void LogQueueWriter::writeWaiting() {
 void LogQueueWriter::fill() {
     std::string line;
     while (window_.size() < kWindow && readEnd_ < file_.size()) {
+        // A new record held ahead joins the window as it stands, posted or not, without being
+        // read back.
+        if (!ahead_.empty() && ahead_.front().offset == readEnd_) {
+            readEnd_ = ahead_.front().next;
+            window_.push_back(std::move(ahead_.front()));
+            ahead_.pop_front();
+            continue;
+        }
         std::uint64_t next = 0;
         const LogQueueFile::Read read = file_.readLine(readEnd_, line, next);
         if (read == LogQueueFile::Read::Failed) return;
@@ -298,29 +305,49 @@ void LogQueueWriter::fill() {
             readEnd_ = file_.size();
             return;
         }
-        if (read == LogQueueFile::Read::Line) takeLine(readEnd_, next, line, readEnd_ < loadedEnd_);
+        Entry e;
+        if (read == LogQueueFile::Read::Line && makeEntry(readEnd_, next, line, readEnd_ < loadedEnd_, e)) {
+            window_.push_back(std::move(e));
+        }
         readEnd_ = next;
     }
 }
 
-void LogQueueWriter::takeLine(std::uint64_t offset, std::uint64_t next, const std::string& line, bool loaded) {
-    Entry e;
+bool LogQueueWriter::makeEntry(std::uint64_t offset, std::uint64_t next, const std::string& line, bool loaded,
+                               Entry& e) const {
     e.offset = offset;
     e.next = next;
-    if (!e.log.fromData(line)) return;
+    if (!e.log.fromData(line)) return false;
     e.fileTries = e.log.tryCount;
     if (loaded) {
         const auto& done = loadedHead_.done;
-        if (std::find(done.begin(), done.end(), offset) != done.end()) return;
+        if (std::find(done.begin(), done.end(), offset) != done.end()) return false;
         for (const auto& [at, tries] : loadedHead_.tries) {
             if (at == offset) e.log.tryCount = std::max(e.log.tryCount, tries);
         }
-        if (expired_(e.log, loadedAt_)) return;
+        if (expired_(e.log, loadedAt_)) return false;
         // Posted by an earlier run: every post from now on is a retry.
         e.retry = true;
     }
     e.log.serial = g_nextSerial++;
-    window_.push_back(std::move(e));
+    return true;
+}
+
+void LogQueueWriter::takeNew(std::uint64_t offset, const std::string& line) {
+    // Read into the window already, or past records that fill() will read before it.
+    if (offset < readEnd_ || (!ahead_.empty() && offset <= ahead_.back().offset)) return;
+    if (ahead_.size() >= kAhead) return;
+    Entry e;
+    if (makeEntry(offset, offset + line.size() + 1, line, false, e)) ahead_.push_back(std::move(e));
+}
+
+LogQueueWriter::Entry* LogQueueWriter::find(std::uint64_t serial) {
+    for (std::deque<Entry>* entries : {&window_, &ahead_}) {
+        for (Entry& e : *entries) {
+            if (e.log.serial == serial) return &e;
+        }
+    }
+    return nullptr;
 }
 
 void LogQueueWriter::dropAccepted() {
@@ -333,7 +360,7 @@ void LogQueueWriter::dropAccepted() {
     // The queue has drained: the file starts afresh, without its head file (which the game's
     // appends after it must not meet). A line appended since the look at the size keeps the file as
     // it is, for the next round.
-    if (window_.empty() && head_ > 0 && head_ >= file_.size() && file_.isOpen()) {
+    if (window_.empty() && ahead_.empty() && head_ > 0 && head_ >= file_.size() && file_.isOpen()) {
         std::string error;
         if (!file_.truncate(head_, error)) return;
         head_ = readEnd_ = loadedEnd_ = 0;
@@ -343,10 +370,14 @@ void LogQueueWriter::dropAccepted() {
 }
 
 void LogQueueWriter::handOut(std::vector<ObjectLog>& out) {
-    if (paused_) return;
-    for (Entry& e : window_) {
+    handOut(window_, out);
+    handOut(ahead_, out);
+}
+
+void LogQueueWriter::handOut(std::deque<Entry>& entries, std::vector<ObjectLog>& out) {
+    for (Entry& e : entries) {
         if (inFlight_ >= kMaxInFlight) return;
-        if (e.state != Entry::State::Waiting) continue;
+        if (e.state != Entry::State::Waiting || (e.retry && paused_)) continue;
         e.state = Entry::State::Handed;
         inFlight_ += 1;
         if (e.retry) {
@@ -362,13 +393,8 @@ void LogQueueWriter::saveHead() {
     if (!headDirty_ || !file_.isOpen()) return;
     LogQueueFile::Head head;
     head.offset = head_;
-    for (const Entry& e : window_) {
-        if (e.state == Entry::State::Done) {
-            head.done.push_back(e.offset);
-        } else if (e.log.tryCount != e.fileTries) {
-            head.tries.emplace_back(e.offset, e.log.tryCount);
-        }
-    }
+    noteTries(window_, head);
+    noteTries(ahead_, head);
     // What the loaded head said of lines the window has not reached yet still holds.
     for (const auto& tries : loadedHead_.tries) {
         if (tries.first >= readEnd_) head.tries.push_back(tries);
@@ -380,6 +406,16 @@ void LogQueueWriter::saveHead() {
     // Not written, it is written with the next change: meanwhile a crash would send accepted
     // records again or count a try less, never lose one.
     if (file_.writeHead(head, error)) headDirty_ = false;
+}
+
+void LogQueueWriter::noteTries(const std::deque<Entry>& entries, LogQueueFile::Head& head) const {
+    for (const Entry& e : entries) {
+        if (e.state == Entry::State::Done) {
+            head.done.push_back(e.offset);
+        } else if (e.log.tryCount != e.fileTries) {
+            head.tries.emplace_back(e.offset, e.log.tryCount);
+        }
+    }
 }
 
 void LogQueueWriter::compact() {
@@ -397,9 +433,11 @@ void LogQueueWriter::compact() {
         return;
     }
     const std::uint64_t shift = head_;
-    for (Entry& e : window_) {
-        e.offset -= shift;
-        e.next -= shift;
+    for (std::deque<Entry>* entries : {&window_, &ahead_}) {
+        for (Entry& e : *entries) {
+            e.offset -= shift;
+            e.next -= shift;
+        }
     }
     readEnd_ -= shift;
     head_ = 0;

@@ -23,10 +23,15 @@ namespace Myapi {
 // at any moment loses none, and may post one twice. The game's thread writes a new record's line
 // itself, one write into the file (the kernel's page cache, which outlives the process), so a
 // record is in log.dat once add returns; only while the thread holds the file (opening or compacting
-// it) or cannot write it does the line go to the thread to be written, as soon as it can be. Records go out oldest first, at most
-// kMaxInFlight at a time; the rest wait in the file, of which only the first kWindow records are
-// held in memory. After a failed post nothing more goes out until the next trigger (a new record,
-// an acceptance, or a retry asked for): no timer retries against a server that is down.
+// it) or cannot write it does the line go to the thread to be written, as soon as it can be. Of the
+// records that may go, the oldest go first, at most kMaxInFlight at a time; the rest wait in the
+// file, of which only the first kWindow records are held in memory.
+//
+// A new record is posted once it is on disk, as soon as a post is free, whatever waits before it:
+// that first post is its own, not a try of the records waiting. Those (loaded at the start, or whose
+// post failed) are retried, their try counts raised, only when asked (retry) or after an acceptance:
+// no timer, and no new record, retries against a server that is down, so the counts that decide
+// which records a later start drops are tries that really happened.
 //
 // When the file cannot be written (no descriptor, a full disk), new records wait in memory, up to
 // kHeldInMemory, and are written as soon as it can be; they are not posted before. What does not
@@ -36,6 +41,9 @@ public:
     static constexpr std::size_t kMaxInFlight = 4;
     static constexpr std::size_t kWindow = 32;
     static constexpr std::size_t kHeldInMemory = 1000;
+    // New records past the window held in memory to be posted from there; those made beyond it
+    // are posted when the window reaches them.
+    static constexpr std::size_t kAhead = 256;
     // Accepted lines ahead of the head are cut away once they are this many bytes and the records
     // still waiting fit in kCompactBytes (a compaction holds them in memory a moment).
     static constexpr std::uint64_t kCompactAfter = std::uint64_t{1} << 20;
@@ -76,7 +84,8 @@ private:
         // Add: a line for the thread to append; Appended: one the caller appended itself.
         enum class Kind { Add, Appended, Answer, Retry, Snapshot } kind = Kind::Retry;
         std::string line;
-        std::uint64_t serial = 0;  // of an answer; for Appended, the file's generation
+        std::uint64_t serial = 0;  // of an answer
+        LogQueueFile::Place place;  // of an Appended line
         bool accepted = false;
     };
     struct Entry {
@@ -94,7 +103,11 @@ private:
     bool openFile();
     void writeWaiting();
     void fill();
-    void takeLine(std::uint64_t offset, std::uint64_t next, const std::string& line, bool loaded);
+    bool makeEntry(std::uint64_t offset, std::uint64_t next, const std::string& line, bool loaded, Entry& e) const;
+    void takeNew(std::uint64_t offset, const std::string& line);
+    Entry* find(std::uint64_t serial);
+    void handOut(std::deque<Entry>& entries, std::vector<ObjectLog>& out);
+    void noteTries(const std::deque<Entry>& entries, LogQueueFile::Head& head) const;
     void dropAccepted();
     void handOut(std::vector<ObjectLog>& out);
     void saveHead();
@@ -126,11 +139,13 @@ private:
     // The thread's own.
     std::deque<std::string> waiting_;  // lines not yet in the file
     std::deque<Entry> window_;         // the first records from the head on
+    std::deque<Entry> ahead_;          // new records of this run past the window, up to kAhead
     LogQueueFile::Head loadedHead_;    // what the head file said at load, for lines not yet read
     std::uint64_t head_ = 0;           // where the first record not accepted begins
     std::uint64_t readEnd_ = 0;        // where the first line not yet in the window begins
     std::uint64_t loadedEnd_ = 0;      // the file's size at load: lines before it are retries
-    bool paused_ = false;
+    // Records that wait are not retried until asked or until an acceptance.
+    bool paused_ = true;
     bool headDirty_ = false;
     bool warnedUnwritable_ = false;
     bool warnedLost_ = false;

@@ -409,3 +409,60 @@ TEST_F(LogEventApiTest, AcceptedRecordsAreNotSentAgainAfterARestart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Offline, a new record is posted as itself and counts as no try of those waiting before it: they
+// are tried again only by the start's retry or after a success. So a long offline run, started
+// again days later, drops nothing that was not really tried four times; and once the server is
+// back, the first new record it takes drains the queue.
+TEST_F(LogEventApiTest, NewRecordsMadeOfflineAreNoTriesOfTheRecordsWaiting) {
+    server.goAway();
+    LogEventApi& api = LogEventApi::Instance();
+    const std::size_t beforeRetry = 3;
+    const std::size_t count = 50;
+    const auto expectTries = [&] {
+        const std::vector<ObjectLog> head = api.queueHead();
+        for (std::size_t i = 0; i < head.size(); ++i) {
+            EXPECT_EQ(head[i].tryCount, i < beforeRetry ? 1 : 0) << head[i].jsonData;
+        }
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i == beforeRetry) {
+            api.pushMemLog();
+            settle();
+        }
+        api.LogAds(Myapi::AdsTypeLog::Reward, fmt::format("p{}", i));
+        settle();
+    }
+    ASSERT_EQ(api.queuedCount(), count);
+    expectTries();
+
+    clock->advance(4 * kDayMs);
+    api.readLog();
+    EXPECT_EQ(api.queuedCount(), count);
+    api.LogAds(Myapi::AdsTypeLog::Reward, "still offline");
+    settle();
+    EXPECT_EQ(api.queuedCount(), count + 1);
+    expectTries();
+
+    std::string error;
+    ASSERT_TRUE(server.listen(error)) << error;
+    api.LogAds(Myapi::AdsTypeLog::Reward, "back");
+    tickUntil([&] {
+        EXPECT_LE(rt.http().inFlight(), Myapi::LogQueueWriter::kMaxInFlight);
+        return api.queuedCount() == 0 && rt.http().inFlight() == 0;
+    });
+    EXPECT_EQ(queueText(), "");
+    auto got = bodies(server.records());
+    std::sort(got.begin(), got.end());
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < count; ++i) {
+        expected.push_back(LogEventApi::adRecord(1, Myapi::AdsTypeLog::Reward, fmt::format("p{}", i)));
+    }
+    for (const char* where : {"still offline", "back"}) expected.push_back(LogEventApi::adRecord(1, Myapi::AdsTypeLog::Reward, where));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+}
+
+}  // namespace

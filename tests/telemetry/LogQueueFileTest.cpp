@@ -65,23 +65,33 @@ TEST(LogQueueFile, AppendsWholeLinesReadsThemByOffsetAndKeepsTheTailOnCompaction
 }
 
 // The game's thread appends only once the writer has opened the file and let it in (knowing where
-// the lines it loads end), and is told which opening took the line.
+// the lines it loads end), and is told which opening took the line and where.
 TEST(LogQueueFile, TheGamesThreadAppendsOnlyOnceTheWriterLetsItIn) {
     TempDir dir;
     LogQueueFile file(dir.path() / "log.dat");
-    std::uint64_t generation = 0;
-    EXPECT_FALSE(file.tryAppend("early", generation));
+    LogQueueFile::Place place;
+    EXPECT_FALSE(file.tryAppend("early", place));
     std::string error;
     bool torn = false;
     ASSERT_EQ(file.open(error, torn), LogQueueFile::Opened::Ready) << error;
-    EXPECT_FALSE(file.tryAppend("before the writer lets it in", generation));
+    EXPECT_FALSE(file.tryAppend("before the writer lets it in", place));
     file.acceptAppends();
-    ASSERT_TRUE(file.tryAppend("a", generation));
-    EXPECT_EQ(generation, file.generation());
+    ASSERT_TRUE(file.tryAppend("a", place));
+    EXPECT_EQ(place.generation, file.generation());
+    EXPECT_EQ(place.offset, 0U);
+    ASSERT_TRUE(file.tryAppend("b", place));
+    EXPECT_EQ(place.offset, 2U);
+    // After a cut, the place says which layout of the file its offset belongs to.
+    ASSERT_TRUE(file.compact(2, error)) << error;
+    ASSERT_TRUE(file.tryAppend("c", place));
+    EXPECT_EQ(place.offset, 2U);
+    EXPECT_EQ(place.cuts, 1U);
+    EXPECT_EQ(file.cuts(), 1U);
     ASSERT_EQ(file.open(error, torn), LogQueueFile::Opened::Ready) << error;
-    EXPECT_FALSE(file.tryAppend("once opened again", generation));
-    EXPECT_NE(generation, file.generation());
-    EXPECT_EQ(readAll(file.path()), "a\n");
+    EXPECT_FALSE(file.tryAppend("once opened again", place));
+    EXPECT_NE(place.generation, file.generation());
+    EXPECT_EQ(file.cuts(), 0U);
+    EXPECT_EQ(readAll(file.path()), "b\nc\n");
 }
 
 // A power cut in the middle of an append leaves a line without its end; the next append would be
