@@ -213,9 +213,10 @@ void buildIngame(GameObject& canvas, UIController& ui) {
         "rounded";
     ui.progressBarPower = UiFactory::gauge(hud, "PowerGauge", {.size = {70, 560}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, 100}},
                                 palette::kAccent, engine::Image::FillMethod::Vertical);
-    // A pause of the player's own, beside the coins: the paused screen says how to go on.
+    // A pause of the player's own, under the coins and clear of the fight's health bars: the paused
+    // screen says how to go on.
     engine::Button& pause = UiFactory::button(
-        hud, "PauseButton", {.size = {130, 130}, .anchor = {-0.5F, 0.5F}, .offset = {kMargin + 65, -kBannerHeight - 90}},
+        hud, "PauseButton", {.size = {130, 130}, .anchor = {-0.5F, 0.5F}, .offset = {kMargin + 65, -kBannerHeight - 450}},
         palette::kPill, "II", 64);
     pause.addListener([] { engine::Runtime::current().setApplicationPaused(true); });
     engine::Image& star = UiFactory::image(hud, "PowerBadge", {.size = {110, 110}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, 430}},
