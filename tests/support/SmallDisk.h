@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 // A disk of its own with a size limit, to see what a full one does: a tmpfs mounted on a folder
@@ -16,7 +17,7 @@
 // and why() says so, for the test to skip with.
 class SmallDisk {
 public:
-    SmallDisk(const std::filesystem::path& folder, std::size_t bytes) : folder_(folder) {
+    SmallDisk(std::filesystem::path folder, std::size_t bytes) : folder_(std::move(folder)) {
         std::filesystem::create_directories(folder_);
         const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
         if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0) {
