@@ -74,13 +74,43 @@ void main() {
 }
 )";
 
+// A world label in one pass: the glyphs stamped in the outline colour one outline width away all
+// round, diagonals included, and the text over them, blended as drawing each stamp in turn would.
+// The quad reaches an outline width past the text block on every side; uStep is that width as a
+// fraction of the block.
+const char* kLabelFragment = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec4 uOutline;
+uniform vec2 uStep;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+const float D = 0.7071;
+float coverage(vec2 uv) {
+    vec2 inside = step(vec2(0.0), uv) * step(uv, vec2(1.0));
+    return texture(uTexture, uv).a * inside.x * inside.y;
+}
+void main() {
+    vec2 uv = vUv * (1.0 + 2.0 * uStep) - uStep;
+    float clear = 1.0;
+    clear *= 1.0 - uOutline.a * coverage(uv - vec2(1.0, 0.0) * uStep);
+    clear *= 1.0 - uOutline.a * coverage(uv - vec2(-1.0, 0.0) * uStep);
+    clear *= 1.0 - uOutline.a * coverage(uv - vec2(0.0, 1.0) * uStep);
+    clear *= 1.0 - uOutline.a * coverage(uv - vec2(0.0, -1.0) * uStep);
+    clear *= 1.0 - uOutline.a * coverage(uv - vec2(D, D) * uStep);
+    clear *= 1.0 - uOutline.a * coverage(uv - vec2(-D, D) * uStep);
+    clear *= 1.0 - uOutline.a * coverage(uv - vec2(D, -D) * uStep);
+    clear *= 1.0 - uOutline.a * coverage(uv - vec2(-D, -D) * uStep);
+    float around = 1.0 - clear;
+    float text = uColor.a * coverage(uv);
+    float alpha = text + around * (1.0 - text);
+    if (alpha <= 0.0) discard;
+    fragColor = vec4((uColor.rgb * text + uOutline.rgb * around * (1.0 - text)) / alpha, alpha);
+}
+)";
+
 constexpr float kPressedScale = 0.94F;
 constexpr float kPressedShade = 0.80F;
-
-// Where a label's outline copies go, one outline width away: all round, diagonals included.
-constexpr float kDiagonal = 0.7071F;
-constexpr glm::vec2 kOutlineDirections[] = {{1, 0},  {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal},
-                                            {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
 
 glm::vec4 greyed(glm::vec4 c) {
     const float luma = 0.299F * c.r + 0.587F * c.g + 0.114F * c.b;
@@ -113,7 +143,14 @@ std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error, const Program
     r->fillMethodLoc_ = p.location("uFillMethod");
     r->fillLoc_ = p.location("uFill");
     r->texturedLoc_ = p.location("uTextured");
-    r->depthLoc_ = p.location("uDepth");
+    r->labelProgram_ = GlProgram::build(kVertex, kLabelFragment, error, programs);
+    if (!r->labelProgram_) return nullptr;
+    const GlProgram& l = *r->labelProgram_;
+    r->labelRectLoc_ = l.location("uRect");
+    r->labelColorLoc_ = l.location("uColor");
+    r->labelOutlineLoc_ = l.location("uOutline");
+    r->labelStepLoc_ = l.location("uStep");
+    r->labelDepthLoc_ = l.location("uDepth");
     const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
     glGenVertexArrays(1, &r->vao_);
     glGenBuffers(1, &r->vbo_);
@@ -160,17 +197,19 @@ float UiRenderer::cornerRadius(glm::vec2 size, float scale) {
     return std::max(0.0F, std::min(0.25F * std::min(size.x, size.y), 44.0F * scale));
 }
 
-void UiRenderer::begin(glm::ivec2 pixels) {
+void UiRenderer::begin(glm::ivec2 pixels) { beginWith(*program_, pixels); }
+
+void UiRenderer::beginWith(const GlProgram& program, glm::ivec2 pixels) {
     glViewport(0, 0, pixels.x, pixels.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_->use();
-    program_->set(program_->location("uProjection"),
-                  glm::ortho(0.0F, static_cast<float>(pixels.x), static_cast<float>(pixels.y), 0.0F, -1.0F, 1.0F));
-    program_->set(program_->location("uTexture"), 0);
-    program_->set(depthLoc_, 0.0F);
+    program.use();
+    program.set(program.location("uProjection"),
+                glm::ortho(0.0F, static_cast<float>(pixels.x), static_cast<float>(pixels.y), 0.0F, -1.0F, 1.0F));
+    program.set(program.location("uTexture"), 0);
+    program.set(program.location("uDepth"), 0.0F);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
 }
@@ -275,7 +314,8 @@ void UiRenderer::drawLabels(const Scene& scene, const glm::mat4& viewProjection,
     };
     std::sort(labels.begin(), labels.end(),
               [&depth](const TextLabel3D* a, const TextLabel3D* b) { return depth(a) > depth(b); });
-    begin(pixels);
+    beginWith(*labelProgram_, pixels);
+    const GlProgram& program = *labelProgram_;
     // Tested against the world's depth but writing none: a character in front hides a label, and
     // labels never cut into each other.
     glEnable(GL_DEPTH_TEST);
@@ -295,16 +335,16 @@ void UiRenderer::drawLabels(const Scene& scene, const glm::mat4& viewProjection,
                            (0.5F - ndc.y * 0.5F) * static_cast<float>(pixels.y));
         const glm::vec2 size = glm::vec2(e->size) * (px / static_cast<float>(kLabelPixelSize));
         // Pulled towards the camera by one line, so the floor the label stands over never cuts it.
-        program_->set(depthLoc_, labelDepth(viewProjection, cameraPosition, position, label->size));
+        program.set(labelDepthLoc_, labelDepth(viewProjection, cameraPosition, position, label->size));
         const glm::vec2 topLeft = placeTextBlock(ScreenRect{at, at}, size, Text::Horizontal::Center, Text::Vertical::Middle);
-        if (label->outline.a > 0.0F) {
-            // The glyphs stamped in the outline colour all round, then the text over them.
-            const float w = labelOutlineWidth(px);
-            for (const glm::vec2 d : kOutlineDirections) drawTextured(e->texture, topLeft + d * w, size, label->outline);
-        }
-        drawTextured(e->texture, topLeft, size, label->color);
+        const float w = label->outline.a > 0.0F ? labelOutlineWidth(px) : 0.0F;
+        program.set(labelRectLoc_, glm::vec4(topLeft - w, size + 2.0F * w));
+        program.set(labelColorLoc_, label->color);
+        program.set(labelOutlineLoc_, label->outline);
+        program.set(labelStepLoc_, glm::vec2(w) / size);
+        glBindTexture(GL_TEXTURE_2D, e->texture);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
-    program_->set(depthLoc_, 0.0F);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     end();

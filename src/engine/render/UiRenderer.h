@@ -91,6 +91,8 @@ private:
     };
 
     UiRenderer() = default;
+    // Sets up blending and `program`'s projection for drawing in window pixels.
+    void beginWith(const GlProgram& program, glm::ivec2 pixels);
     void walk(const GameObject& object, Squash squash);
     void drawObject(const GameObject& object, Squash& squash);
     Shape shapeOf(const std::string& picture);
@@ -103,6 +105,7 @@ private:
                        Text::Horizontal h, Text::Vertical v);
 
     std::unique_ptr<GlProgram> program_;
+    std::unique_ptr<GlProgram> labelProgram_;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<PictureCache> pictures_;
     GLuint vao_ = 0;
@@ -114,7 +117,11 @@ private:
     GLint fillMethodLoc_ = -1;
     GLint fillLoc_ = -1;
     GLint texturedLoc_ = -1;
-    GLint depthLoc_ = -1;
+    GLint labelRectLoc_ = -1;
+    GLint labelColorLoc_ = -1;
+    GLint labelOutlineLoc_ = -1;
+    GLint labelStepLoc_ = -1;
+    GLint labelDepthLoc_ = -1;
     std::unordered_set<std::string> unknownPictures_;
 };
 
