@@ -13,6 +13,7 @@
 #include "engine/ui/TextLabel3D.h"
 #include "engine/ui/UiRect.h"
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -35,12 +36,13 @@ void main() {
 }
 )";
 
-// vUv runs from the top-left (0,0) to the bottom-right (1,1) of the rect.
-const char* kFragment = R"(#version 330 core
+// vUv runs from the top-left (0,0) to the bottom-right (1,1) of the rect. Built once for each
+// shape, SHAPE defined: the software renderer works out both sides of a branch for every pixel, and
+// most of the interface is plain rects and text that need no distance to an edge.
+const char* kFragment = R"(
 in vec2 vUv;
 uniform vec4 uRect;
 uniform vec4 uColor;
-uniform int uShape;
 uniform float uRadius;
 uniform int uFillMethod;
 uniform float uFill;
@@ -49,18 +51,20 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 const float TAU = 6.28318531;
 void main() {
+    float coverage = 1.0;
+#if SHAPE == 1
     vec2 size = uRect.zw;
     vec2 p = (vUv - 0.5) * size;
-    float coverage = 1.0;
-    if (uShape == 1) {
-        vec2 q = abs(p) - (size * 0.5 - vec2(uRadius));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
-        coverage = clamp(0.5 - d, 0.0, 1.0);
-    } else if (uShape == 2) {
-        vec2 halfSize = max(size * 0.5, vec2(0.5));
-        float d = (length(p / halfSize) - 1.0) * min(halfSize.x, halfSize.y);
-        coverage = clamp(0.5 - d, 0.0, 1.0);
-    }
+    vec2 q = abs(p) - (size * 0.5 - vec2(uRadius));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+    coverage = clamp(0.5 - d, 0.0, 1.0);
+#elif SHAPE == 2
+    vec2 size = uRect.zw;
+    vec2 p = (vUv - 0.5) * size;
+    vec2 halfSize = max(size * 0.5, vec2(0.5));
+    float d = (length(p / halfSize) - 1.0) * min(halfSize.x, halfSize.y);
+    coverage = clamp(0.5 - d, 0.0, 1.0);
+#endif
     if (uFillMethod == 1 && vUv.x > uFill) discard;
     if (uFillMethod == 2 && 1.0 - vUv.y > uFill) discard;
     if (uFillMethod == 3) {
@@ -133,16 +137,19 @@ std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error, const Program
     r->text_ = TextCache::open(font, error);
     if (!r->text_) return nullptr;
     r->pictures_ = std::make_unique<PictureCache>();
-    r->program_ = GlProgram::build(kVertex, kFragment, error, programs);
-    if (!r->program_) return nullptr;
-    const GlProgram& p = *r->program_;
-    r->rectLoc_ = p.location("uRect");
-    r->colorLoc_ = p.location("uColor");
-    r->shapeLoc_ = p.location("uShape");
-    r->radiusLoc_ = p.location("uRadius");
-    r->fillMethodLoc_ = p.location("uFillMethod");
-    r->fillLoc_ = p.location("uFill");
-    r->texturedLoc_ = p.location("uTextured");
+    for (int shape = 0; shape < kShapes; ++shape) {
+        const std::string source = fmt::format("#version 330 core\n#define SHAPE {}\n{}", shape, kFragment);
+        ShapeProgram& s = r->shapes_[shape];
+        s.program = GlProgram::build(kVertex, source.c_str(), error, programs);
+        if (!s.program) return nullptr;
+        const GlProgram& p = *s.program;
+        s.rect = p.location("uRect");
+        s.color = p.location("uColor");
+        s.radius = p.location("uRadius");
+        s.fillMethod = p.location("uFillMethod");
+        s.fill = p.location("uFill");
+        s.textured = p.location("uTextured");
+    }
     r->labelProgram_ = GlProgram::build(kVertex, kLabelFragment, error, programs);
     if (!r->labelProgram_) return nullptr;
     const GlProgram& l = *r->labelProgram_;
@@ -197,9 +204,14 @@ float UiRenderer::cornerRadius(glm::vec2 size, float scale) {
     return std::max(0.0F, std::min(0.25F * std::min(size.x, size.y), 44.0F * scale));
 }
 
-void UiRenderer::begin(glm::ivec2 pixels) { beginWith(*program_, pixels); }
+void UiRenderer::begin(glm::ivec2 pixels) {
+    for (const ShapeProgram& s : shapes_) setUp(*s.program, pixels);
+    current_ = nullptr;
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+}
 
-void UiRenderer::beginWith(const GlProgram& program, glm::ivec2 pixels) {
+void UiRenderer::setUp(const GlProgram& program, glm::ivec2 pixels) {
     glViewport(0, 0, pixels.x, pixels.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -210,8 +222,15 @@ void UiRenderer::beginWith(const GlProgram& program, glm::ivec2 pixels) {
                 glm::ortho(0.0F, static_cast<float>(pixels.x), static_cast<float>(pixels.y), 0.0F, -1.0F, 1.0F));
     program.set(program.location("uTexture"), 0);
     program.set(program.location("uDepth"), 0.0F);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
+}
+
+const UiRenderer::ShapeProgram& UiRenderer::use(Shape shape) {
+    const ShapeProgram& s = shapes_[static_cast<int>(shape)];
+    if (current_ != &s) {
+        s.program->use();
+        current_ = &s;
+    }
+    return s;
 }
 
 void UiRenderer::end() {
@@ -224,13 +243,14 @@ void UiRenderer::fillRect(const ScreenRect& rect, glm::vec4 color, Shape shape, 
     const glm::vec2 size = rect.size();
     if (size.x <= 0.0F || size.y <= 0.0F || color.a <= 0.0F) return;
     if (fill != Image::FillMethod::None && fillAmount <= 0.0F) return;
-    program_->set(rectLoc_, glm::vec4(rect.min, size));
-    program_->set(colorLoc_, color);
-    program_->set(shapeLoc_, static_cast<int>(shape));
-    program_->set(radiusLoc_, radius);
-    program_->set(fillMethodLoc_, static_cast<int>(fill));
-    program_->set(fillLoc_, fillAmount);
-    program_->set(texturedLoc_, 0);
+    const ShapeProgram& s = use(shape);
+    const GlProgram& p = *s.program;
+    p.set(s.rect, glm::vec4(rect.min, size));
+    p.set(s.color, color);
+    p.set(s.radius, radius);
+    p.set(s.fillMethod, static_cast<int>(fill));
+    p.set(s.fill, fillAmount);
+    p.set(s.textured, 0);
     // Unread, but the shader is compiled for the kind of texture bound, so a fill binds one like the text's.
     glBindTexture(GL_TEXTURE_2D, text_->blank().texture);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
@@ -245,11 +265,12 @@ void UiRenderer::drawText(const std::string& text, int pixelSize, glm::vec4 colo
 }
 
 void UiRenderer::drawTextured(GLuint texture, glm::vec2 topLeft, glm::vec2 size, glm::vec4 color) {
-    program_->set(rectLoc_, glm::vec4(topLeft, size));
-    program_->set(colorLoc_, color);
-    program_->set(shapeLoc_, 0);
-    program_->set(fillMethodLoc_, 0);
-    program_->set(texturedLoc_, 1);
+    const ShapeProgram& s = use(Shape::Rect);
+    const GlProgram& p = *s.program;
+    p.set(s.rect, glm::vec4(topLeft, size));
+    p.set(s.color, color);
+    p.set(s.fillMethod, 0);
+    p.set(s.textured, 1);
     glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
@@ -314,8 +335,11 @@ void UiRenderer::drawLabels(const Scene& scene, const glm::mat4& viewProjection,
     };
     std::sort(labels.begin(), labels.end(),
               [&depth](const TextLabel3D* a, const TextLabel3D* b) { return depth(a) > depth(b); });
-    beginWith(*labelProgram_, pixels);
     const GlProgram& program = *labelProgram_;
+    setUp(program, pixels);
+    current_ = nullptr;
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
     // Tested against the world's depth but writing none: a character in front hides a label, and
     // labels never cut into each other.
     glEnable(GL_DEPTH_TEST);
