@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <thread>
 
 namespace engine {
 
@@ -20,6 +22,8 @@ glm::vec2 GameWindow::toDrawable(glm::vec2 windowPoint, glm::ivec2 windowSize, g
     const glm::vec2 ratio = glm::vec2(drawableSize) / glm::vec2(glm::max(windowSize, glm::ivec2(1)));
     return windowPoint * ratio;
 }
+
+unsigned GameWindow::rasterizerThreads(unsigned cores) { return std::clamp(cores, 1U, kRasterizerThreadsAtMost); }
 
 namespace {
 
@@ -39,6 +43,18 @@ private:
     static constexpr const char* kVariable = "XCOMPOSEFILE";
     bool set_;
 };
+
+// Mesa's software rasterizer starts a thread for each core. Past a few, a frame of the game comes
+// hardly sooner while every added thread costs processor time in waking and handing work over: the
+// frame's processor time grows by a third from four threads to fifteen. A count the player set
+// stands. Set before the driver loads, which reads it when its screen is made, and kept: the
+// driver makes a screen for each display it opens, and by the time the last is made the threads
+// started beside the opening read the environment.
+void limitRasterizerThreads() {
+    if (std::getenv(GameWindow::kRasterizerThreadsVariable) != nullptr) return;
+    const std::string threads = std::to_string(GameWindow::rasterizerThreads(std::thread::hardware_concurrency()));
+    setenv(GameWindow::kRasterizerThreadsVariable, threads.c_str(), 0);
+}
 
 bool startVideo(std::string& error, bool withoutComposeTable) {
     std::optional<NoComposeTable> noCompose;
@@ -78,6 +94,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string
     // On X, EGL makes the same context as GLX in about two thirds of the time: SDL's GLX set-up
     // makes and drops a context of its own first. Where EGL is missing, GLX after all.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    limitRasterizerThreads();
     std::unique_ptr<GameWindow> w;
     {
         // SDL's first subsystem sets up its D-Bus connection, loading and unloading libraries as

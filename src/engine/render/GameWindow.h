@@ -37,9 +37,17 @@ public:
         std::optional<bool> paused;
     };
 
+    // The software rasterizer's thread count open() sets where the player set none, and the
+    // variable it is set in.
+    static constexpr unsigned kRasterizerThreadsAtMost = 4;
+    static constexpr const char* kRasterizerThreadsVariable = "LP_NUM_THREADS";
+    // Threads for `cores` processors (0: unknown).
+    static unsigned rasterizerThreads(unsigned cores);
+
     // `videoStarted`, when given, is called once SDL video has started, before the window and its
     // context are made, which is most of the opening: the caller starts there what it can do beside.
-    // open() sets and restores the environment while SDL video starts: call it before the program
+    // open() sets and restores the environment while SDL video starts, and sets the software
+    // rasterizer's thread count for good where the player set none: call it before the program
     // starts other threads that read the environment. The GL driver loads meanwhile, holding the
     // loader's lock, which starting a thread waits for: a thread that works beside the opening is
     // best started before open() and set going by `videoStarted`. Without a display to show the

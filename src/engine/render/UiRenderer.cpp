@@ -13,6 +13,7 @@
 #include "engine/ui/TextLabel3D.h"
 #include "engine/ui/UiRect.h"
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -35,12 +36,13 @@ void main() {
 }
 )";
 
-// vUv runs from the top-left (0,0) to the bottom-right (1,1) of the rect.
-const char* kFragment = R"(#version 330 core
+// vUv runs from the top-left (0,0) to the bottom-right (1,1) of the rect. Built once for each
+// shape, SHAPE defined: the software renderer works out both sides of a branch for every pixel, and
+// most of the interface is plain rects and text that need no distance to an edge.
+const char* kFragment = R"(
 in vec2 vUv;
 uniform vec4 uRect;
 uniform vec4 uColor;
-uniform int uShape;
 uniform float uRadius;
 uniform int uFillMethod;
 uniform float uFill;
@@ -49,18 +51,20 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 const float TAU = 6.28318531;
 void main() {
+    float coverage = 1.0;
+#if SHAPE == 1
     vec2 size = uRect.zw;
     vec2 p = (vUv - 0.5) * size;
-    float coverage = 1.0;
-    if (uShape == 1) {
-        vec2 q = abs(p) - (size * 0.5 - vec2(uRadius));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
-        coverage = clamp(0.5 - d, 0.0, 1.0);
-    } else if (uShape == 2) {
-        vec2 halfSize = max(size * 0.5, vec2(0.5));
-        float d = (length(p / halfSize) - 1.0) * min(halfSize.x, halfSize.y);
-        coverage = clamp(0.5 - d, 0.0, 1.0);
-    }
+    vec2 q = abs(p) - (size * 0.5 - vec2(uRadius));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+    coverage = clamp(0.5 - d, 0.0, 1.0);
+#elif SHAPE == 2
+    vec2 size = uRect.zw;
+    vec2 p = (vUv - 0.5) * size;
+    vec2 halfSize = max(size * 0.5, vec2(0.5));
+    float d = (length(p / halfSize) - 1.0) * min(halfSize.x, halfSize.y);
+    coverage = clamp(0.5 - d, 0.0, 1.0);
+#endif
     if (uFillMethod == 1 && vUv.x > uFill) discard;
     if (uFillMethod == 2 && 1.0 - vUv.y > uFill) discard;
     if (uFillMethod == 3) {
@@ -74,13 +78,43 @@ void main() {
 }
 )";
 
+// A world label in one pass: the glyphs stamped in the outline colour one outline width away all
+// round, diagonals included, and the text over them, blended as drawing each stamp in turn would.
+// The quad reaches an outline width past the text block on every side; uStep is that width as a
+// fraction of the block.
+const char* kLabelFragment = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec4 uOutline;
+uniform vec2 uStep;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+const float D = 0.7071;
+float coverage(vec2 uv) {
+    vec2 inside = step(vec2(0.0), uv) * step(uv, vec2(1.0));
+    return texture(uTexture, uv).a * inside.x * inside.y;
+}
+void main() {
+    vec2 uv = vUv * (1.0 + 2.0 * uStep) - uStep;
+    float clear = 1.0;
+    clear *= 1.0 - uOutline.a * coverage(uv - vec2(1.0, 0.0) * uStep);
+    clear *= 1.0 - uOutline.a * coverage(uv - vec2(-1.0, 0.0) * uStep);
+    clear *= 1.0 - uOutline.a * coverage(uv - vec2(0.0, 1.0) * uStep);
+    clear *= 1.0 - uOutline.a * coverage(uv - vec2(0.0, -1.0) * uStep);
+    clear *= 1.0 - uOutline.a * coverage(uv - vec2(D, D) * uStep);
+    clear *= 1.0 - uOutline.a * coverage(uv - vec2(-D, D) * uStep);
+    clear *= 1.0 - uOutline.a * coverage(uv - vec2(D, -D) * uStep);
+    clear *= 1.0 - uOutline.a * coverage(uv - vec2(-D, -D) * uStep);
+    float around = 1.0 - clear;
+    float text = uColor.a * coverage(uv);
+    float alpha = text + around * (1.0 - text);
+    if (alpha <= 0.0) discard;
+    fragColor = vec4((uColor.rgb * text + uOutline.rgb * around * (1.0 - text)) / alpha, alpha);
+}
+)";
+
 constexpr float kPressedScale = 0.94F;
 constexpr float kPressedShade = 0.80F;
-
-// Where a label's outline copies go, one outline width away: all round, diagonals included.
-constexpr float kDiagonal = 0.7071F;
-constexpr glm::vec2 kOutlineDirections[] = {{1, 0},  {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal},
-                                            {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
 
 glm::vec4 greyed(glm::vec4 c) {
     const float luma = 0.299F * c.r + 0.587F * c.g + 0.114F * c.b;
@@ -103,17 +137,27 @@ std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error, const Program
     r->text_ = TextCache::open(font, error);
     if (!r->text_) return nullptr;
     r->pictures_ = std::make_unique<PictureCache>();
-    r->program_ = GlProgram::build(kVertex, kFragment, error, programs);
-    if (!r->program_) return nullptr;
-    const GlProgram& p = *r->program_;
-    r->rectLoc_ = p.location("uRect");
-    r->colorLoc_ = p.location("uColor");
-    r->shapeLoc_ = p.location("uShape");
-    r->radiusLoc_ = p.location("uRadius");
-    r->fillMethodLoc_ = p.location("uFillMethod");
-    r->fillLoc_ = p.location("uFill");
-    r->texturedLoc_ = p.location("uTextured");
-    r->depthLoc_ = p.location("uDepth");
+    for (int shape = 0; shape < kShapes; ++shape) {
+        const std::string source = fmt::format("#version 330 core\n#define SHAPE {}\n{}", shape, kFragment);
+        ShapeProgram& s = r->shapes_[shape];
+        s.program = GlProgram::build(kVertex, source.c_str(), error, programs);
+        if (!s.program) return nullptr;
+        const GlProgram& p = *s.program;
+        s.rect = p.location("uRect");
+        s.color = p.location("uColor");
+        s.radius = p.location("uRadius");
+        s.fillMethod = p.location("uFillMethod");
+        s.fill = p.location("uFill");
+        s.textured = p.location("uTextured");
+    }
+    r->labelProgram_ = GlProgram::build(kVertex, kLabelFragment, error, programs);
+    if (!r->labelProgram_) return nullptr;
+    const GlProgram& l = *r->labelProgram_;
+    r->labelRectLoc_ = l.location("uRect");
+    r->labelColorLoc_ = l.location("uColor");
+    r->labelOutlineLoc_ = l.location("uOutline");
+    r->labelStepLoc_ = l.location("uStep");
+    r->labelDepthLoc_ = l.location("uDepth");
     const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
     glGenVertexArrays(1, &r->vao_);
     glGenBuffers(1, &r->vbo_);
@@ -161,18 +205,32 @@ float UiRenderer::cornerRadius(glm::vec2 size, float scale) {
 }
 
 void UiRenderer::begin(glm::ivec2 pixels) {
+    for (const ShapeProgram& s : shapes_) setUp(*s.program, pixels);
+    current_ = nullptr;
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+}
+
+void UiRenderer::setUp(const GlProgram& program, glm::ivec2 pixels) {
     glViewport(0, 0, pixels.x, pixels.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_->use();
-    program_->set(program_->location("uProjection"),
-                  glm::ortho(0.0F, static_cast<float>(pixels.x), static_cast<float>(pixels.y), 0.0F, -1.0F, 1.0F));
-    program_->set(program_->location("uTexture"), 0);
-    program_->set(depthLoc_, 0.0F);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
+    program.use();
+    program.set(program.location("uProjection"),
+                glm::ortho(0.0F, static_cast<float>(pixels.x), static_cast<float>(pixels.y), 0.0F, -1.0F, 1.0F));
+    program.set(program.location("uTexture"), 0);
+    program.set(program.location("uDepth"), 0.0F);
+}
+
+const UiRenderer::ShapeProgram& UiRenderer::use(Shape shape) {
+    const ShapeProgram& s = shapes_[static_cast<int>(shape)];
+    if (current_ != &s) {
+        s.program->use();
+        current_ = &s;
+    }
+    return s;
 }
 
 void UiRenderer::end() {
@@ -185,13 +243,14 @@ void UiRenderer::fillRect(const ScreenRect& rect, glm::vec4 color, Shape shape, 
     const glm::vec2 size = rect.size();
     if (size.x <= 0.0F || size.y <= 0.0F || color.a <= 0.0F) return;
     if (fill != Image::FillMethod::None && fillAmount <= 0.0F) return;
-    program_->set(rectLoc_, glm::vec4(rect.min, size));
-    program_->set(colorLoc_, color);
-    program_->set(shapeLoc_, static_cast<int>(shape));
-    program_->set(radiusLoc_, radius);
-    program_->set(fillMethodLoc_, static_cast<int>(fill));
-    program_->set(fillLoc_, fillAmount);
-    program_->set(texturedLoc_, 0);
+    const ShapeProgram& s = use(shape);
+    const GlProgram& p = *s.program;
+    p.set(s.rect, glm::vec4(rect.min, size));
+    p.set(s.color, color);
+    p.set(s.radius, radius);
+    p.set(s.fillMethod, static_cast<int>(fill));
+    p.set(s.fill, fillAmount);
+    p.set(s.textured, 0);
     // Unread, but the shader is compiled for the kind of texture bound, so a fill binds one like the text's.
     glBindTexture(GL_TEXTURE_2D, text_->blank().texture);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
@@ -206,11 +265,12 @@ void UiRenderer::drawText(const std::string& text, int pixelSize, glm::vec4 colo
 }
 
 void UiRenderer::drawTextured(GLuint texture, glm::vec2 topLeft, glm::vec2 size, glm::vec4 color) {
-    program_->set(rectLoc_, glm::vec4(topLeft, size));
-    program_->set(colorLoc_, color);
-    program_->set(shapeLoc_, 0);
-    program_->set(fillMethodLoc_, 0);
-    program_->set(texturedLoc_, 1);
+    const ShapeProgram& s = use(Shape::Rect);
+    const GlProgram& p = *s.program;
+    p.set(s.rect, glm::vec4(topLeft, size));
+    p.set(s.color, color);
+    p.set(s.fillMethod, 0);
+    p.set(s.textured, 1);
     glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
@@ -275,7 +335,11 @@ void UiRenderer::drawLabels(const Scene& scene, const glm::mat4& viewProjection,
     };
     std::sort(labels.begin(), labels.end(),
               [&depth](const TextLabel3D* a, const TextLabel3D* b) { return depth(a) > depth(b); });
-    begin(pixels);
+    const GlProgram& program = *labelProgram_;
+    setUp(program, pixels);
+    current_ = nullptr;
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
     // Tested against the world's depth but writing none: a character in front hides a label, and
     // labels never cut into each other.
     glEnable(GL_DEPTH_TEST);
@@ -295,16 +359,16 @@ void UiRenderer::drawLabels(const Scene& scene, const glm::mat4& viewProjection,
                            (0.5F - ndc.y * 0.5F) * static_cast<float>(pixels.y));
         const glm::vec2 size = glm::vec2(e->size) * (px / static_cast<float>(kLabelPixelSize));
         // Pulled towards the camera by one line, so the floor the label stands over never cuts it.
-        program_->set(depthLoc_, labelDepth(viewProjection, cameraPosition, position, label->size));
+        program.set(labelDepthLoc_, labelDepth(viewProjection, cameraPosition, position, label->size));
         const glm::vec2 topLeft = placeTextBlock(ScreenRect{at, at}, size, Text::Horizontal::Center, Text::Vertical::Middle);
-        if (label->outline.a > 0.0F) {
-            // The glyphs stamped in the outline colour all round, then the text over them.
-            const float w = labelOutlineWidth(px);
-            for (const glm::vec2 d : kOutlineDirections) drawTextured(e->texture, topLeft + d * w, size, label->outline);
-        }
-        drawTextured(e->texture, topLeft, size, label->color);
+        const float w = label->outline.a > 0.0F ? labelOutlineWidth(px) : 0.0F;
+        program.set(labelRectLoc_, glm::vec4(topLeft - w, size + 2.0F * w));
+        program.set(labelColorLoc_, label->color);
+        program.set(labelOutlineLoc_, label->outline);
+        program.set(labelStepLoc_, glm::vec2(w) / size);
+        glBindTexture(GL_TEXTURE_2D, e->texture);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
-    program_->set(depthLoc_, 0.0F);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     end();

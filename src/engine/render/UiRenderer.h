@@ -91,6 +91,22 @@ private:
     };
 
     UiRenderer() = default;
+    // A program for one Shape and where its uniforms are.
+    struct ShapeProgram {
+        std::unique_ptr<GlProgram> program;
+        GLint rect = -1;
+        GLint color = -1;
+        GLint radius = -1;
+        GLint fillMethod = -1;
+        GLint fill = -1;
+        GLint textured = -1;
+    };
+    static constexpr int kShapes = 3;
+
+    // Sets up blending and `program`'s projection for drawing in window pixels; leaves it in use.
+    void setUp(const GlProgram& program, glm::ivec2 pixels);
+    // The program for `shape`, in use.
+    const ShapeProgram& use(Shape shape);
     void walk(const GameObject& object, Squash squash);
     void drawObject(const GameObject& object, Squash& squash);
     Shape shapeOf(const std::string& picture);
@@ -102,19 +118,18 @@ private:
     void drawTextBlock(const TextCache::Entry& entry, glm::vec2 size, glm::vec4 color, const ScreenRect& rect,
                        Text::Horizontal h, Text::Vertical v);
 
-    std::unique_ptr<GlProgram> program_;
+    ShapeProgram shapes_[kShapes];
+    const ShapeProgram* current_ = nullptr;
+    std::unique_ptr<GlProgram> labelProgram_;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<PictureCache> pictures_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
-    GLint rectLoc_ = -1;
-    GLint colorLoc_ = -1;
-    GLint shapeLoc_ = -1;
-    GLint radiusLoc_ = -1;
-    GLint fillMethodLoc_ = -1;
-    GLint fillLoc_ = -1;
-    GLint texturedLoc_ = -1;
-    GLint depthLoc_ = -1;
+    GLint labelRectLoc_ = -1;
+    GLint labelColorLoc_ = -1;
+    GLint labelOutlineLoc_ = -1;
+    GLint labelStepLoc_ = -1;
+    GLint labelDepthLoc_ = -1;
     std::unordered_set<std::string> unknownPictures_;
 };
 

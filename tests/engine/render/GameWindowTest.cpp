@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -200,6 +201,33 @@ TEST(GameWindowOpening, StartsWorkBesideTheWindowAndLeavesTheEnvironmentAsItFoun
         }
     }
     unsetenv("XCOMPOSEFILE");
+}
+
+// The rasterizer gets a thread per core up to a few; a count already in the environment stands.
+TEST(GameWindowOpening, SetsTheRasterizerThreadsOnlyWhereNoneWereSet) {
+    struct Case {
+        unsigned cores;
+        unsigned threads;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{4, 4}, Case{15, 4}}) {
+        EXPECT_EQ(engine::GameWindow::rasterizerThreads(c.cores), c.threads) << c.cores << " cores";
+    }
+    if (!display().ready()) GTEST_SKIP() << "no DISPLAY and Xvfb could not be started";
+    const std::string byDefault = std::to_string(engine::GameWindow::rasterizerThreads(std::thread::hardware_concurrency()));
+    for (const char* set : {static_cast<const char*>(nullptr), "7"}) {
+        SCOPED_TRACE(set != nullptr ? set : "unset");
+        if (set != nullptr) {
+            setenv(engine::GameWindow::kRasterizerThreadsVariable, set, 1);
+        } else {
+            unsetenv(engine::GameWindow::kRasterizerThreadsVariable);
+        }
+        std::string error;
+        auto window = engine::GameWindow::open({.size = {64, 64}, .hidden = true, .vsync = false}, error);
+        ASSERT_NE(window, nullptr) << error;
+        const char* after = std::getenv(engine::GameWindow::kRasterizerThreadsVariable);
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after, set != nullptr ? std::string(set) : byDefault);
+    }
 }
 
 }  // namespace
