@@ -551,17 +551,9 @@ std::size_t SettingsStore::finish() {
     const std::size_t lost = kept_.size();
     if (lost == 0) return 0;
     std::string keys;
-    {
-        // Forgotten: the key reads as what the file holds again.
-        const std::lock_guard values(valuesMutex_);
-        for (Kept& kept : kept_) {
-            keys += fmt::format("{}'{}'", keys.empty() ? "" : ", ", kept.key);
-            if (kept.inFile) {
-                values_.find(kept.key)->second = std::move(*kept.inFile);
-            } else {
-                values_.erase(values_.find(kept.key));
-            }
-        }
+    for (Kept& kept : kept_) {
+        keys += fmt::format("{}'{}'", keys.empty() ? "" : ", ", kept.key);
+        forget(kept);
     }
     const Unsaved cause = unsaved();
     Log::error("Could not store preference value{} ({} {}: {}); lost at close", lost == 1 ? "" : "s",
@@ -644,6 +636,16 @@ void SettingsStore::keep(std::string_view key, ValueView value) {
     remember(key, value);
 }
 
+void SettingsStore::forget(Kept& kept) {
+    const std::lock_guard lock(valuesMutex_);
+    const auto it = values_.find(kept.key);
+    if (kept.inFile) {
+        it->second = std::move(*kept.inFile);
+    } else {
+        values_.erase(it);
+    }
+}
+
 void SettingsStore::noteUnsaved(Unsaved cause, std::string_view key, std::string_view failure) {
     const Unsaved was = unsaved();
     // A lock met while the disk was failing says nothing of the disk: that stays the cause shown.
@@ -668,6 +670,7 @@ void SettingsStore::storeKept() {
             break;
         } else {
             Log::error("Could not store preference value (key '{}': {})", next->key, failure);
+            forget(*next);
         }
     }
     kept_.erase(kept_.begin(), next);

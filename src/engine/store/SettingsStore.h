@@ -151,6 +151,8 @@ private:
     // Sets the key's value in memory.
     void remember(std::string_view key, ValueView value);
     void keep(std::string_view key, ValueView value);
+    // The kept value is given up: the key reads as what the file holds again.
+    void forget(Kept& kept);
     // Records why the latest write missed the file, logging a change of cause.
     void noteUnsaved(Unsaved cause, std::string_view key, std::string_view failure);
     void storeKept();
