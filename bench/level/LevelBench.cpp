@@ -1,6 +1,7 @@
 #include "app/AutoplayBot.h"
 #include "app/GameSession.h"
 #include "core/GameManager.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/time/TickHistogram.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerMovement.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -116,6 +118,72 @@ void BM_LevelTick(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LevelTick)->Unit(benchmark::kMicrosecond)->Iterations(360)->UseManualTime();
+
+// A tick of the level while the settings store writes and folds its log, against the same ticks
+// with the store quiet: nothing on the main thread may wait for the disk, so the busy p99 stays
+// within twice the quiet one. The argument is the writes made in every ten ticks, on the main
+// thread within the tick as the game makes them. Play makes under one a second; 1 is a hundred a
+// second, a fold every two seconds or so, which the disk folds behind. 20, two a tick, folds more
+// than once in a hundred ticks, where p99 would see a fold made on the tick; at that pace a fold
+// never ends before the next write, and a write waits for one whenever the log reaches its bound.
+// Ticks are paced a millisecond apart, so that each phase lasts seconds of the store's work rather
+// than the milliseconds unpaced ticks would take.
+void BM_LevelTickWhileStoreWrites(benchmark::State& state) {
+    constexpr int kTicksPerPhase = 4000;
+    static constexpr const char* kKeys[] = {"bench.coins", "bench.keys", "bench.progress"};
+    const auto writesPerTenTicks = static_cast<int>(state.range(0));
+    const auto dir = freshFolder();
+    {
+        auto session = sessionAt(40, dir);
+        if (!session) {
+            state.SkipWithError("no session");
+            return;
+        }
+        engine::Runtime& rt = session->runtime();
+        engine::SettingsStore* store = rt.store();
+        AutoplayBot bot(rt, session->seed());
+        using Clock = std::chrono::steady_clock;
+        int writes = 0;
+        const auto phase = [&](engine::TickHistogram& ticks, int perTenTicks) {
+            auto next = Clock::now();
+            for (int i = 0; i < kTicksPerPhase; ++i) {
+                next += std::chrono::milliseconds(1);
+                // Spun rather than slept: a tick after a sleep starts on cold caches, at several
+                // times its cost, which would hide what the store adds.
+                while (Clock::now() < next) {
+                }
+                bot.beforeTick();
+                const auto before = Clock::now();
+                // Spread evenly: the writes of tick i are those that fall due by its end.
+                const int due = (i + 1) * perTenTicks / 10 - i * perTenTicks / 10;
+                for (int w = 0; w < due; ++w) {
+                    ++writes;
+                    store->setInt(kKeys[writes % 3], writes);
+                }
+                session->tick();
+                ticks.add(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
+            }
+        };
+        for (int i = 0; i < 600; ++i) {
+            bot.beforeTick();
+            session->tick();
+        }
+        for (auto _ : state) {
+            engine::TickHistogram quiet;
+            engine::TickHistogram busy;
+            phase(quiet, 0);
+            phase(busy, writesPerTenTicks);
+            state.counters["quiet_p99_us"] = quiet.quantile(0.99);
+            state.counters["busy_p99_us"] = busy.quantile(0.99);
+            state.counters["busy_over_quiet_p99"] = busy.quantile(0.99) / quiet.quantile(0.99);
+            state.counters["quiet_max_us"] = quiet.max();
+            state.counters["busy_max_us"] = busy.max();
+            state.counters["writes"] = writes;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LevelTickWhileStoreWrites)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The movement step alone, with a drag being paid out: it must allocate nothing.
 void BM_MovementStep(benchmark::State& state) {

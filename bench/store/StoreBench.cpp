@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -43,9 +44,9 @@ std::unique_ptr<SettingsStore> openIn(const fs::path& dir) {
 }
 
 // Times each call on its own so the tail shows: the mean hides the occasional WAL checkpoint, which
-// is what p99 is there to catch. Reported in microseconds.
+// is what p99 is there to catch. Reported in microseconds; `pause` is left between calls, untimed.
 template <class Op>
-void timeEach(benchmark::State& state, Op&& op) {
+void timeEach(benchmark::State& state, Op&& op, std::chrono::microseconds pause = {}) {
     std::vector<double> micros;
     micros.reserve(1 << 16);
     for (auto _ : state) {
@@ -53,6 +54,11 @@ void timeEach(benchmark::State& state, Op&& op) {
         op();
         const auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        if (pause.count() > 0) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(pause);
+            state.ResumeTiming();
+        }
     }
     if (micros.empty()) return;
     const auto percentile = [&](double p) {
@@ -107,6 +113,20 @@ void BM_SetString(benchmark::State& state) {
     fs::remove_all(dir);
 }
 
+// Writes a quarter millisecond apart: far more often than play writes, yet far enough apart for
+// the log's folds, some 250 writes apart, to finish between them: what a write costs the thread
+// that makes it while the log is folded.
+void BM_SetIntPaced(benchmark::State& state) {
+    const fs::path dir = freshFolder("setIntPaced");
+    {
+        auto store = openIn(dir);
+        int value = 0;
+        timeEach(state, [&] { benchmark::DoNotOptimize(store->setInt("volume", (value ^= 1) + 40)); },
+                 std::chrono::microseconds(250));
+    }
+    fs::remove_all(dir);
+}
+
 // Another program holds the write lock all along: what a tick pays for each write it makes then.
 void BM_SetIntWhileLocked(benchmark::State& state) {
     const fs::path dir = freshFolder("setIntLocked");
@@ -133,6 +153,7 @@ BENCHMARK(BM_GetInt);
 BENCHMARK(BM_GetString);
 BENCHMARK(BM_SetInt);
 BENCHMARK(BM_SetString);
+BENCHMARK(BM_SetIntPaced)->Iterations(20000);
 BENCHMARK(BM_SetIntWhileLocked);
 
 }  // namespace

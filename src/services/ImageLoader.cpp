@@ -96,21 +96,17 @@ void ImageLoader::loadImage(const std::string& url, int width, int height, engin
         if (owner.get() != nullptr && done) done(picture);
     };
     Request request{url, width, height, engine::Handle<engine::Component>(owner), std::move(tied)};
-    const auto file = cacheFile(url);
-    std::error_code ec;
-    if (!file.empty() && std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
-        std::string bytes;
-        std::string error;
-        if (engine::readRegularFile(file, bytes, error, kMaxBytes, engine::FinalLink::Refuse) &&
-            !checkedPng(bytes, error).empty()) {
-            deliver(request, file.string());
-            return;
-        }
-        engine::Log::warning("imageLoader: cached {} unusable ({}); downloading again", file.string(), error);
-    }
     if (isloading_) {
         engine::Log::write(engine::LogLevel::Debug, "imageLoader: pending");
         listLoad_.push_back(std::move(request));
+        return;
+    }
+    const auto file = cacheFile(url);
+    std::error_code ec;
+    if (!file.empty() && std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        // Checked as a download is, on the worker, and the one in progress meanwhile.
+        isloading_ = true;
+        checkOnWorker(std::move(request), file, {true, {}, {}}, &ImageLoader::onCachedChecked);
         return;
     }
     download(std::move(request));
@@ -137,17 +133,40 @@ void ImageLoader::check(Request request, RemoteDocumentSource::Result result) {
         onDownloaded(request, std::move(result));
         return;
     }
+    checkOnWorker(std::move(request), {}, std::move(result), &ImageLoader::onDownloaded);
+}
+
+void ImageLoader::checkOnWorker(Request request, std::filesystem::path cached, RemoteDocumentSource::Result result,
+                                Answer answer) {
     // Decoding and encoding again take a quarter of a second for the largest picture: the worker
-    // does it, and the main thread gets the PNG through its queue.
+    // does it, reading a cached one first, and the main thread gets the PNG through its queue.
     engine::MainThreadQueue& queue = engine::Runtime::current().mainThread();
     finishCheck();
-    *checker_ = std::jthread([this, &queue, alive = std::weak_ptr(checker_), request = std::move(request), result = std::move(result)]() mutable {
-        result.document = checkedPng(result.document, result.error);
-        result.ok = !result.document.empty();
-        queue.post([this, alive, request = std::move(request), result = std::move(result)]() mutable {
-            if (!alive.expired()) onDownloaded(request, std::move(result));
+    *checker_ = std::jthread([this, &queue, alive = std::weak_ptr(checker_), request = std::move(request),
+                              cached = std::move(cached), result = std::move(result), answer]() mutable {
+        if (!cached.empty()) {
+            result.ok = engine::readRegularFile(cached, result.document, result.error, kMaxBytes, engine::FinalLink::Refuse);
+        }
+        if (result.ok) {
+            result.document = checkedPng(result.document, result.error);
+            result.ok = !result.document.empty();
+        }
+        queue.post([this, alive, request = std::move(request), result = std::move(result), answer]() mutable {
+            if (!alive.expired()) (this->*answer)(request, std::move(result));
         });
     });
+}
+
+void ImageLoader::onCachedChecked(const Request& request, RemoteDocumentSource::Result result) {
+    const auto file = cacheFile(request.url);
+    if (!result.ok) {
+        engine::Log::warning("imageLoader: cached {} unusable ({}); downloading again", file.string(), result.error);
+        download(request);
+        return;
+    }
+    isloading_ = false;
+    deliver(request, file.string());
+    serveNext();
 }
 
 void ImageLoader::finishCheck() { joinChecker(*checker_); }
@@ -171,6 +190,10 @@ void ImageLoader::onDownloaded(const Request& request, RemoteDocumentSource::Res
         if (!file.empty() && !kept) engine::Log::warning("imageLoader: cannot keep {}: {}", file.string(), why);
         deliver(request, kept ? file.string() : request.url);
     }
+    serveNext();
+}
+
+void ImageLoader::serveNext() {
     // A waiting request whose owner has gone is dropped; the next one is served instead.
     while (!listLoad_.empty()) {
         Request next = std::move(listLoad_.front());

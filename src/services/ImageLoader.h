@@ -20,8 +20,9 @@ namespace zentro::sdk {
 // time, later requests waiting in order, every downloaded picture kept as PNG under "caches/" in
 // the data folder and served from there afterwards. A picture is checked before it is decoded: more
 // than kMaxBytes or kMaxPixels, or anything but a whole PNG or JPEG picture, is a failed download,
-// and a failed download calls nothing. A downloaded picture is checked on a worker thread and
-// counts as the download in progress until its answer is back on the main thread. Downloads go
+// and a failed download calls nothing. A downloaded picture, and a cached one before it is served,
+// is checked on a worker thread and counts as the download in progress until its answer is back on
+// the main thread; a cached picture that fails the check is downloaded again. Downloads go
 // through the installed source (the HTTP client); until one is installed every download fails.
 // Main thread only; the source may answer on any thread. A loader destroyed meanwhile waits for
 // its check and hears no more answers.
@@ -43,8 +44,9 @@ public:
     void setSource(std::shared_ptr<RemoteDocumentSource> source) { source_ = std::move(source); }
     bool isloading() const { return isloading_; }
     std::size_t waiting() const { return listLoad_.size(); }
-    // Waits until the check of a downloaded picture has handed its answer to the main-thread
-    // queue, which the next tick runs: tests step through a download this way without sleeping.
+    // Waits until the check of a downloaded or cached picture has handed its answer to the
+    // main-thread queue, which the next tick runs: tests step through a download this way
+    // without sleeping.
     void finishCheck();
 
     // Base64 of the address with "/" as "_", plus ".dat"; a hash of the address where that name
@@ -63,12 +65,20 @@ private:
         Done done;
     };
 
+    using Answer = void (ImageLoader::*)(const Request& request, RemoteDocumentSource::Result result);
+
     void download(Request request);
     // A downloaded document goes to the worker; a failure goes straight on.
     void check(Request request, RemoteDocumentSource::Result result);
+    // Checks `result`'s document, or the `cached` file's when one is named, on the worker, and
+    // hands the PNG to `answer` on the main thread while the loader lives.
+    void checkOnWorker(Request request, std::filesystem::path cached, RemoteDocumentSource::Result result, Answer answer);
     static void joinChecker(std::jthread& checker);
     // `result` holds the picture as PNG once checked.
     void onDownloaded(const Request& request, RemoteDocumentSource::Result result);
+    void onCachedChecked(const Request& request, RemoteDocumentSource::Result result);
+    // Starts the first waiting request whose owner still lives.
+    void serveNext();
     static void deliver(const Request& request, const std::string& picture);
 
     bool isloading_ = false;

@@ -121,6 +121,11 @@ protected:
         const std::string sql = std::string("INSERT OR REPLACE INTO prefs VALUES ") + values;
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
+        // The store reads its file when it opens: rows a tool left are there from the next start.
+        rt.setStore(nullptr);
+        std::string error;
+        rt.setStore(engine::SettingsStore::open(dir.path() / "settings.sqlite", error));
+        ASSERT_NE(rt.store(), nullptr) << error;
     }
 
     const std::string freshDefaults =

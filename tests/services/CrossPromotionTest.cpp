@@ -18,6 +18,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -275,6 +277,8 @@ TEST_F(Pictures, DownloadsOneAtATimeAndServesARepeatFromTheCache) {
     EXPECT_EQ(source->pending[1].address, "https://cdn.example/b.png");
     answer(1, true, pngOf(4, 4));
     EXPECT_EQ(source->pending.size(), 2U) << "the repeat came from the cache";
+    loader().finishCheck();  // the cached picture is checked as a download is
+    tick();
     EXPECT_FALSE(loader().isloading());
     const std::string cached = zentro::sdk::ImageLoader::cacheFile("https://cdn.example/a.png").string();
     EXPECT_EQ(got, (std::vector<std::string>{"https://cdn.example/a.png -> " + cached,
@@ -357,6 +361,53 @@ TEST_F(Pictures, ADownloadedPictureIsCheckedOffTheMainThread) {
     tick();
     EXPECT_EQ(got.size(), 1U);
     EXPECT_EQ(source->pending.size(), 2U);
+}
+
+// Decoding a cached picture again held the tick for as long as a download's check would: it is
+// checked on the worker too, and one that fails the check is downloaded again in its place.
+TEST_F(Pictures, ACachedPictureIsCheckedOffTheMainThreadAndADamagedOneIsDownloadedAgain) {
+    const struct {
+        const char* name;
+        std::string cached;
+        bool served;
+    } cases[] = {
+        {"whole", pngOf(64, 64), true},
+        {"truncated", pngOf(64, 64).substr(0, 40), false},
+        {"not a picture", "<html>not a picture</html>", false},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string url = fmt::format("https://cdn.example/cached-{}.png", index++);
+        const auto file = zentro::sdk::ImageLoader::cacheFile(url);
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << c.cached;
+        const std::size_t asked = source->pending.size();
+        got.clear();
+        LogCapture log;
+
+        request(url);
+        tick();
+        EXPECT_TRUE(got.empty()) << "served only once checked";
+        EXPECT_TRUE(loader().isloading());
+        loader().finishCheck();
+        tick();
+        if (c.served) {
+            EXPECT_EQ(got, std::vector<std::string>{url + " -> " + file.string()});
+            EXPECT_EQ(source->pending.size(), asked) << "nothing downloaded";
+            EXPECT_TRUE(log.matching("downloading again").empty());
+        } else {
+            EXPECT_TRUE(got.empty());
+            EXPECT_EQ(log.matching("downloading again").size(), 1U);
+            ASSERT_EQ(source->pending.size(), asked + 1);
+            EXPECT_EQ(source->pending.back().address, url);
+            answer(asked, true, pngOf(4, 4));
+            EXPECT_EQ(got, std::vector<std::string>{url + " -> " + file.string()});
+            std::ifstream in(file, std::ios::binary);
+            EXPECT_EQ(pngSize(std::string(std::istreambuf_iterator<char>(in), {})), std::make_pair(4, 4)) << "replaced";
+        }
+        EXPECT_FALSE(loader().isloading());
+    }
 }
 
 TEST_F(Pictures, ALoaderDestroyedDuringACheckHearsNothingMore) {

@@ -2,6 +2,7 @@
 
 #include "engine/platform/BlockPool.h"
 #include "engine/platform/Log.h"
+#include "engine/store/WalCheckpointer.h"
 
 #include <fcntl.h>
 #include <fmt/chrono.h>
@@ -32,22 +33,14 @@ using Unsaved = SettingsStore::Unsaved;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN "
     "('int','float','string')), value NOT NULL)";
-constexpr const char* kSelectValue = "SELECT value FROM prefs WHERE key = ?1 AND kind = ?2";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
-constexpr const char* kSelectKey = "SELECT 1 FROM prefs WHERE key = ?1";
-constexpr const char* kSelectKeys = "SELECT key FROM prefs ORDER BY key";
+// A key stored as anything but text (a tool's blob) is no key a getter could ask for.
+constexpr const char* kSelectAll = "SELECT key, kind, value FROM prefs WHERE typeof(key) = 'text'";
 
 // Indexed by the alternative a value holds: int, float, text.
 constexpr const char* kKinds[] = {"int", "float", "string"};
-
-template <class T>
-constexpr const char* kindOf() {
-    if constexpr (std::is_same_v<T, int>) return kKinds[0];
-    if constexpr (std::is_same_v<T, float>) return kKinds[1];
-    return kKinds[2];
-}
 
 // Writes happen during play, so a lock held elsewhere may cost a tick only a few milliseconds;
 // a write locked out for longer is kept and stored later. While values are kept, writes only try
@@ -56,9 +49,10 @@ constexpr int kBusyTimeoutMs = 5;
 // When the store closes no tick is waiting, and a value given up then is lost for good.
 constexpr int kCloseBusyTimeoutMs = 1000;
 // Every open reads the whole write-ahead log back to rebuild its index, some 3 µs a page. Past
-// this many pages the close folds the log into the file and empties it, two syncs of the disk and
-// one more at the next first write; an empty run adds about two pages, so that is once in some
-// sixty quits.
+// this many pages in its file the close folds the log into the store and empties it, two syncs of
+// the disk and one more at the next first write; an empty run adds about two pages, so that is
+// once in some sixty quits. A log started over in play leaves its older pages behind on the disk
+// until then.
 constexpr int kCloseCheckpointPages = 128;
 // A log that grew past this (while another program's read kept its pages from being folded in, or
 // under an older version's thousand-page checkpoint) is cut back to it once it starts over: it
@@ -75,6 +69,9 @@ constexpr int kPageSize = 1024;
 constexpr std::uint64_t kStartFreeBytes = 64 * 1024;
 // What the log adds to each page it holds.
 constexpr int kFrameHeaderBytes = 24;
+// A write that found the log at its bound waits this long at most for the fold: two syncs of the
+// disk, a few milliseconds on most, more on a slow card; a disk that hangs is not waited out.
+constexpr int kFoldWaitMs = 1000;
 
 // The statements are reset before the call returns, so SQLite never reads a bound buffer after its
 // owner is gone; that makes SQLITE_STATIC safe and saves a copy per call. An empty string_view may
@@ -133,15 +130,32 @@ int pragmaText(sqlite3* db, const char* sql, std::string& out) {
     return rc;
 }
 
-// Counts the log's pages after each commit, which SQLite tells only to a hook that also takes over
-// its checkpoint in play. SQLite's own waits for a thousand pages, a log of 4 MB: on a small or
-// nearly full disk, the log itself was what filled it. A passive checkpoint never waits for a
-// lock; the next write then starts the log over from its beginning.
-int afterCommit(void* count, sqlite3* db, const char* schema, int logPages) {
-    auto& log = *static_cast<SettingsStore::LogCount*>(count);
-    log.pages = logPages;
-    if (logPages >= log.checkpointPages) sqlite3_wal_checkpoint(db, schema);
-    return SQLITE_OK;
+// What a row holds for the getters, by the rules they read with: an int within int's range, a
+// float (or an integer, which reads as one) within float's, text; nothing for anything else.
+std::optional<std::variant<int, float, std::string>> storedOf(sqlite3_stmt* row) {
+    const auto* kindText = sqlite3_column_text(row, 1);
+    const std::string_view kind = kindText != nullptr ? reinterpret_cast<const char*>(kindText) : "";
+    const int type = sqlite3_column_type(row, 2);
+    if (kind == kKinds[0] && type == SQLITE_INTEGER) {
+        const sqlite3_int64 stored = sqlite3_column_int64(row, 2);
+        if (stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max()) {
+            return static_cast<int>(stored);
+        }
+    } else if (kind == kKinds[1] && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+        const double stored = sqlite3_column_double(row, 2);
+        // Infinity was stored as such; a finite value beyond float range can only come from an edit.
+        if (!std::isfinite(stored) || std::fabs(stored) <= static_cast<double>(FLT_MAX)) {
+            return static_cast<float>(stored);
+        }
+    } else if (kind == kKinds[2] && type == SQLITE_TEXT) {
+        const auto* text = sqlite3_column_text(row, 2);
+        const int size = sqlite3_column_bytes(row, 2);
+        // A null pointer for a non-empty value means SQLite ran out of memory converting it.
+        if (text != nullptr || size == 0) {
+            return std::string(text != nullptr ? reinterpret_cast<const char*>(text) : "", static_cast<std::size_t>(size));
+        }
+    }
+    return std::nullopt;
 }
 
 // What a failed write says: a passing cause, for which the value is kept and tried again, or None
@@ -185,9 +199,15 @@ bool isDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-// Works on the kept values whether the caller may change them or not.
-template <class KeptValues>
-auto findByKey(KeptValues& kept, std::string_view key) {
+// A value to keep from one only viewed.
+template <class T>
+auto owned(const T& value) {
+    if constexpr (std::is_same_v<T, std::string_view>) return std::string(value);
+    else return value;
+}
+
+template <class KeptKeys>
+auto findByKey(KeptKeys& kept, std::string_view key) {
     return std::find_if(kept.begin(), kept.end(), [key](const auto& k) { return k.key == key; });
 }
 
@@ -269,10 +289,24 @@ SettingsStore::OpenOutcome SettingsStore::claimFiles(const std::filesystem::path
 
 SettingsStore::SettingsStore(sqlite3* db) : db_(db) {}
 
+// Counts the log's pages after each commit, which SQLite tells only to a hook that also takes over
+// its checkpoint. SQLite's own waits for a thousand pages, a log of 4 MB: on a small or nearly full
+// disk, the log itself was what filled it. The fold is the checkpointer's, on its own thread.
+int SettingsStore::afterCommit(void* self, sqlite3* /*db*/, const char* /*schema*/, int logPages) {
+    auto& store = *static_cast<SettingsStore*>(self);
+    store.log_.pages = logPages;
+    if (logPages >= store.log_.foldPages) store.checkpointer_->request();
+    return SQLITE_OK;
+}
+
 SettingsStore::~SettingsStore() {
     finish();
-    for (sqlite3_stmt* statement : {selectValue_, upsert_, selectKey_, selectKeys_}) sqlite3_finalize(statement);
-    if (log_.pages > kCloseCheckpointPages) {
+    sqlite3_finalize(upsert_);
+    // A fold under way ends first; the close decides about what is left.
+    checkpointer_.reset();
+    std::error_code ec;
+    const std::uintmax_t logBytes = fs::file_size(logFile_, ec);
+    if (!ec && logBytes > static_cast<std::uintmax_t>(kCloseCheckpointPages) * static_cast<std::uintmax_t>(log_.frameBytes)) {
         // Another program reading the file keeps its pages in the log: then the log waits for a later close.
         sqlite3_busy_timeout(db_, 0);
         sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -393,6 +427,8 @@ SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& 
     pragmaText(db, "PRAGMA page_size", pageSize);
     const int frameBytes = std::max(512, std::atoi(pageSize.c_str())) + kFrameHeaderBytes;
     store->log_.checkpointPages = std::max(1, SettingsStore::kLogCheckpointBytes / frameBytes);
+    store->log_.foldPages = std::max(1, SettingsStore::kLogFoldBytes / frameBytes);
+    store->log_.frameBytes = frameBytes;
 
     rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
     if (isDamage(rc)) {
@@ -421,49 +457,60 @@ SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& 
     // The table exists now, so statements that do not compile mean a prefs table of another shape:
     // not a store this code can use, and as unusable as a damaged one.
     if (!store->prepareStatements(reason)) return OpenOutcome::Damaged;
-    sqlite3_wal_hook(db, afterCommit, &store->log_);
+    rc = store->loadValues();
+    if (isDamage(rc)) {
+        reason = sqlite3_errmsg(db);
+        return OpenOutcome::Damaged;
+    }
+    if (rc != SQLITE_OK) {
+        reason = fmt::format("cannot read settings file {}: {}", file.string(), failureText(db));
+        return OpenOutcome::Failed;
+    }
+    store->checkpointer_ = std::make_unique<WalCheckpointer>(resolved);
+    store->logFile_ = withSuffix(resolved, "-wal");
+    sqlite3_wal_hook(db, &SettingsStore::afterCommit, store.get());
 
     out = std::move(store);
     return OpenOutcome::Opened;
 }
 
 bool SettingsStore::prepareStatements(std::string& reason) {
-    const std::pair<const char*, sqlite3_stmt**> statements[] = {
-        {kSelectValue, &selectValue_}, {kUpsert, &upsert_}, {kSelectKey, &selectKey_}, {kSelectKeys, &selectKeys_}};
-    for (const auto& [sql, statement] : statements) {
-        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK) {
-            reason = fmt::format("settings table has an unexpected shape: {}", sqlite3_errmsg(db_));
-            return false;
-        }
+    if (sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK) {
+        reason = fmt::format("settings table has an unexpected shape: {}", sqlite3_errmsg(db_));
+        return false;
     }
     return true;
 }
 
-template <class T, class Use>
-bool SettingsStore::readValue(std::string_view key, T& out, Use&& use) const {
-    bool found = false;
-    std::string failure;
-    {
-        std::lock_guard lock(mutex_);
-        if (const Value* kept = findKept(key)) {
-            // Newer than the file; as there, a value of another kind reads as the default.
-            const T* value = std::get_if<T>(kept);
-            if (value != nullptr) out = *value;
-            return value != nullptr;
+int SettingsStore::loadValues() {
+    sqlite3_stmt* rows = nullptr;
+    int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &rows, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    const std::lock_guard lock(valuesMutex_);
+    while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+        const auto* key = sqlite3_column_text(rows, 0);
+        const int size = sqlite3_column_bytes(rows, 0);
+        if (key == nullptr && size > 0) {
+            rc = SQLITE_NOMEM;
+            break;
         }
-        bindText(selectValue_, 1, key);
-        bindText(selectValue_, 2, kindOf<T>());
-        const int rc = sqlite3_step(selectValue_);
-        if (rc == SQLITE_ROW) {
-            found = use(selectValue_);
-        } else if (rc != SQLITE_DONE) {
-            failure = sqlite3_errmsg(db_);
-        }
-        // Left unreset, the statement would hold a read transaction open and stall WAL checkpoints.
-        resetStatement(selectValue_);
+        values_.insert_or_assign(std::string(key != nullptr ? reinterpret_cast<const char*>(key) : "",
+                                             static_cast<std::size_t>(size)),
+                                 storedOf(rows));
     }
-    if (!failure.empty()) Log::warning("Could not read preference value (key '{}': {})", key, failure);
-    return found;
+    sqlite3_finalize(rows);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+template <class T>
+bool SettingsStore::readValue(std::string_view key, T& out) const {
+    const std::lock_guard lock(valuesMutex_);
+    const auto it = values_.find(key);
+    if (it == values_.end() || !it->second) return false;
+    // As in the file, a value of another kind reads as the default.
+    const T* value = std::get_if<T>(&*it->second);
+    if (value != nullptr) out = *value;
+    return value != nullptr;
 }
 
 bool SettingsStore::writeValue(std::string_view key, ValueView value) {
@@ -478,7 +525,10 @@ bool SettingsStore::writeValue(std::string_view key, ValueView value) {
     }
     Unsaved cause = Unsaved::None;
     std::string failure;
-    if (upsert(key, value, cause, failure)) return true;
+    if (upsert(key, value, cause, failure)) {
+        remember(key, value);
+        return true;
+    }
     if (cause == Unsaved::None) {
         Log::error("Could not store preference value (key '{}': {})", key, failure);
         return false;
@@ -501,7 +551,10 @@ std::size_t SettingsStore::finish() {
     const std::size_t lost = kept_.size();
     if (lost == 0) return 0;
     std::string keys;
-    for (const Kept& kept : kept_) keys += fmt::format("{}'{}'", keys.empty() ? "" : ", ", kept.key);
+    for (Kept& kept : kept_) {
+        keys += fmt::format("{}'{}'", keys.empty() ? "" : ", ", kept.key);
+        forget(kept);
+    }
     const Unsaved cause = unsaved();
     Log::error("Could not store preference value{} ({} {}: {}); lost at close", lost == 1 ? "" : "s",
                lost == 1 ? "key" : "keys", keys,
@@ -536,28 +589,61 @@ bool SettingsStore::upsert(std::string_view key, ValueView value, Unsaved& cause
     if (rc != SQLITE_DONE && sqlite3_get_autocommit(db_) == 0) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    if (rc == SQLITE_DONE && log_.pages >= log_.checkpointPages) foldLongLog();
     return rc == SQLITE_DONE;
 }
 
-const SettingsStore::Value* SettingsStore::findKept(std::string_view key) const {
-    const auto it = findByKey(kept_, key);
-    return it != kept_.end() ? &it->value : nullptr;
+void SettingsStore::foldLongLog() {
+    // Only a burst of writes far beyond what play makes gets here: the checkpointer started
+    // folding at foldPages and the writes went on meanwhile. Another program's read may hold the
+    // log back for as long as it reads; the writes then go on, and the log grows until it is done.
+    const WalCheckpointer::Fold fold = checkpointer_->foldAndWait(std::chrono::milliseconds(kFoldWaitMs));
+    if (fold == WalCheckpointer::Fold::Unavailable) sqlite3_wal_checkpoint(db_, nullptr);
+}
+
+void SettingsStore::remember(std::string_view key, ValueView value) {
+    const std::lock_guard lock(valuesMutex_);
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), std::visit([](const auto& v) { return Value(owned(v)); }, value));
+        return;
+    }
+    Stored& stored = it->second;
+    std::visit(
+        [&stored](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string_view>) {
+                // A string set again reuses its buffer.
+                if (auto* text = stored ? std::get_if<std::string>(&*stored) : nullptr) {
+                    text->assign(v);
+                } else {
+                    stored.emplace(std::in_place_type<std::string>, v);
+                }
+            } else {
+                stored.emplace(std::in_place_type<T>, v);
+            }
+        },
+        value);
 }
 
 void SettingsStore::keep(std::string_view key, ValueView value) {
-    Value owned = std::visit(
-        [](const auto& v) -> Value {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string_view>) return std::string(v);
-            else return v;
-        },
-        value);
-    const auto it = findByKey(kept_, key);
-    if (it != kept_.end()) {
-        it->value = std::move(owned);
-        return;
+    if (findByKey(kept_, key) == kept_.end()) {
+        if (kept_.empty()) sqlite3_busy_timeout(db_, 0);
+        // Only writers change memory, and this one holds mutex_: no lock needed to read it.
+        const auto it = values_.find(key);
+        kept_.push_back({std::string(key), it != values_.end() ? std::optional<Stored>(it->second) : std::nullopt});
     }
-    if (kept_.empty()) sqlite3_busy_timeout(db_, 0);
-    kept_.push_back({std::string(key), std::move(owned)});
+    remember(key, value);
+}
+
+void SettingsStore::forget(Kept& kept) {
+    const std::lock_guard lock(valuesMutex_);
+    const auto it = values_.find(kept.key);
+    if (kept.inFile) {
+        it->second = std::move(*kept.inFile);
+    } else {
+        values_.erase(it);
+    }
 }
 
 void SettingsStore::noteUnsaved(Unsaved cause, std::string_view key, std::string_view failure) {
@@ -576,7 +662,7 @@ void SettingsStore::storeKept() {
     for (; next != kept_.end(); ++next) {
         Unsaved cause = Unsaved::None;
         std::string failure;
-        const ValueView view = std::visit([](const auto& v) -> ValueView { return v; }, next->value);
+        const ValueView view = std::visit([](const auto& v) -> ValueView { return v; }, *values_.find(next->key)->second);
         if (upsert(next->key, view, cause, failure)) {
             ++stored;
         } else if (cause != Unsaved::None) {
@@ -584,6 +670,7 @@ void SettingsStore::storeKept() {
             break;
         } else {
             Log::error("Could not store preference value (key '{}': {})", next->key, failure);
+            forget(*next);
         }
     }
     kept_.erase(kept_.begin(), next);
@@ -595,42 +682,19 @@ void SettingsStore::storeKept() {
 
 int SettingsStore::getInt(std::string_view key, int defaultValue) const {
     int result = defaultValue;
-    readValue(key, result, [&](sqlite3_stmt* statement) {
-        if (sqlite3_column_type(statement, 0) != SQLITE_INTEGER) return false;
-        const sqlite3_int64 stored = sqlite3_column_int64(statement, 0);
-        if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max()) return false;
-        result = static_cast<int>(stored);
-        return true;
-    });
+    readValue(key, result);
     return result;
 }
 
 float SettingsStore::getFloat(std::string_view key, float defaultValue) const {
     float result = defaultValue;
-    readValue(key, result, [&](sqlite3_stmt* statement) {
-        const int type = sqlite3_column_type(statement, 0);
-        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return false;
-        const double stored = sqlite3_column_double(statement, 0);
-        // Infinity was stored as such; a finite value beyond float range can only come from an edit.
-        if (std::isfinite(stored) && std::fabs(stored) > static_cast<double>(FLT_MAX)) return false;
-        result = static_cast<float>(stored);
-        return true;
-    });
+    readValue(key, result);
     return result;
 }
 
 std::string SettingsStore::getString(std::string_view key, std::string_view defaultValue) const {
     std::string result;
-    const bool found = readValue(key, result, [&](sqlite3_stmt* statement) {
-        if (sqlite3_column_type(statement, 0) != SQLITE_TEXT) return false;
-        const auto* text = sqlite3_column_text(statement, 0);
-        const int size = sqlite3_column_bytes(statement, 0);
-        // A null pointer for a non-empty value means SQLite ran out of memory converting it.
-        if (text == nullptr) return size == 0;
-        result.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
-        return true;
-    });
-    return found ? result : std::string(defaultValue);
+    return readValue(key, result) ? result : std::string(defaultValue);
 }
 
 bool SettingsStore::setInt(std::string_view key, int value) { return writeValue(key, value); }
@@ -646,26 +710,15 @@ bool SettingsStore::setFloat(std::string_view key, float value) {
 bool SettingsStore::setString(std::string_view key, std::string_view value) { return writeValue(key, value); }
 
 bool SettingsStore::hasKey(std::string_view key) const {
-    std::lock_guard lock(mutex_);
-    if (findKept(key) != nullptr) return true;
-    bindText(selectKey_, 1, key);
-    const bool found = sqlite3_step(selectKey_) == SQLITE_ROW;
-    resetStatement(selectKey_);
-    return found;
+    const std::lock_guard lock(valuesMutex_);
+    return values_.find(key) != values_.end();
 }
 
 std::vector<std::string> SettingsStore::keys() const {
+    const std::lock_guard lock(valuesMutex_);
     std::vector<std::string> result;
-    std::lock_guard lock(mutex_);
-    while (sqlite3_step(selectKeys_) == SQLITE_ROW) {
-        const auto* text = sqlite3_column_text(selectKeys_, 0);
-        const int size = sqlite3_column_bytes(selectKeys_, 0);
-        if (text != nullptr) result.emplace_back(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
-    }
-    resetStatement(selectKeys_);
-    for (const Kept& kept : kept_) result.push_back(kept.key);
-    std::sort(result.begin(), result.end());
-    result.erase(std::unique(result.begin(), result.end()), result.end());
+    result.reserve(values_.size());
+    for (const auto& entry : values_) result.push_back(entry.first);
     return result;
 }
 

@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -16,14 +19,20 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+class WalCheckpointer;
+
 // The player's preferences: typed key-value pairs in one SQLite file (settings.sqlite in the data
 // folder). Every set is its own transaction, committed to the write-ahead log before it returns, so
 // a value that was set survives the process being killed right after.
 //
-// Reads never write. A key that is missing, stored as another kind, or holding a value the asked
-// type cannot represent (e.g. an int edited to 2^40) reads as the caller's default, so a bad file
-// never hands the game a surprising value. A value the file refuses for what it is logs
-// "Could not store preference value" and the set returns false; the game carries on with what it has.
+// Every value is read into memory when the store opens and reads come from there alone: a read
+// never touches the file, and a tool changing the file while the game runs is not seen until the
+// next open. A set goes to the file first and then to memory, so memory always holds what the
+// file holds plus the values kept back (below). A key that is missing, stored as another kind, or
+// holding a value the asked type cannot represent (e.g. an int edited to 2^40) reads as the
+// caller's default, so a bad file never hands the game a surprising value. A value the file
+// refuses for what it is logs "Could not store preference value" and the set returns false; the
+// game carries on with what it has.
 //
 // A write that cannot reach the file now is kept in memory instead, where reads see it: another
 // program holding the file's write lock (a second game, a tool), a full disk, or any other error
@@ -32,24 +41,25 @@ namespace engine {
 // when the store closes. The log hears once when values start being kept and once when they are
 // stored, never a line per write; unsaved() tells the game, which shows the player.
 //
-// The write-ahead log is folded into the file once it holds kLogCheckpointBytes, so it stays at a
-// few hundred kilobytes; one that grew longer (while another program's read held its pages) is cut
-// back once it has been folded in.
+// The write-ahead log is folded into the file by a thread of its own (WalCheckpointer) once it
+// holds kLogFoldBytes, and the writes go on meanwhile. Only a burst of writes that brings it to
+// kLogCheckpointBytes before a fold is done waits for one, so the log stays at a few hundred
+// kilobytes; one that grew longer (while another program's read held its pages) is cut back once
+// it has been folded in.
 //
 // Meant for the main thread. Calls from other threads are serialized by an internal mutex so they
-// cannot corrupt the shared prepared statements, but they do wait for one another.
+// cannot corrupt the shared prepared statements, but writes wait for one another; a read waits
+// only for another thread's read or the moment a write changes memory, never for the file.
 class SettingsStore {
 public:
     // Why values wait in memory instead of the file.
     enum class Unsaved : std::uint8_t { None, Locked, DiskFull, WriteFailed };
 
-    // What the write-ahead log may gather in play before it is folded into the file.
+    // What the write-ahead log may gather before a write waits for it to be folded into the file.
     static constexpr int kLogCheckpointBytes = 320 * 1024;
-    // The write-ahead log's length after the last commit, and the length at which it is folded in.
-    struct LogCount {
-        int pages = 0;
-        int checkpointPages = 0;
-    };
+    // What it gathers before the checkpointer starts folding it while the writes go on: the rest,
+    // some 120 writes, is room for the writes made during a fold, which takes two syncs of the disk.
+    static constexpr int kLogFoldBytes = 192 * 1024;
 
     // Opens or creates the store. A file that is not a database or fails SQLite's quick check is
     // renamed aside (settings.sqlite.damaged-<UTC time>, with its -wal and -shm), never deleted, and a
@@ -101,45 +111,71 @@ private:
     // The alternatives are in the order of the kinds' names in the .cpp.
     using ValueView = std::variant<int, float, std::string_view>;
     using Value = std::variant<int, float, std::string>;
+    // What memory holds for a key: nothing for a row no getter can read (an unknown kind, or a
+    // value its kind cannot hold), which still counts as stored.
+    using Stored = std::optional<Value>;
+    // A key whose latest value is kept out of the file, with what the file holds for it (nothing
+    // when the file lacks the key), which it reads as again should the value be lost.
     struct Kept {
         std::string key;
-        Value value;
+        std::optional<Stored> inFile;
+    };
+    // The write-ahead log's length after the last commit, the length at which the checkpointer is
+    // asked to fold it, the length at which a write waits for that, and the bytes a page takes there.
+    struct LogCount {
+        int pages = 0;
+        int foldPages = 0;
+        int checkpointPages = 0;
+        int frameBytes = 0;
     };
 
     explicit SettingsStore(sqlite3* db);
+    static int afterCommit(void* self, sqlite3* db, const char* schema, int logPages);
 
     enum class OpenOutcome { Opened, Damaged, Failed };
     static OpenOutcome claimFiles(const std::filesystem::path& file, std::string& reason);
     static OpenOutcome openOnce(const std::filesystem::path& file, std::unique_ptr<SettingsStore>& out,
                                 std::string& reason);
     bool prepareStatements(std::string& reason);
+    // Reads every row into memory; the SQLite result code.
+    int loadValues();
 
-    template <class T, class Use>
-    bool readValue(std::string_view key, T& out, Use&& use) const;
+    template <class T>
+    bool readValue(std::string_view key, T& out) const;
     bool writeValue(std::string_view key, ValueView value);
     // One upsert in its own transaction; true once it is in the file, else why not in `cause`
     // (None: the file refuses this value) and the reason in `failure`.
     bool upsert(std::string_view key, ValueView value, Unsaved& cause, std::string& failure);
-    const Value* findKept(std::string_view key) const;
+    // A log at its bound waits for a fold, so that the next write starts it over.
+    void foldLongLog();
+    // Sets the key's value in memory.
+    void remember(std::string_view key, ValueView value);
     void keep(std::string_view key, ValueView value);
+    // The kept value is given up: the key reads as what the file holds again.
+    void forget(Kept& kept);
     // Records why the latest write missed the file, logging a change of cause.
     void noteUnsaved(Unsaved cause, std::string_view key, std::string_view failure);
     void storeKept();
 
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* selectValue_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* selectKey_ = nullptr;
-    sqlite3_stmt* selectKeys_ = nullptr;
-    // Values kept out of the file, in the order they were first kept: one per key however often
-    // it is set, so no more than the few dozen keys the game writes, and a walk finds one.
+    // Keys kept out of the file, in the order they were first kept: one per key however often it
+    // is set, so no more than the few dozen keys the game writes, and a walk finds one.
     std::vector<Kept> kept_;
     std::atomic<Unsaved> unsaved_{Unsaved::None};
     // Pages in the write-ahead log after this connection's last commit, earlier runs' included.
     LogCount log_;
-    // Guards the connection, its statements and the kept values: a bind/step/reset sequence must
-    // not interleave with another thread's, which SQLite's own per-call locking would allow.
+    std::filesystem::path logFile_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
+    // Guards the connection, its statement and the kept keys, and is held through a whole write:
+    // a bind/step/reset sequence must not interleave with another thread's, which SQLite's own
+    // per-call locking would allow, and memory must take the writes in the file's order.
     mutable std::mutex mutex_;
+    // Every stored key in byte order, and its value.
+    std::map<std::string, Stored, std::less<>> values_;
+    // Guards values_, which changes only while both mutexes are held: a writer reads it under
+    // mutex_ alone, a reader takes only this one and so never waits for the file.
+    mutable std::mutex valuesMutex_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <fstream>
@@ -31,6 +33,20 @@
 #include <type_traits>
 #include <variant>
 #include <vector>
+
+// Every sync of the disk that SQLite makes in this binary passes through here, telling the tests
+// which thread waited for the disk.
+namespace syncs {
+inline std::atomic<std::thread::id> watched{};
+inline std::atomic<int> onWatched{0};
+inline std::atomic<int> elsewhere{0};
+}  // namespace syncs
+
+extern "C" int fdatasync(int fd) {
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+    ++(std::this_thread::get_id() == syncs::watched.load() ? syncs::onWatched : syncs::elsewhere);
+    return real(fd);
+}
 
 namespace engine {
 namespace {
@@ -190,6 +206,31 @@ TEST_F(SettingsStoreTest, ReadsFallBackToDefaultAndWriteNothing) {
     EXPECT_EQ(column(raw.get(), "SELECT count(*) FROM prefs"), rowCount);
     EXPECT_EQ(store->keys(), keysBefore);
     EXPECT_TRUE(logged(LogLevel::Error).empty());
+}
+
+// Reads come from what the store loaded at open and wrote since, never from the file: a tool
+// changing the file while the game runs is seen at the next open.
+TEST_F(SettingsStoreTest, ReadsComeFromMemoryAndSeeTheFileAsItWasAtOpen) {
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->setInt("level", 1));
+    ASSERT_TRUE(store->setString("name", "mine"));
+    auto raw = openRaw(file_);
+    exec(raw.get(), "UPDATE prefs SET value = 9 WHERE key = 'level'");
+    exec(raw.get(), "DELETE FROM prefs WHERE key = 'name'");
+    exec(raw.get(), "INSERT INTO prefs VALUES('added', 'int', 4)");
+
+    EXPECT_EQ(store->getInt("level", 0), 1);
+    EXPECT_EQ(store->getString("name", ""), "mine");
+    EXPECT_FALSE(store->hasKey("added"));
+    EXPECT_EQ(store->keys(), (std::vector<std::string>{"level", "name"}));
+
+    store.reset();
+    store = openStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getInt("level", 0), 9);
+    EXPECT_EQ(store->getInt("added", 0), 4);
+    EXPECT_EQ(store->keys(), (std::vector<std::string>{"added", "level"}));
 }
 
 TEST_F(SettingsStoreTest, ValuesRoundTripAndSurviveReopen) {
@@ -714,6 +755,41 @@ TEST_F(SettingsStoreTest, TheWriteAheadLogStaysSmallWhateverTheWrites) {
     EXPECT_EQ(store->getInt("count.0", -1), 4199);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(store->setInt("count.1", i));
     EXPECT_LE(fs::file_size(log), 352U * 1024);
+}
+
+// Folding the log syncs the disk twice, which took a tick 10-20 ms: the thread that writes never
+// does it while the log is within its bound, and the writes make no sync of their own.
+TEST_F(SettingsStoreTest, TheLogIsFoldedOffTheWritingThread) {
+    const fs::path log = fs::path(file_) += "-wal";
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    syncs::watched = std::this_thread::get_id();
+    syncs::onWatched = 0;
+    syncs::elsewhere = 0;
+    int writes = 0;
+    while (fs::file_size(log) <= static_cast<std::uintmax_t>(SettingsStore::kLogFoldBytes) + 2048) {
+        ASSERT_TRUE(store->setInt("count", ++writes));
+    }
+    ASSERT_LT(fs::file_size(log), static_cast<std::uintmax_t>(SettingsStore::kLogCheckpointBytes));
+    // The fold runs at the checkpointer's pace; waiting for it is no measure of its speed.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (syncs::elsewhere == 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const int onWriter = syncs::onWatched;
+    const int elsewhere = syncs::elsewhere;
+    syncs::watched = std::thread::id();
+    EXPECT_GT(elsewhere, 0) << "the log was never folded";
+    EXPECT_EQ(onWriter, 0);
+    // Once folded, the next write starts the log over, and every value is in the file.
+    ASSERT_TRUE(store->setInt("count", ++writes));
+    auto raw = openRaw(file_);
+    EXPECT_EQ(column(raw.get(), "SELECT value FROM prefs WHERE key = 'count'"),
+              std::vector<std::string>{std::to_string(writes)});
+    store.reset();
+    store = openStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getInt("count", 0), writes);
 }
 
 TEST_F(SettingsStoreTest, ALinkOrOtherNonFileInTheStoresPlaceIsMovedAsideAndNeverFollowed) {
