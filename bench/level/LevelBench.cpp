@@ -261,11 +261,11 @@ BENCHMARK(BM_AutoplaySpeed)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Runs the headless program (the build without window and sound card) with `arguments` on a fresh data folder, or on
 // `dataDir` when given, and waits for it; its peak resident memory in MiB, or a negative figure when it could not run.
-double runProgram(const std::string& arguments, double* wallSeconds = nullptr,
-                  const std::filesystem::path* dataDir = nullptr, double* cpuSeconds = nullptr) {
+double runProgram(const std::string& arguments, double* wallSeconds = nullptr, const std::filesystem::path* dataDir = nullptr,
+                  double* cpuSeconds = nullptr) {
     const auto dir = dataDir != nullptr ? *dataDir : freshFolder();
-    const std::string command =
-        fmt::format("{} --headless --data-dir {} {} > /dev/null 2>&1", headlessProgramPath().string(), dir.string(), arguments);
+    const std::string command = fmt::format("{} --headless --data-dir {} {} > /dev/null 2>&1", headlessProgramPath().string(),
+                                            dir.string(), arguments);
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
@@ -277,7 +277,9 @@ double runProgram(const std::string& arguments, double* wallSeconds = nullptr,
     const bool waited = child > 0 && wait4(child, &status, 0, &usage) == child;
     if (wallSeconds != nullptr) *wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (cpuSeconds != nullptr) {
-        const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+        const auto seconds = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+        };
         *cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     }
     if (dataDir == nullptr) std::filesystem::remove_all(dir);
@@ -315,8 +317,7 @@ void BM_HeadlessStartQuit(benchmark::State& state) {
             double firstSeconds = 0.0;
             double againSeconds = 0.0;
             double cpuSeconds = 0.0;
-            if (runProgram("--frames 0", &firstSeconds) < 0 ||
-                runProgram("--frames 0", &againSeconds, &kept, &cpuSeconds) < 0) {
+            if (runProgram("--frames 0", &firstSeconds) < 0 || runProgram("--frames 0", &againSeconds, &kept, &cpuSeconds) < 0) {
                 state.SkipWithError("the program failed");
                 return;
             }
@@ -348,7 +349,8 @@ void BM_BotEarlyBattles(benchmark::State& state) {
             const auto dir = freshFolder();
             {
                 std::string error;
-                auto session = GameSession::start({.dataDir = dir, .seed = static_cast<std::uint64_t>(seed), .simulatedClock = true}, error);
+                auto session = GameSession::start(
+                    {.dataDir = dir, .seed = static_cast<std::uint64_t>(seed), .simulatedClock = true}, error);
                 if (!session) {
                     state.SkipWithError(error.c_str());
                     return;

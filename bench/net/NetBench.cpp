@@ -1,11 +1,11 @@
 #include "EventLogServer.h"
-#include "support/LoopbackListener.h"
-#include "support/ProgramPath.h"
-#include "support/RunProgram.h"
 #include "engine/Runtime.h"
 #include "engine/net/HttpClient.h"
 #include "engine/store/SettingsStore.h"
 #include "services/AppConfig.h"
+#include "support/LoopbackListener.h"
+#include "support/ProgramPath.h"
+#include "support/RunProgram.h"
 #include "telemetry/LogEventApi.h"
 #include "telemetry/LogQueueWriter.h"
 
@@ -79,10 +79,10 @@ double median(std::vector<double> values) {
 // A queue file of about `bytes` bytes in the game's line format, records of every kind made now
 // and never tried, addressed to `baseUrl`.
 void writeQueueFile(const std::filesystem::path& file, const std::string& baseUrl, std::size_t bytes) {
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-    const std::string query = fmt::format("gameid=17&deviceid=b032bdce-23a2-4ae3-97de-b935ddcb81d2&platform=ANDROID&createTime={}", now / 1000);
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::string query = fmt::format(
+        "gameid=17&deviceid=b032bdce-23a2-4ae3-97de-b935ddcb81d2&platform=ANDROID&createTime={}", now / 1000);
     const std::array<std::pair<const char*, std::string>, 4> kinds{{
         {"logLevel", Myapi::LogEventApi::levelRecord(12, Myapi::TypeDif::Normal, 42, Myapi::LevelPassStatus::Win, "Boxing")},
         {"logResource", Myapi::LogEventApi::resourceRecord(12, "source", "gold", 1, "gold", 240, 1200, 1440, "EndLevelWin")},

@@ -121,8 +121,8 @@ void BM_SetIntPaced(benchmark::State& state) {
     {
         auto store = openIn(dir);
         int value = 0;
-        timeEach(state, [&] { benchmark::DoNotOptimize(store->setInt("volume", (value ^= 1) + 40)); },
-                 std::chrono::microseconds(250));
+        timeEach(
+            state, [&] { benchmark::DoNotOptimize(store->setInt("volume", (value ^= 1) + 40)); }, std::chrono::microseconds(250));
     }
     fs::remove_all(dir);
 }

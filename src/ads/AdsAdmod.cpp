@@ -120,9 +120,7 @@ void AdsAdmod::tryloadGift() {
     gift_.ad = request(AdFormat::Rewarded);
 }
 
-bool AdsAdmod::getGiftLoaded() const {
-    return gift_.loaded || (gift_.ad != 0 && sdk().isLoaded(gift_.ad));
-}
+bool AdsAdmod::getGiftLoaded() const { return gift_.loaded || (gift_.ad != 0 && sdk().isLoaded(gift_.ad)); }
 
 bool AdsAdmod::showGift(AdCallBack cb) {
     cbGiftShow = nullptr;

@@ -40,8 +40,7 @@ public:
     // identifiers is the one in effect.
     struct Settings {
         int adsType = 0;
-        std::string android_app_id, android_bn_id, android_native_id, android_splash_id, android_full_id,
-            android_gift_id;
+        std::string android_app_id, android_bn_id, android_native_id, android_splash_id, android_full_id, android_gift_id;
         std::string ios_app_id, ios_bn_id, ios_native_id, ios_splash_id, ios_full_id, ios_gift_id;
     };
 

@@ -193,8 +193,8 @@ void AdsHelper::Start() {
 
 void AdsHelper::registerAdapters() {
     const Settings& s = settings_;
-    const bool anySlot = s.adsAdmob || s.adsAdmobLower || s.adsFb || s.adsOther || s.adsIron || s.adsStart ||
-                         s.adsVungle || s.adsApplovinMax;
+    const bool anySlot = s.adsAdmob || s.adsAdmobLower || s.adsFb || s.adsOther || s.adsIron || s.adsStart || s.adsVungle ||
+                         s.adsApplovinMax;
     if (!anySlot) createStandardAdapters();
     const std::pair<int, engine::Handle<AdsBase>> slots[] = {
         {0, s.adsAdmob}, {10, s.adsAdmobLower}, {1, s.adsFb},     {2, s.adsOther},
@@ -210,9 +210,7 @@ void AdsHelper::registerAdapters() {
 }
 
 void AdsHelper::createStandardAdapters() {
-    const auto child = [this](const char* name) -> engine::GameObject& {
-        return scene().createObject(name, &gameObject());
-    };
+    const auto child = [this](const char* name) -> engine::GameObject& { return scene().createObject(name, &gameObject()); };
     const auto network = [](std::uint64_t seed) {
         NetworkAdsBase::NetworkSettings n;
         n.seed = seed;
@@ -244,8 +242,8 @@ int AdsHelper::spacingForLevel(const ObjectAdsCf& config, int level) {
     return config.fullDefaultNumover;
 }
 
-AdsHelper::Pacing AdsHelper::checkShowFull(const ObjectAdsCf& config, bool isSplash, int level, int countLeft,
-                                           std::int64_t nowMs, std::int64_t lastShowMs) {
+AdsHelper::Pacing AdsHelper::checkShowFull(const ObjectAdsCf& config, bool isSplash, int level, int countLeft, std::int64_t nowMs,
+                                           std::int64_t lastShowMs) {
     if (isSplash) return Pacing::Allowed;
     if (config.fullLevelStart > level) return Pacing::Refused;
     if (countLeft < 1) return Pacing::Refused;
@@ -332,8 +330,7 @@ void AdsHelper::checkLogVipAds() {
     FIRhelper::logEvent(milestoneEventName(milestone));
 }
 
-void AdsHelper::fillList(AdapterList& out, const std::vector<int>& keys,
-                         const std::map<int, engine::Handle<AdsBase>>& registry) {
+void AdsHelper::fillList(AdapterList& out, const std::vector<int>& keys, const std::map<int, engine::Handle<AdsBase>>& registry) {
     out.clear();
     for (int key : keys) {
         const auto it = registry.find(key);
@@ -442,8 +439,7 @@ bool AdsHelper::showFull(bool isSplash, int level, const std::string& showWhere,
     fullIsloadWhenErr_ = true;
     AdsBase* adapter = findReady(
         listStepShowFullCircle_, listStepShowFullRe_, idxFullShowCircle_, fullIsloadWhenErr_,
-        [isSplash](AdsBase& a) { return a.getFullLoaded(isSplash); },
-        [isSplash](AdsBase& a) { a.loadFull(isSplash, nullptr); });
+        [isSplash](AdsBase& a) { return a.getFullLoaded(isSplash); }, [isSplash](AdsBase& a) { a.loadFull(isSplash, nullptr); });
     if (adapter == nullptr) {
         loadFull4ThisTurn(isSplash, level, ischecknumover, nullptr);
         return false;

@@ -118,8 +118,8 @@ public:
 
     // The rules as pure functions.
     static int spacingForLevel(const ObjectAdsCf& config, int level);
-    static Pacing checkShowFull(const ObjectAdsCf& config, bool isSplash, int level, int countLeft,
-                                std::int64_t nowMs, std::int64_t lastShowMs);
+    static Pacing checkShowFull(const ObjectAdsCf& config, bool isSplash, int level, int countLeft, std::int64_t nowMs,
+                                std::int64_t lastShowMs);
     static Pacing checkShowGift(const ObjectAdsCf& config, int countLeft, std::int64_t nowMs, std::int64_t lastShowMs);
     // With nothing stored (0) the window is closed.
     static bool noAdsWindowOpen(std::int64_t nowMs, int startMinutes);

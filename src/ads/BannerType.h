@@ -12,7 +12,7 @@ struct BannerType {
     bool isBNShow = false;  // the caller wants it visible
     bool isBNHide = false;
     bool isBNHasLoaded = false;
-    int posBanner = 0;  // 0 top, anything else bottom
+    int posBanner = 0;         // 0 top, anything else bottom
     std::uint64_t banner = 0;  // the network's banner view; 0 when none
     int typeSize = 0;
     bool isShowing = false;

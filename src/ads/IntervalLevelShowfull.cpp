@@ -60,8 +60,6 @@ void IntervalLevelShowfull::fromStringData(std::string_view data) {
     if (startlevel < endLevel) deltal4Show = *spacing;
 }
 
-std::string IntervalLevelShowfull::toString() const {
-    return fmt::format("{},{},{}", startlevel, endLevel, deltal4Show);
-}
+std::string IntervalLevelShowfull::toString() const { return fmt::format("{},{},{}", startlevel, endLevel, deltal4Show); }
 
 }  // namespace zentro::sdk

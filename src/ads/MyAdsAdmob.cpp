@@ -6,8 +6,7 @@ namespace zentro::plugin::Android {
 
 using zentro::sdk::SimulatedAdNetwork;
 
-MyAdsAdmob::MyAdsAdmob(SimulatedAdNetwork& network, Listener listener)
-    : network_(network), listener_(std::move(listener)) {}
+MyAdsAdmob::MyAdsAdmob(SimulatedAdNetwork& network, Listener listener) : network_(network), listener_(std::move(listener)) {}
 
 void MyAdsAdmob::showNative(const std::string& /*unitId*/, int x, int y, int width, int height) {
     // The answer of a native asked for earlier would be taken for this one's.

@@ -111,10 +111,10 @@ bool ObjectAdsCf::isStored() {
     engine::Runtime* rt = engine::Runtime::currentOrNull();
     const engine::SettingsStore* store = rt != nullptr ? rt->store() : nullptr;
     if (store == nullptr) return false;
-    const char* const keys[] = {PrefsUtil::CfWaitSplash.key(),      PrefsUtil::CfStepBanner.key(),
-                                PrefsUtil::CfFullTotalOfDay.key(),  PrefsUtil::CfFullDeltaTime.key(),
-                                PrefsUtil::CfStepFull.key(),        PrefsUtil::CfGiftTotalOfDay.key(),
-                                PrefsUtil::CfGiftDeltaTime.key(),   PrefsUtil::CfStepGift.key()};
+    const char* const keys[] = {PrefsUtil::CfWaitSplash.key(),     PrefsUtil::CfStepBanner.key(),
+                                PrefsUtil::CfFullTotalOfDay.key(), PrefsUtil::CfFullDeltaTime.key(),
+                                PrefsUtil::CfStepFull.key(),       PrefsUtil::CfGiftTotalOfDay.key(),
+                                PrefsUtil::CfGiftDeltaTime.key(),  PrefsUtil::CfStepGift.key()};
     return std::any_of(std::begin(keys), std::end(keys), [store](const char* key) { return store->hasKey(key); });
 }
 
@@ -126,9 +126,7 @@ void ObjectAdsCf::saveAllConfig() const {
     saveGiftConfig();
 }
 
-void ObjectAdsCf::saveBNConfig() const {
-    saveStep(PrefsUtil::CfStepBanner, bnStepShowCircle, bnStepShowRe);
-}
+void ObjectAdsCf::saveBNConfig() const { saveStep(PrefsUtil::CfStepBanner, bnStepShowCircle, bnStepShowRe); }
 
 void ObjectAdsCf::saveFullConfig() const {
     PrefsUtil::CfFullTotalOfDay.set(fullTotalOfday);
@@ -146,30 +144,20 @@ void ObjectAdsCf::saveGiftConfig() const {
     saveStep(PrefsUtil::CfStepGift, giftStepShowCircle, giftStepShowRe);
 }
 
-void ObjectAdsCf::parSerStepBN(std::string_view step) {
-    parseStep(step, bnStepShowCircle, bnStepShowRe);
-}
+void ObjectAdsCf::parSerStepBN(std::string_view step) { parseStep(step, bnStepShowCircle, bnStepShowRe); }
 
-void ObjectAdsCf::parSerStepFull(std::string_view step) {
-    parseStep(step, fullStepShowCircle, fullStepShowRe);
-}
+void ObjectAdsCf::parSerStepFull(std::string_view step) { parseStep(step, fullStepShowCircle, fullStepShowRe); }
 
-void ObjectAdsCf::parSerStepGift(std::string_view step) {
-    parseStep(step, giftStepShowCircle, giftStepShowRe);
-}
+void ObjectAdsCf::parSerStepGift(std::string_view step) { parseStep(step, giftStepShowCircle, giftStepShowRe); }
 
 void ObjectAdsCf::parSerStepNative(std::string_view step) {
     if (step.empty()) return;
     nativeStepShow = parseKeyList(step);
 }
 
-void ObjectAdsCf::parserIntervalnumoverfull(std::string_view data) {
-    listIntervalShow = parseIntervals(data);
-}
+void ObjectAdsCf::parserIntervalnumoverfull(std::string_view data) { listIntervalShow = parseIntervals(data); }
 
-std::string ObjectAdsCf::listIntervaltoString() const {
-    return formatIntervals(listIntervalShow);
-}
+std::string ObjectAdsCf::listIntervaltoString() const { return formatIntervals(listIntervalShow); }
 
 bool ObjectAdsCf::parConfigFull(std::string_view config) {
     if (config.empty()) return true;

@@ -5,8 +5,7 @@
 
 namespace zentro::sdk {
 
-SimulatedAdNetwork::SimulatedAdNetwork(std::uint64_t seed, Listener listener)
-    : random_(seed), listener_(std::move(listener)) {
+SimulatedAdNetwork::SimulatedAdNetwork(std::uint64_t seed, Listener listener) : random_(seed), listener_(std::move(listener)) {
     behaviour_[AdFormat::Banner] = {};
     behaviour_[AdFormat::Interstitial] = {};
     behaviour_[AdFormat::Rewarded] = {};
@@ -31,9 +30,7 @@ void SimulatedAdNetwork::setBehaviour(AdFormat format, const Behaviour& behaviou
     behaviour_[format] = b;
 }
 
-const SimulatedAdNetwork::Behaviour& SimulatedAdNetwork::behaviour(AdFormat format) const {
-    return behaviour_.at(format);
-}
+const SimulatedAdNetwork::Behaviour& SimulatedAdNetwork::behaviour(AdFormat format) const { return behaviour_.at(format); }
 
 std::uint64_t SimulatedAdNetwork::load(AdFormat format, const std::string& testDevice) {
     const std::uint64_t id = nextAd_++;

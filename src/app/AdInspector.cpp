@@ -29,7 +29,8 @@ std::int64_t waitSeconds(std::int64_t untilMs, std::int64_t nowMs) {
 // which refuses bytes that are not UTF-8.
 std::string printable(std::string_view text) {
     std::string out(text);
-    std::replace_if(out.begin(), out.end(), [](char c) { return c < 0x20 || c > 0x7E; }, '?');
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c < 0x20 || c > 0x7E; }, '?');
     return out;
 }
 
@@ -63,10 +64,9 @@ Json adapterOf(int key, AdsBase& adapter) {
     Json j;
     j["key"] = key;
     j["name"] = adapter.getname();
-    j["interstitial"] = format(loadState(fullUp, full.loading, adapter.getFullLoaded(false), full.lastError),
-                               full.tries, full.lastError);
-    j["rewarded"] =
-        format(loadState(giftUp, gift.loading, adapter.getGiftLoaded(), gift.lastError), gift.tries, gift.lastError);
+    j["interstitial"] = format(loadState(fullUp, full.loading, adapter.getFullLoaded(false), full.lastError), full.tries,
+                               full.lastError);
+    j["rewarded"] = format(loadState(giftUp, gift.loading, adapter.getGiftLoaded(), gift.lastError), gift.tries, gift.lastError);
     if (banner != nullptr) {
         j["banner"] = format(loadState(banner->isShowing, banner->isBNLoading, banner->isBNloaded, banner->lastError),
                              adapter.BNTryLoad, banner->lastError);
@@ -86,8 +86,7 @@ Json keysOf(const AdsHelper& ads, const AdsHelper::AdapterList& list) {
     return keys;
 }
 
-Json waterfall(const AdsHelper& ads, const AdsHelper::AdapterList& circle, const AdsHelper::AdapterList& re,
-               int next) {
+Json waterfall(const AdsHelper& ads, const AdsHelper::AdapterList& circle, const AdsHelper::AdapterList& re, int next) {
     return {{"rotation", keysOf(ads, circle)}, {"fallback", keysOf(ads, re)}, {"next", next}};
 }
 

@@ -124,8 +124,8 @@ void waterfalls(const Json& snapshot, std::vector<Line>& out) {
     const Json& w = at(snapshot, "waterfall");
     for (const char* format : kFormats) {
         const Json& f = at(w, format);
-        out.push_back(labelled(format, fmt::format("{} | {}  (next {})", list(at(f, "rotation")),
-                                                   list(at(f, "fallback")), number(f, "next"))));
+        out.push_back(labelled(
+            format, fmt::format("{} | {}  (next {})", list(at(f, "rotation")), list(at(f, "fallback")), number(f, "next"))));
     }
     out.push_back(labelled("native", list(at(w, "native"))));
 }
@@ -176,21 +176,20 @@ void configuration(const Json& c, std::int64_t now, std::vector<Line>& out) {
         if (status == "failure") words += fmt::format(": {}", text(remote, "failure"));
         out.push_back(labelled("remote", words, status == "success" ? kGood : status == "failure" ? kBad : kText));
     }
-    out.push_back(labelled("interstitial",
-                           fmt::format("{}/day from level {}, {} s apart, every {}", number(c, "interstitials_per_day"),
-                                       number(c, "interstitial_from_level"), number(c, "interstitial_spacing_s"),
-                                       number(c, "interstitial_every"))));
+    out.push_back(labelled("interstitial", fmt::format("{}/day from level {}, {} s apart, every {}",
+                                                       number(c, "interstitials_per_day"), number(c, "interstitial_from_level"),
+                                                       number(c, "interstitial_spacing_s"), number(c, "interstitial_every"))));
     const std::string intervals = text(c, "interstitial_intervals");
     if (!intervals.empty()) out.push_back(labelled("spacing by level", intervals));
-    out.push_back(labelled("rewarded", fmt::format("{}/day, {} s apart", number(c, "rewarded_per_day"),
-                                                   number(c, "rewarded_spacing_s"))));
+    out.push_back(
+        labelled("rewarded", fmt::format("{}/day, {} s apart", number(c, "rewarded_per_day"), number(c, "rewarded_spacing_s"))));
 }
 
 void eventLog(const Json& e, std::int64_t now, std::vector<Line>& out) {
     out.push_back(heading("Event-log queue"));
     const std::int64_t lost = number(e, "lost");
-    out.push_back(labelled("records", fmt::format("{} waiting, {} in flight, {} lost", number(e, "waiting"),
-                                                  number(e, "in_flight"), lost),
+    out.push_back(labelled("records",
+                           fmt::format("{} waiting, {} in flight, {} lost", number(e, "waiting"), number(e, "in_flight"), lost),
                            lost > 0 ? kBad : kText));
     const Json& answer = at(e, "last_answer");
     if (!answer.is_object()) {
@@ -198,8 +197,8 @@ void eventLog(const Json& e, std::int64_t now, std::vector<Line>& out) {
         return;
     }
     const bool accepted = flag(answer, "accepted");
-    out.push_back(labelled("last answer", fmt::format("{} {}", accepted ? "accepted" : "refused",
-                                                      ago(now, number(answer, "at_ms"))),
+    out.push_back(labelled("last answer",
+                           fmt::format("{} {}", accepted ? "accepted" : "refused", ago(now, number(answer, "at_ms"))),
                            accepted ? kGood : kBad));
     out.push_back(labelled("", text(answer, "text"), kDim));
 }
@@ -244,8 +243,7 @@ std::vector<AdInspectorOverlay::Line> AdInspectorOverlay::lines(const nlohmann::
     return out;
 }
 
-void AdInspectorOverlay::draw(engine::UiRenderer& ui, const nlohmann::ordered_json& snapshot, glm::ivec2 pixels,
-                              float scale) {
+void AdInspectorOverlay::draw(engine::UiRenderer& ui, const nlohmann::ordered_json& snapshot, glm::ivec2 pixels, float scale) {
     const std::vector<Line> content = lines(snapshot);
     const float pad = std::max(8.0F, 24.0F * scale);
     const int px = std::max(11, static_cast<int>(27.0F * scale));
@@ -259,8 +257,8 @@ void AdInspectorOverlay::draw(engine::UiRenderer& ui, const nlohmann::ordered_js
     const engine::ScreenRect panel{{pad, pad}, {width - pad, bottom}};
     const float radius = engine::UiRenderer::cornerRadius(panel.size(), scale);
     ui.begin(pixels);
-    ui.fillRect(panel, {0.04F, 0.05F, 0.09F, 0.92F}, engine::UiRenderer::Shape::Rounded, engine::Image::FillMethod::None,
-                1.0F, radius);
+    ui.fillRect(panel, {0.04F, 0.05F, 0.09F, 0.92F}, engine::UiRenderer::Shape::Rounded, engine::Image::FillMethod::None, 1.0F,
+                radius);
     const engine::ScreenRect title{panel.min, {panel.max.x, panel.min.y + titleHeight}};
     ui.fillRect(title, kTitleColour, engine::UiRenderer::Shape::Rounded, engine::Image::FillMethod::None, 1.0F,
                 std::min(radius, titleHeight * 0.5F));

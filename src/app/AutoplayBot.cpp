@@ -47,16 +47,16 @@ constexpr float kFoodAhead = 35.0F;
 constexpr float kDangerAhead = 22.0F;
 constexpr float kDangerBehind = 1.5F;
 constexpr float kBodyHalfWidth = 0.9F;
-constexpr float kPixelsPerUnit = 45.0F;  // the game's drag conversion
+constexpr float kPixelsPerUnit = 45.0F;   // the game's drag conversion
 constexpr float kMaxDragPerTick = 40.0F;  // pixels: a quick but human flick
 constexpr float kRunSpeed = 30.0F;        // units a second at the forward cap
 constexpr float kSideSpeed = 10.0F;       // units a second the runner can count on sideways
 constexpr float kMargin = 0.4F;           // room a person leaves around danger
 constexpr float kLaneReach = 5.0F;        // lanes the bot considers, either side of the middle
 constexpr float kLaneStep = 0.5F;
-constexpr float kStallDistance = 0.5F;    // forward travel that counts as getting on
-constexpr int kStallTicks = 45;           // ticks without it before the bot tries the other side
-constexpr float kPickupWorth = 4.0F;      // foods a key or gift box is worth to the bot
+constexpr float kStallDistance = 0.5F;  // forward travel that counts as getting on
+constexpr int kStallTicks = 45;         // ticks without it before the bot tries the other side
+constexpr float kPickupWorth = 4.0F;    // foods a key or gift box is worth to the bot
 
 bool shown(const engine::GameObject* o) { return o != nullptr && o->activeInHierarchy(); }
 
@@ -327,7 +327,8 @@ void AutoplayBot::playShop(SkinPanel& shop) {
         shop.SelectPage(0);
         // Otherwise now and then a different owned skin is put on.
         if (stats != nullptr && stats->listSkinOwned.size() >= 2 && random_.range(0, 3) == 0) {
-            const std::string& pick = stats->listSkinOwned[static_cast<std::size_t>(random_.range(0, static_cast<int>(stats->listSkinOwned.size())))];
+            const std::string& pick =
+                stats->listSkinOwned[static_cast<std::size_t>(random_.range(0, static_cast<int>(stats->listSkinOwned.size())))];
             std::vector<SkinItemButton*> slots;
             shop.gameObject().getComponentsInChildren(slots);
             for (SkinItemButton* slot : slots) {
@@ -573,9 +574,7 @@ void AutoplayBot::finishLevel() {
     record_.startSeconds = end;
 }
 
-bool AutoplayBot::willWatch() {
-    return skill_.videoWillingness >= 1.0F || skillRandom_.value() < skill_.videoWillingness;
-}
+bool AutoplayBot::willWatch() { return skill_.videoWillingness >= 1.0F || skillRandom_.value() < skill_.videoWillingness; }
 
 void AutoplayBot::run() {
     PlayerManager* player = PlayerManager::Instance();
@@ -704,7 +703,8 @@ void AutoplayBot::gatherHazards(glm::vec3 p) const {
             const std::size_t slot = c->id().index;
             if (slot >= lastCentre_.size()) lastCentre_.resize(slot + 1, glm::vec3(0.0F));
             glm::vec3& last = lastCentre_[slot];
-            const glm::vec3 velocity = last == glm::vec3(0.0F) ? glm::vec3(0.0F) : (centre - last) / engine::FrameClock::kTickSeconds;
+            const glm::vec3 velocity = last == glm::vec3(0.0F) ? glm::vec3(0.0F)
+                                                               : (centre - last) / engine::FrameClock::kTickSeconds;
             last = centre;
             if (centre.z < p.z - kDangerBehind || centre.z > p.z + kDangerAhead) continue;
             const float arrival = std::max(0.0F, centre.z - p.z) / kRunSpeed;

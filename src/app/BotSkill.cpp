@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include <map>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -111,7 +111,8 @@ bool BotSkill::overlay(const Json& bot, BotSkill& skill, std::string& error) {
          [&](const Json& v, const std::string& k) { return readNumber(v, k, 2.0, "seconds", next.slapReactionSeconds, error); }},
         {"reactionSeconds",
          [&](const Json& v, const std::string& k) { return readNumber(v, k, 2.0, "seconds", next.reactionSeconds, error); }},
-        {"steerError", [&](const Json& v, const std::string& k) { return readNumber(v, k, 5.0, "units", next.steerError, error); }},
+        {"steerError",
+         [&](const Json& v, const std::string& k) { return readNumber(v, k, 5.0, "units", next.steerError, error); }},
         {"missFood", [&](const Json& v, const std::string& k) { return readShare(v, k, next.missFood, error); }},
         {"overlookObstacle", [&](const Json& v, const std::string& k) { return readShare(v, k, next.overlookObstacle, error); }},
         {"videoWillingness", [&](const Json& v, const std::string& k) { return readShare(v, k, next.videoWillingness, error); }},
@@ -137,8 +138,7 @@ bool BotSkill::overlay(const Json& bot, BotSkill& skill, std::string& error) {
     return true;
 }
 
-bool BotSkill::forRun(std::string_view presetName, const std::filesystem::path* configFile, BotSkill& out,
-                      std::string& error) {
+bool BotSkill::forRun(std::string_view presetName, const std::filesystem::path* configFile, BotSkill& out, std::string& error) {
     BotSkill skill;
     if (!preset(presetName, skill)) {
         error = fmt::format("--bot-skill: no such skill '{}'", presetName);

@@ -46,6 +46,5 @@ struct BotSkill {
     // and then `skill` is left as it was.
     static bool overlay(const nlohmann::json& bot, BotSkill& skill, std::string& error);
     // The preset, then the "bot" object of the settings file, if there is a file and it has one.
-    static bool forRun(std::string_view presetName, const std::filesystem::path* configFile, BotSkill& out,
-                       std::string& error);
+    static bool forRun(std::string_view presetName, const std::filesystem::path* configFile, BotSkill& out, std::string& error);
 };

@@ -3,9 +3,9 @@
 #include "app/BotSkill.h"
 #include "app/ScreenOpener.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -37,7 +37,8 @@ const CLI::Validator kNonEmptyPath{
 
 void define(CLI::App& app, CommandLine& out) {
     app.add_flag("--headless", out.headless, "run without a window or sound device");
-    app.add_option("--frames", out.frames, fmt::format("run N ticks (60 a second, N up to {}), then quit", CommandLine::kMaxFrames))
+    app.add_option("--frames", out.frames,
+                   fmt::format("run N ticks (60 a second, N up to {}), then quit", CommandLine::kMaxFrames))
         ->type_name("N")
         ->transform(wholeNumber(0, CommandLine::kMaxFrames));
     CLI::Option* autoplay = app.add_flag("--autoplay", out.autoplay, "let the bot play");
@@ -88,7 +89,8 @@ void define(CLI::App& app, CommandLine& out) {
            "--log-level",
            [&out](const std::string& text) {
                if (!engine::parseLogLevel(text, out.consoleLogLevel)) {
-                   throw CLI::ValidationError("--log-level", fmt::format("needs debug, info, warning, error or off, not '{}'", text));
+                   throw CLI::ValidationError("--log-level",
+                                              fmt::format("needs debug, info, warning, error or off, not '{}'", text));
                }
            },
            "standard-error log level: debug, info, warning, error, off")

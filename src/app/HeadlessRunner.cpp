@@ -4,8 +4,8 @@
 #include "app/GameSession.h"
 #include "core/GameManager.h"
 #include "save/GameRes.h"
-#include "screens/PlayerStats.h"
 #include "save/PrefsUtil.h"
+#include "screens/PlayerStats.h"
 
 namespace {
 

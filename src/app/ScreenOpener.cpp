@@ -57,7 +57,6 @@ void seedProgress() {
 }
 
 
-
 engine::GameObject* child(engine::GameObject& canvas, const char* name) {
     engine::Transform* t = canvas.transform().find(name);
     return t != nullptr ? &t->gameObject() : nullptr;
@@ -168,7 +167,8 @@ void openFlight(const Tick& tick, UIController& ui) {
     if (battle == nullptr) return;
     // Every slap near the centre, as a good player taps: the boss is aimed at the farthest planes.
     const engine::Handle<BatlleEndGame> alive(battle);
-    slapUntil(tick, ui, *battle, [](float angle) { return angle < 5.0F; }, [alive] { return alive.get() == nullptr || alive->isEnd; });
+    slapUntil(
+        tick, ui, *battle, [](float angle) { return angle < 5.0F; }, [alive] { return alive.get() == nullptr || alive->isEnd; });
     battle = alive.get();
     if (battle == nullptr) return;
     // The top of the arc, over the planes: the part of the ragdoll the cameras follow.
@@ -192,7 +192,9 @@ void openSlap(const Tick& tick, UIController& ui) {
     BatlleEndGame* battle = startBattle(tick, ui, false);
     if (battle == nullptr) return;
     const engine::Handle<BatlleEndGame> alive(battle);
-    slapUntil(tick, ui, *battle, [](float angle) { return angle < 5.0F; }, [alive] { return alive.get() == nullptr || !alive->canClick; });
+    slapUntil(
+        tick, ui, *battle, [](float angle) { return angle < 5.0F; },
+        [alive] { return alive.get() == nullptr || !alive->canClick; });
     const EnemyManager* boss = battle->enemy.get();
     const int before = boss != nullptr ? boss->healthCurrent : 0;
     tickUntil(tick, 5 * 60, [&] { return alive.get() == nullptr || boss == nullptr || boss->healthCurrent < before; });
@@ -214,22 +216,27 @@ void winBattle(const Tick& tick, UIController& ui, const std::function<bool(cons
     BatlleEndGame* battle = startBattle(tick, ui, true);
     if (battle == nullptr) return;
     const engine::Handle<BatlleEndGame> alive(battle);
-    slapUntil(tick, ui, *battle, [](float angle) { return angle < 5.0F; }, [alive] { return alive.get() == nullptr || alive->isEnd; });
+    slapUntil(
+        tick, ui, *battle, [](float angle) { return angle < 5.0F; }, [alive] { return alive.get() == nullptr || alive->isEnd; });
     tickUntil(tick, 15 * 60, [&] { return alive.get() == nullptr || done(*alive); });
     ticks(tick, after);
 }
 
 void openLanding(const Tick& tick, UIController& ui) {
-    winBattle(tick, ui, [](const BatlleEndGame& b) { return b.isFinish; }, 30);
+    winBattle(
+        tick, ui, [](const BatlleEndGame& b) { return b.isFinish; }, 30);
 }
 
 void openVictory(const Tick& tick, UIController& ui) {
-    winBattle(tick, ui, [](const BatlleEndGame& b) {
-        const PlayerManager* player = b.playerManager.get();
-        const PlayerAnimationHandle* body = player != nullptr ? player->playerAnimation.get() : nullptr;
-        const engine::Animator* a = body != nullptr ? body->animator.get() : nullptr;
-        return a == nullptr || a->currentState() == "Victory";
-    }, 50);
+    winBattle(
+        tick, ui,
+        [](const BatlleEndGame& b) {
+            const PlayerManager* player = b.playerManager.get();
+            const PlayerAnimationHandle* body = player != nullptr ? player->playerAnimation.get() : nullptr;
+            const engine::Animator* a = body != nullptr ? body->animator.get() : nullptr;
+            return a == nullptr || a->currentState() == "Victory";
+        },
+        50);
 }
 
 void openDefeat(const Tick& tick, UIController& ui) {
@@ -237,8 +244,9 @@ void openDefeat(const Tick& tick, UIController& ui) {
     if (battle == nullptr) return;
     // Weak slaps at the ends of the swing; the boss wins in two or three blows.
     const engine::Handle<PrizePanel> prize = ui.prizePanel;
-    slapUntil(tick, ui, *battle, [](float angle) { return angle > 75.0F; },
-              [prize] { return prize.get() == nullptr || prize->gameObject().activeInHierarchy(); });
+    slapUntil(
+        tick, ui, *battle, [](float angle) { return angle > 75.0F; },
+        [prize] { return prize.get() == nullptr || prize->gameObject().activeInHierarchy(); });
     ticks(tick, 4 * 60);  // the reward has counted up and continue is offered
 }
 

@@ -15,8 +15,7 @@ std::string_view UnsavedBanner::text(engine::SettingsStore::Unsaved unsaved) {
     return {};
 }
 
-void UnsavedBanner::draw(engine::UiRenderer& ui, engine::SettingsStore::Unsaved unsaved, glm::ivec2 pixels,
-                         float scale) {
+void UnsavedBanner::draw(engine::UiRenderer& ui, engine::SettingsStore::Unsaved unsaved, glm::ivec2 pixels, float scale) {
     const std::string_view words = text(unsaved);
     if (words.empty()) return;
     const float pad = std::max(6.0F, 24.0F * scale);
@@ -24,8 +23,8 @@ void UnsavedBanner::draw(engine::UiRenderer& ui, engine::SettingsStore::Unsaved 
     const float width = static_cast<float>(pixels.x);
     const engine::ScreenRect box{{pad, pad}, {width - pad, pad + 2.9F * static_cast<float>(px)}};
     ui.begin(pixels);
-    ui.fillRect(box, {0.72F, 0.11F, 0.11F, 0.94F}, engine::UiRenderer::Shape::Rounded, engine::Image::FillMethod::None,
-                1.0F, engine::UiRenderer::cornerRadius(box.size(), scale));
+    ui.fillRect(box, {0.72F, 0.11F, 0.11F, 0.94F}, engine::UiRenderer::Shape::Rounded, engine::Image::FillMethod::None, 1.0F,
+                engine::UiRenderer::cornerRadius(box.size(), scale));
     ui.drawText(std::string(words), px, {1.0F, 1.0F, 1.0F, 1.0F}, box, engine::Text::Horizontal::Center,
                 engine::Text::Vertical::Middle);
     ui.end();

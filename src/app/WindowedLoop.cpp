@@ -49,14 +49,12 @@ void drawOverlay(engine::UiRenderer& ui, const engine::FrameStats& stats, glm::i
     const int px = std::max(10, static_cast<int>(40.0F * scale));
     const std::string line = fmt::format("{:.0f} FPS\ntick {:.0f} us (max {:.0f})", stats.framesPerSecond(),
                                          stats.meanTickMicros(), stats.maxTickMicros());
-    const engine::ScreenRect box{{pad, pad},
-                                 {pad + 16.0F * static_cast<float>(px), pad + 2.8F * static_cast<float>(px)}};
+    const engine::ScreenRect box{{pad, pad}, {pad + 16.0F * static_cast<float>(px), pad + 2.8F * static_cast<float>(px)}};
     ui.begin(pixels);
-    ui.fillRect(box, {0.0F, 0.0F, 0.0F, 0.55F}, engine::UiRenderer::Shape::Rounded, engine::Image::FillMethod::None,
-                1.0F, engine::UiRenderer::cornerRadius(box.size(), scale));
+    ui.fillRect(box, {0.0F, 0.0F, 0.0F, 0.55F}, engine::UiRenderer::Shape::Rounded, engine::Image::FillMethod::None, 1.0F,
+                engine::UiRenderer::cornerRadius(box.size(), scale));
     const engine::ScreenRect inner{box.min + glm::vec2(pad * 0.5F), box.max - glm::vec2(pad * 0.5F)};
-    ui.drawText(line, px, {1.0F, 1.0F, 1.0F, 1.0F}, inner, engine::Text::Horizontal::Left,
-                engine::Text::Vertical::Middle);
+    ui.drawText(line, px, {1.0F, 1.0F, 1.0F, 1.0F}, inner, engine::Text::Horizontal::Left, engine::Text::Vertical::Middle);
     ui.end();
 }
 
@@ -106,9 +104,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<WindowedLoop> WindowedLoop::open(const GameSession::Options& session,
-                                                 const engine::GameWindow::Options& window, std::string& error,
-                                                 Failure& failure) {
+std::unique_ptr<WindowedLoop> WindowedLoop::open(const GameSession::Options& session, const engine::GameWindow::Options& window,
+                                                 std::string& error, Failure& failure) {
     std::unique_ptr<WindowedLoop> loop(new WindowedLoop());
     // Named before any thread starts: the environment says where.
     const std::filesystem::path cache = engine::DataFolder::cachePath();

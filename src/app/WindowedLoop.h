@@ -52,9 +52,8 @@ public:
     // builds the shaders, the longest part. Null with a one-line reason in `error` and what failed
     // in `failure`; a session that cannot start is named before a window that cannot open. Without
     // a display the session never starts: nothing of the game runs where no one could see it.
-    static std::unique_ptr<WindowedLoop> open(const GameSession::Options& session,
-                                              const engine::GameWindow::Options& window, std::string& error,
-                                              Failure& failure);
+    static std::unique_ptr<WindowedLoop> open(const GameSession::Options& session, const engine::GameWindow::Options& window,
+                                              std::string& error, Failure& failure);
     ~WindowedLoop();
     WindowedLoop(const WindowedLoop&) = delete;
     WindowedLoop& operator=(const WindowedLoop&) = delete;

@@ -90,8 +90,8 @@ void BatlleEndGame::PreBattle() {
     if (engine::Button* slap = ui != nullptr ? ui->slapBtn.get() : nullptr) slap->addListener(*this, [this] { PlayerTurn(); });
     if (PrefsUtil::maxCurrentDamageEnemy <= 0) {
         const PlayerStats* stats = PlayerStats::Instance();
-        const BattleRules::BossStats boss = BattleRules::RollBoss(
-            GameRes::Level, stats != nullptr ? stats->levelHealth.value : 0, PrefsUtil::EnemyLevelAttack, PrefsUtil::EnemyLevelHealth);
+        const BattleRules::BossStats boss = BattleRules::RollBoss(GameRes::Level, stats != nullptr ? stats->levelHealth.value : 0,
+                                                                  PrefsUtil::EnemyLevelAttack, PrefsUtil::EnemyLevelHealth);
         PrefsUtil::maxCurrentDamageEnemy = boss.damage;
         PrefsUtil::maxCurrentHealthEnemy = boss.health;
     }
@@ -120,7 +120,8 @@ void BatlleEndGame::SetUpFightScene() {
     const int health = stats != nullptr ? stats->levelHealth.value : 0;
     maxPlayerDamage = attack + player->foodPoint;
     PowerBar* bar = powerBar.get();
-    if (engine::TextLabel3D* label = bar != nullptr ? bar->textMaxDamage.get() : nullptr) label->text = std::to_string(maxPlayerDamage);
+    if (engine::TextLabel3D* label = bar != nullptr ? bar->textMaxDamage.get() : nullptr)
+        label->text = std::to_string(maxPlayerDamage);
     boss->healthCurrent = PrefsUtil::maxCurrentHealthEnemy;
     maxHpEnemy = static_cast<float>(boss->healthCurrent);
     maxHpPlayer = static_cast<float>(health + player->foodPoint);
@@ -137,9 +138,9 @@ void BatlleEndGame::SetUpFightScene() {
     tweens.rotate(player->gameObject(), {0.0F, 0.0F, 0.0F}, 1.0F);
     if (const engine::GameObject* mark = playerPos.get()) {
         engine::Handle<PlayerManager> walker(player);
-        tweens.move(player->gameObject(), mark->transform().position(), 2.0F)
-            .setEase(engine::Ease::Linear)
-            .onComplete([walker] { playPlayer(walker.get(), "Idle"); });
+        tweens.move(player->gameObject(), mark->transform().position(), 2.0F).setEase(engine::Ease::Linear).onComplete([walker] {
+            playPlayer(walker.get(), "Idle");
+        });
     }
     player->batlleEnd = engine::Handle<BatlleEndGame>(*this);
     boss->batlleEnd = engine::Handle<BatlleEndGame>(*this);

@@ -91,7 +91,8 @@ void BattleStage::startWatching(BatlleEndGame& battle) {
         boss_.health = boss->healthCurrent;
     }
     if (const PlayerManager* player = battle.playerManager.get()) {
-        if (const PlayerAnimationHandle* body = player->playerAnimation.get()) player_.body = engine::Handle<engine::GameObject>(body->gameObject());
+        if (const PlayerAnimationHandle* body = player->playerAnimation.get())
+            player_.body = engine::Handle<engine::GameObject>(body->gameObject());
         player_.health = player->currentHealth;
     }
     for (Fighter* f : {&boss_, &player_}) {
@@ -111,7 +112,8 @@ void BattleStage::hit(Fighter& who, engine::TextLabel3D* label, int damage, floa
         body->getComponentsInChildren(renderers);
         for (engine::MeshRenderer* r : renderers) {
             if (!r->material) continue;
-            const bool seen = std::any_of(who.colours.begin(), who.colours.end(), [r](const auto& c) { return c.first == r->material; });
+            const bool seen = std::any_of(who.colours.begin(), who.colours.end(),
+                                          [r](const auto& c) { return c.first == r->material; });
             if (!seen) who.colours.emplace_back(r->material, r->material->color);
         }
         for (auto& [material, colour] : who.colours) material->color = glm::mix(colour, glm::vec4(1.0F), 0.75F);
@@ -131,7 +133,8 @@ void BattleStage::hit(Fighter& who, engine::TextLabel3D* label, int damage, floa
 
 void BattleStage::animate(Fighter& who, engine::TextLabel3D* label, float dt) {
     engine::GameObject* body = who.body.get();
-    const float scale = body != nullptr && body->transform().parent() != nullptr ? body->transform().parent()->localScale().x : 1.0F;
+    const float scale = body != nullptr && body->transform().parent() != nullptr ? body->transform().parent()->localScale().x
+                                                                                 : 1.0F;
     if (who.flash >= 0.0F) {
         who.flash += dt;
         if (who.flash >= settings.flashSeconds) {
@@ -154,7 +157,8 @@ void BattleStage::animate(Fighter& who, engine::TextLabel3D* label, float dt) {
         label->color = who.floatT >= 0.0F ? (label == bossDamage.get() ? kBossHurt : kPlayerHurt) : glm::vec4(0.0F);
         label->color.a = alpha;
         label->outline.a = alpha;
-        if (body != nullptr) label->transform().setPosition(body->transform().position() + glm::vec3(0.0F, 2.05F * scale + rise, 0.0F));
+        if (body != nullptr)
+            label->transform().setPosition(body->transform().position() + glm::vec3(0.0F, 2.05F * scale + rise, 0.0F));
         if (alpha <= 0.0F) who.floatT = -1.0F;
     }
 }
@@ -162,7 +166,8 @@ void BattleStage::animate(Fighter& who, engine::TextLabel3D* label, float dt) {
 void BattleStage::stageTurns(BatlleEndGame& battle, float dt) {
     engine::Animator* boss = bossAnimator(battle);
     if (battle.isMyTurn && !wasMyTurn_ && !battle.isEnd) {
-        banner(wasEnd_ || firstTurnShown_ ? "YOUR TURN!" : "FIGHT!", "Stop the arrow in the green", kTurnYours, settings.bannerSeconds);
+        banner(wasEnd_ || firstTurnShown_ ? "YOUR TURN!" : "FIGHT!", "Stop the arrow in the green", kTurnYours,
+               settings.bannerSeconds);
         firstTurnShown_ = true;
         bossTurnT_ = -1.0F;
         bossSwung_ = false;
@@ -293,7 +298,8 @@ void BattleStage::stageFlight(BatlleEndGame& battle) {
     // The plane that pays is the one aimed at, and the launch comes down on it: that one is lit.
     // One touched on the way there, turned to the rules' green, is laid over in its own colour, so
     // only the plane that counts stands out.
-    const PlaneScore* aimed = battle.listPlane.empty() ? nullptr : battle.listPlane[static_cast<std::size_t>(battle.powerPos)].get();
+    const PlaneScore* aimed = battle.listPlane.empty() ? nullptr
+                                                       : battle.listPlane[static_cast<std::size_t>(battle.powerPos)].get();
     if (aimed == nullptr) return;
     for (std::size_t j = 0; j < battle.listPlane.size(); ++j) {
         const PlaneScore* plane = battle.listPlane[j].get();
@@ -301,7 +307,8 @@ void BattleStage::stageFlight(BatlleEndGame& battle) {
         if (plane == nullptr || plane == aimed || !plane->landedOn() || cover == nullptr) continue;
         cover->setActive(true);
         cover->transform().setPosition(plane->transform().position());
-        if (auto* r = cover->getComponentInChildren<engine::MeshRenderer>()) r->material->color = BattleRules::RampColor(battle.color1, battle.color2, static_cast<int>(j) + 1);
+        if (auto* r = cover->getComponentInChildren<engine::MeshRenderer>())
+            r->material->color = BattleRules::RampColor(battle.color1, battle.color2, static_cast<int>(j) + 1);
     }
     const glm::vec3 at = aimed->transform().position();
     if (engine::GameObject* plate = landingPlate.get()) {
@@ -358,18 +365,21 @@ void BattleStage::LateUpdate() {
     }
     const float dt = scene().deltaTime();
     if (const EnemyManager* boss = battle->enemy.get()) {
-        if (boss->healthCurrent < boss_.health) hit(boss_, bossDamage.get(), boss_.health - boss->healthCurrent, battle->maxHpEnemy);
+        if (boss->healthCurrent < boss_.health)
+            hit(boss_, bossDamage.get(), boss_.health - boss->healthCurrent, battle->maxHpEnemy);
         boss_.health = boss->healthCurrent;
     }
     if (const PlayerManager* player = battle->playerManager.get()) {
-        if (player->currentHealth < player_.health) hit(player_, playerDamage.get(), player_.health - player->currentHealth, battle->maxHpPlayer);
+        if (player->currentHealth < player_.health)
+            hit(player_, playerDamage.get(), player_.health - player->currentHealth, battle->maxHpPlayer);
         player_.health = player->currentHealth;
     }
     animate(boss_, bossDamage.get(), dt);
     animate(player_, playerDamage.get(), dt);
     stageTurns(*battle, dt);
     engine::RailCamera* rail = battle->dollyCamera.get();
-    if (auto* layout = rail != nullptr ? rail->gameObject().getComponent<DollyRail>() : nullptr) stageCamera(*battle, *layout, dt);
+    if (auto* layout = rail != nullptr ? rail->gameObject().getComponent<DollyRail>() : nullptr)
+        stageCamera(*battle, *layout, dt);
     stageFlight(*battle);
     stageVictory(*battle);
     wasEnd_ = battle->isEnd;

@@ -31,7 +31,7 @@ public:
         float flashSeconds = 0.12F;
         float knockBack = 0.6F;  // world units at a perfect slap, at size 1
         float knockSeconds = 0.4F;
-        float shake = 0.35F;     // world units at a perfect slap
+        float shake = 0.35F;  // world units at a perfect slap
         float shakeSeconds = 0.35F;
         float damageSeconds = 1.1F;
         float damageRise = 0.45F;

@@ -83,8 +83,10 @@ void BonusStage::LateUpdate() {
         if (!cheered_ && sinceLanding_ >= 1.0F) {
             cheered_ = true;
             const PlayerStats* stats = PlayerStats::Instance();
-            const int coins = FinalBonus::PlaneCoins(stats != nullptr ? stats->levelGoldBonus.value : 0, GameRes::Level, bonus->indexPlane);
-            if (ShowBanner* banner = ShowBanner::Instance()) banner->Show("NICE JUMP!", fmt::format("+{} coins", coins), kGlory, 2.8F);
+            const int coins = FinalBonus::PlaneCoins(stats != nullptr ? stats->levelGoldBonus.value : 0, GameRes::Level,
+                                                     bonus->indexPlane);
+            if (ShowBanner* banner = ShowBanner::Instance())
+                banner->Show("NICE JUMP!", fmt::format("+{} coins", coins), kGlory, 2.8F);
             oneShot("VictorySting", 0.8F);
         }
     }

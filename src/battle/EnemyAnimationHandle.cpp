@@ -10,9 +10,7 @@
 
 namespace {
 
-bool settlesToIdle(const std::string& state) {
-    return state == "Jump" || state == "TakeDamage" || state.rfind("Attack", 0) == 0;
-}
+bool settlesToIdle(const std::string& state) { return state == "Jump" || state == "TakeDamage" || state.rfind("Attack", 0) == 0; }
 
 }  // namespace
 

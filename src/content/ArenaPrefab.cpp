@@ -66,8 +66,8 @@ void bossHeadPieces(engine::GameObject& holder) {
         {"sphere", {0.85F, 0.45F, 0.85F}, {0.55F, 0.30F, 0.90F, 1}},  // dome
     };
     for (std::size_t i = 0; i < std::size(pieces); ++i) {
-        engine::GameObject& piece = MeshParts::part(holder, "bossHead" + std::to_string(i + 1), pieces[i].mesh, {0.0F, 0.3F, 0.0F},
-                                         pieces[i].size, MeshParts::colour(pieces[i].color));
+        engine::GameObject& piece = MeshParts::part(holder, "bossHead" + std::to_string(i + 1), pieces[i].mesh,
+                                                    {0.0F, 0.3F, 0.0F}, pieces[i].size, MeshParts::colour(pieces[i].color));
         piece.setActive(false);
     }
 }
@@ -98,7 +98,8 @@ void bossModel(engine::GameObject& boss, EnemyManager& manager) {
     manager.animator = engine::Handle<engine::Animator>(animator);
     const auto skin = MeshParts::colour(kBossSkin);
     engine::GameObject& trunk = MeshParts::part(body, "Trunk", "capsule", {0.0F, 0.85F, 0.0F}, {1.15F, 0.65F, 0.85F}, skin);
-    engine::GameObject& head = MeshParts::part(body, "Head", "sphere", {0.0F, 1.8F, 0.0F}, glm::vec3(0.9F), MeshParts::colour(kBossFace));
+    engine::GameObject& head = MeshParts::part(body, "Head", "sphere", {0.0F, 1.8F, 0.0F}, glm::vec3(0.9F),
+                                               MeshParts::colour(kBossFace));
     MeshParts::face(head, true);
     auto& rig = body.addComponent<CharacterRig>();
     rig.animator = engine::Handle<engine::Animator>(animator);
@@ -202,7 +203,8 @@ engine::Prefab wall() {
                                 MeshParts::colour(light ? palette::kWhite : palette::kInk));
             }
         }
-        MeshParts::part(root, "Cushion", "capsule", {0.0F, 2.3F, 0.0F}, {0.7F, (kWidth + 1.0F) / 2.0F, 0.7F}, MeshParts::colour(palette::kAccent))
+        MeshParts::part(root, "Cushion", "capsule", {0.0F, 2.3F, 0.0F}, {0.7F, (kWidth + 1.0F) / 2.0F, 0.7F},
+                        MeshParts::colour(palette::kAccent))
             .transform()
             .setLocalEulerAngles({0.0F, 0.0F, 90.0F});
         for (float side : {-1.0F, 1.0F}) {
@@ -210,8 +212,10 @@ engine::Prefab wall() {
             MeshParts::part(root, "Pillar", "cylinder", {x, 4.5F, 0.0F}, {1.2F, 4.5F, 1.2F}, MeshParts::colour(kPillar));
             MeshParts::part(root, "Knob", "sphere", {x, 9.6F, 0.0F}, glm::vec3(1.6F), MeshParts::colour(palette::kGold));
         }
-        MeshParts::part(root, "Banner", "box", {0.0F, 8.2F, 0.0F}, {kWidth + 1.0F, 1.6F, 0.3F}, MeshParts::colour(palette::kDanger));
-        MeshParts::part(root, "BannerTrim", "box", {0.0F, 7.35F, 0.0F}, {kWidth + 1.0F, 0.15F, 0.35F}, MeshParts::colour(palette::kGold));
+        MeshParts::part(root, "Banner", "box", {0.0F, 8.2F, 0.0F}, {kWidth + 1.0F, 1.6F, 0.3F},
+                        MeshParts::colour(palette::kDanger));
+        MeshParts::part(root, "BannerTrim", "box", {0.0F, 7.35F, 0.0F}, {kWidth + 1.0F, 0.15F, 0.35F},
+                        MeshParts::colour(palette::kGold));
     });
 }
 
@@ -242,8 +246,10 @@ void stage(engine::GameObject& root) {
     // plane's own colour but for its edges.
     engine::GameObject& plate = scene.createObject("LandingPlate", &root);
     // The rim wraps the plane's slab, its sides too, which the rules may have turned green.
-    engine::GameObject& rim = MeshParts::part(plate, "Rim", "box", {0.0F, -0.22F, 0.0F}, {kWidth + 0.1F, 0.56F, 9.9F}, MeshParts::colour(palette::kWhite));
-    engine::GameObject& face = MeshParts::part(plate, "Face", "box", {0.0F, 0.07F, 0.0F}, {kWidth - 1.2F, 0.04F, 8.6F}, MeshParts::colour(kLandingGlow));
+    engine::GameObject& rim = MeshParts::part(plate, "Rim", "box", {0.0F, -0.22F, 0.0F}, {kWidth + 0.1F, 0.56F, 9.9F},
+                                              MeshParts::colour(palette::kWhite));
+    engine::GameObject& face = MeshParts::part(plate, "Face", "box", {0.0F, 0.07F, 0.0F}, {kWidth - 1.2F, 0.04F, 8.6F},
+                                               MeshParts::colour(kLandingGlow));
     for (engine::GameObject* piece : {&rim, &face}) {
         if (auto* r = piece->getComponent<engine::MeshRenderer>()) r->castShadows = false;
     }
@@ -309,8 +315,9 @@ void build(engine::GameObject& root) {
     const float floorLength = kApproach + kFloorEnd;
     MeshParts::slab(root, "Floor", {0.0F, 0.0F, kFloorEnd - floorLength / 2.0F}, {kWidth, 0.5F, floorLength}, kFloorColor);
     for (float side : {-1.0F, 1.0F}) {
-        MeshParts::slab(root, side < 0 ? "RailLeft" : "RailRight", {side * (kWidth / 2.0F + 0.25F), 0.6F, kFloorEnd - floorLength / 2.0F},
-             {0.5F, 1.2F, floorLength}, kRailColor);
+        MeshParts::slab(root, side < 0 ? "RailLeft" : "RailRight",
+                        {side * (kWidth / 2.0F + 0.25F), 0.6F, kFloorEnd - floorLength / 2.0F}, {0.5F, 1.2F, floorLength},
+                        kRailColor);
     }
     engine::GameObject& detector = scene.createObject("DetectorBatlle", &root);
     detector.transform().setLocalPosition({0.0F, 1.5F, -2.0F});
@@ -328,7 +335,8 @@ void build(engine::GameObject& root) {
     engine::GameObject& enemyPos = scene.createObject("EnemyPos", &playerPos);
     enemyPos.transform().setLocalPosition({0.0F, 0.0F, 1.0F});
     battle.enemyPos = engine::Handle<engine::GameObject>(enemyPos);
-    engine::GameObject& spot = MeshParts::part(enemyPos, "Spot", "cylinder", {0.0F, 0.02F, 0.0F}, {3.0F, 0.04F, 3.0F}, MeshParts::colour(kBossSpot));
+    engine::GameObject& spot = MeshParts::part(enemyPos, "Spot", "cylinder", {0.0F, 0.02F, 0.0F}, {3.0F, 0.04F, 3.0F},
+                                               MeshParts::colour(kBossSpot));
     battle.mesh = engine::Handle<engine::GameObject>(spot);
 
     engine::GameObject& boss = scene.createObject("Boss", &root);

@@ -73,7 +73,8 @@ engine::Prefab BonusPlatformPrefab::make() {
         bonus.jumpPos = engine::Handle<engine::GameObject>(mark);
         // The jump is watched through the track's follow camera.
         engine::FollowCamera* camera = CameraController::Follow();
-        bonus.powerBar = engine::Handle<PowerBar>(EndScreens::powerBar(root, camera != nullptr ? &camera->gameObject() : nullptr));
+        bonus.powerBar = engine::Handle<PowerBar>(
+            EndScreens::powerBar(root, camera != nullptr ? &camera->gameObject() : nullptr));
         bonus.planeTemplate = plane();
         bonus.color1 = kNearPlanes;
         bonus.color2 = kFarPlanes;
@@ -87,8 +88,10 @@ engine::Prefab BonusPlatformPrefab::make() {
         burst.setActive(false);
         show.landingBurst = engine::Handle<engine::ParticleEffect>(pop);
         engine::GameObject& plate = root.scene().createObject("LandingPlate", &root);
-        MeshParts::part(plate, "Rim", "box", {0.0F, 0.03F, 0.0F}, {kPlaneSide - 0.1F, 0.06F, kPlaneSide - 0.1F}, MeshParts::colour(palette::kWhite));
-        MeshParts::part(plate, "Face", "box", {0.0F, 0.05F, 0.0F}, {kPlaneSide - 0.9F, 0.06F, kPlaneSide - 0.9F}, MeshParts::colour(kLandedGlow));
+        MeshParts::part(plate, "Rim", "box", {0.0F, 0.03F, 0.0F}, {kPlaneSide - 0.1F, 0.06F, kPlaneSide - 0.1F},
+                        MeshParts::colour(palette::kWhite));
+        MeshParts::part(plate, "Face", "box", {0.0F, 0.05F, 0.0F}, {kPlaneSide - 0.9F, 0.06F, kPlaneSide - 0.9F},
+                        MeshParts::colour(kLandedGlow));
         plate.setActive(false);
         show.landingPlate = engine::Handle<engine::GameObject>(plate);
         // The run-up detector spans the entry of the platform; it reports to FinalBonus on this object.

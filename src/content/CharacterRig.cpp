@@ -11,8 +11,8 @@ constexpr float kTau = 6.2831853F;
 
 CharacterRig::Pose blend(const CharacterRig::Pose& a, const CharacterRig::Pose& b, float w) {
     const auto mix = [w](glm::vec3 x, glm::vec3 y) { return x + (y - x) * w; };
-    return {mix(a.trunk, b.trunk), a.lift + (b.lift - a.lift) * w, mix(a.armLeft, b.armLeft), mix(a.armRight, b.armRight),
-            mix(a.legLeft, b.legLeft), mix(a.legRight, b.legRight)};
+    return {mix(a.trunk, b.trunk),       a.lift + (b.lift - a.lift) * w, mix(a.armLeft, b.armLeft),
+            mix(a.armRight, b.armRight), mix(a.legLeft, b.legLeft),      mix(a.legRight, b.legRight)};
 }
 
 void turn(const engine::Handle<engine::GameObject>& part, glm::vec3 euler) {

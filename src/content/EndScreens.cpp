@@ -84,26 +84,27 @@ void EndScreens::build(UIController& ui, PrizePanel& prize) {
     GameObject& card = root.transform().find("Card")->gameObject();
 
     // A win is warm and bright; a loss is cool and quiet, with no confetti.
-    prize.victoryLook = {.titleColor = palette::kWhite,
-                         .decor = Handle<GameObject>(ribbon(card, "VictoryRibbon", palette::kAccent, {0.85F, 0.42F, 0.05F, 1.0F}))};
+    prize.victoryLook = {
+        .titleColor = palette::kWhite,
+        .decor = Handle<GameObject>(ribbon(card, "VictoryRibbon", palette::kAccent, {0.85F, 0.42F, 0.05F, 1.0F}))};
     prize.defeatLook = {.titleColor = {0.86F, 0.89F, 0.96F, 1.0F},
                         .decor = Handle<GameObject>(ribbon(card, "DefeatRibbon", palette::kDefeat, {0.22F, 0.25F, 0.36F, 1.0F}))};
     prize.defeatLook.decor->setActive(false);
 
     engine::Panel& counter = UiFactory::panel(card, "BonusCounter", {.size = {760, 120}, .offset = {0, 260}}, palette::kPill);
     counter.picture = "rounded";
-    engine::Image& icon = UiFactory::image(counter.gameObject(), "Icon", {.size = {80, 80}, .anchor = {-0.5F, 0}, .offset = {70, 0}},
-                                           palette::kGold);
+    engine::Image& icon = UiFactory::image(counter.gameObject(), "Icon",
+                                           {.size = {80, 80}, .anchor = {-0.5F, 0}, .offset = {70, 0}}, palette::kGold);
     icon.picture = "circle";
     // The number from beside the coin, what it counts at the far end.
-    engine::Text& value = UiFactory::text(counter.gameObject(), "Value", {.size = {380, 110}, .anchor = {-0.5F, 0}, .offset = {320, 0}}, "0", 64,
-                                          palette::kWhite);
+    engine::Text& value = UiFactory::text(
+        counter.gameObject(), "Value", {.size = {380, 110}, .anchor = {-0.5F, 0}, .offset = {320, 0}}, "0", 64, palette::kWhite);
     value.horizontal = engine::Text::Horizontal::Left;
     prize.bonusCoinText = value;
     auto& caption = counter.gameObject().addComponent<BonusChipCaption>();
     caption.value = prize.bonusCoinText;
-    engine::Text& says = UiFactory::text(counter.gameObject(), "Caption", {.size = {300, 100}, .anchor = {0.5F, 0}, .offset = {-170, 0}}, "", 34,
-                                         palette::kGold);
+    engine::Text& says = UiFactory::text(counter.gameObject(), "Caption",
+                                         {.size = {300, 100}, .anchor = {0.5F, 0}, .offset = {-170, 0}}, "", 34, palette::kGold);
     says.horizontal = engine::Text::Horizontal::Right;
     caption.caption = says;
 
@@ -122,12 +123,12 @@ void EndScreens::build(UIController& ui, PrizePanel& prize) {
                                               palette::kAccent, "");
     UiFactory::text(offer.gameObject(), "Caption", {.size = {300, 150}, .anchor = {-0.5F, 0}, .offset = {180, 0}}, "WATCH AD", 50,
                     palette::kWhite);
-    engine::Image& offerCoin = UiFactory::image(offer.gameObject(), "Icon", {.size = {70, 70}, .anchor = {0.5F, 0}, .offset = {-300, 0}},
-                                                palette::kGold);
+    engine::Image& offerCoin = UiFactory::image(offer.gameObject(), "Icon",
+                                                {.size = {70, 70}, .anchor = {0.5F, 0}, .offset = {-300, 0}}, palette::kGold);
     offerCoin.picture = "circle";
     // From just right of the coin: an amount of any length grows away from it.
-    engine::Text& price = UiFactory::text(offer.gameObject(), "Price", {.size = {240, 150}, .anchor = {0.5F, 0}, .offset = {-135, 0}}, "0", 72,
-                                          palette::kWhite);
+    engine::Text& price = UiFactory::text(
+        offer.gameObject(), "Price", {.size = {240, 150}, .anchor = {0.5F, 0}, .offset = {-135, 0}}, "0", 72, palette::kWhite);
     price.horizontal = engine::Text::Horizontal::Left;
     prize.bonusPrize = price;
     offer.addListener(prize, [&prize] { prize.WatchAdToGetX3Reward(); });
@@ -187,7 +188,8 @@ PowerBar& EndScreens::powerBar(GameObject& parent, GameObject* camera) {
         for (float side : {-1.0F, 1.0F}) {
             for (float a = b.from; a < b.to; a += 2.0F) {
                 const float mid = side * (a + 1.0F);
-                const glm::vec3 at = glm::vec3(-std::sin(glm::radians(mid)), std::cos(glm::radians(mid)), 0.0F) * (kGaugeRadius - 0.45F);
+                const glm::vec3 at = glm::vec3(-std::sin(glm::radians(mid)), std::cos(glm::radians(mid)), 0.0F) *
+                                     (kGaugeRadius - 0.45F);
                 gaugePart(gauge, "Band", "box", at, {0.11F, 0.75F, 0.05F}, b.color, mid);
             }
         }

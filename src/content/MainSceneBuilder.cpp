@@ -1,5 +1,8 @@
 #include "content/MainSceneBuilder.h"
 
+#include "ads/AdsHelper.h"
+#include "ads/MyAdsHelperBridge.h"
+#include "ads/SimulatedAdScreen.h"
 #include "content/EndScreens.h"
 #include "content/MenuScreens.h"
 #include "content/MusicBed.h"
@@ -13,9 +16,6 @@
 #include "content/UiFactory.h"
 #include "content/UiIcons.h"
 #include "content/UpdatePromptScreen.h"
-#include "ads/AdsHelper.h"
-#include "ads/MyAdsHelperBridge.h"
-#include "ads/SimulatedAdScreen.h"
 #include "core/AudioManager.h"
 #include "core/CameraController.h"
 #include "core/GameManager.h"
@@ -42,12 +42,12 @@
 #include "services/AppConfig.h"
 #include "services/GameHelper.h"
 #include "services/ImageLoader.h"
+#include "services/SDKManager.h"
 #include "telemetry/AdjustHelper.h"
 #include "telemetry/FIRhelper.h"
 #include "telemetry/HttpDocumentSource.h"
 #include "telemetry/RemoteConfigService.h"
 #include "telemetry/UpdateGameController.h"
-#include "services/SDKManager.h"
 #include "track/ThemesController.h"
 
 using engine::GameObject;
@@ -69,15 +69,14 @@ constexpr glm::vec4 kLoseRibbonTail{0.62F, 0.10F, 0.16F, 1.0F};
 
 // A counter pill: its icon on the left and a number wide enough for five digits; returns the number.
 GameObject& counterPill(GameObject& parent, const std::string& name, glm::vec2 offset) {
-    engine::Panel& pill = UiFactory::panel(parent, name, {.size = {340, 110}, .anchor = kTop, .offset = offset},
-                                           palette::kPill);
+    engine::Panel& pill = UiFactory::panel(parent, name, {.size = {340, 110}, .anchor = kTop, .offset = offset}, palette::kPill);
     pill.picture = "rounded";
     return pill.gameObject();
 }
 
 engine::Text& counter(GameObject& parent, const std::string& name, glm::vec2 offset) {
-    return UiFactory::text(counterPill(parent, name, offset), "Value", {.size = {220, 100}, .anchor = {0.5F, 0}, .offset = {-122, 0}},
-                           "0", 54, palette::kWhite);
+    return UiFactory::text(counterPill(parent, name, offset), "Value",
+                           {.size = {220, 100}, .anchor = {0.5F, 0}, .offset = {-122, 0}}, "0", 54, palette::kWhite);
 }
 
 // Out of the three the chest takes: the count right-aligned against a fixed "/3".
@@ -110,8 +109,7 @@ UpgradeButton& upgradeButton(GameObject& parent, const std::string& name, const 
     UiFactory::image(root, "Coin", {.size = {52, 52}, .anchor = kBottom, .offset = {-88, 50}}, palette::kGold).picture = "circle";
     up.price = UiFactory::text(root, "Price", {.size = {200, 80}, .anchor = kBottom, .offset = {22, 50}}, "200", 56,
                                palette::kWhite);
-    engine::Panel& disabled = UiFactory::panel(root, "Disabled", {.size = {0, 0}, .stretch = UiStretch::Both},
-                                               palette::kGreyOut);
+    engine::Panel& disabled = UiFactory::panel(root, "Disabled", {.size = {0, 0}, .stretch = UiStretch::Both}, palette::kGreyOut);
     disabled.picture = "rounded";
     up.disableBtn = Handle<GameObject>(disabled.gameObject());
     // On the corner, over the card's edge, so it hides none of the title.
@@ -129,35 +127,35 @@ UpgradeButton& upgradeButton(GameObject& parent, const std::string& name, const 
 }
 
 
-
-
 MenuScreens::Openers buildMenu(GameObject& canvas, UIController& ui) {
     GameObject& menu = UiFactory::screen(canvas, "MenuPanel");
     ui.menuPanel = Handle<GameObject>(menu);
     ui.levelDisplay.emplace_back(UiFactory::text(menu, "LevelLabel", {.size = {900, 200}, .anchor = kTop, .offset = {0, -420}},
                                                  "Level 1", 120, palette::kInk));
-    engine::Button& shop = UiFactory::button(menu, "ShopButton",
-                                             {.size = {170, 170}, .anchor = {-0.5F, 0.5F}, .offset = {kMargin + 85, -kBannerHeight - kMargin - 85 - 110}},
-                                             palette::kInfo, "");
+    engine::Button& shop = UiFactory::button(
+        menu, "ShopButton",
+        {.size = {170, 170}, .anchor = {-0.5F, 0.5F}, .offset = {kMargin + 85, -kBannerHeight - kMargin - 85 - 110}},
+        palette::kInfo, "");
     UiIcons::shop(shop.gameObject(), {.size = {96, 96}, .offset = {0, 18}}, palette::kInfo);
     iconCaption(shop, "SHOP");
 
     engine::Button& settings = UiFactory::button(
-        menu, "SettingsButton", {.size = {170, 170}, .anchor = {0.5F, 0.5F}, .offset = {-kMargin - 85, -kBannerHeight - kMargin - 85 - 110}},
+        menu, "SettingsButton",
+        {.size = {170, 170}, .anchor = {0.5F, 0.5F}, .offset = {-kMargin - 85, -kBannerHeight - kMargin - 85 - 110}},
         palette::kInfo, "");
     UiIcons::settings(settings.gameObject(), {.size = {92, 92}, .offset = {0, 20}}, palette::kInfo);
     iconCaption(settings, "SET");
 
-    engine::Button& gift = UiFactory::button(menu, "BonusGiftButton", {.size = {190, 190}, .anchor = {-0.5F, 0}, .offset = {kMargin + 95, 200}},
-                                             palette::kCard, "");
+    engine::Button& gift = UiFactory::button(
+        menu, "BonusGiftButton", {.size = {190, 190}, .anchor = {-0.5F, 0}, .offset = {kMargin + 95, 200}}, palette::kCard, "");
     UiIcons::gift(gift.gameObject(), {.size = {112, 112}, .offset = {0, 20}});
     iconCaption(gift, "GIFT", palette::kDanger);
     ui.openBonusGiftPanelBtn.emplace_back(gift);
 
 
     // The promotion button: an icon under its first child, the game's name as its second child.
-    engine::Button& promo = UiFactory::button(menu, "OtherGameButton", {.size = {190, 240}, .anchor = {0.5F, 0}, .offset = {-kMargin - 95, 200}},
-                                              palette::kCard, "");
+    engine::Button& promo = UiFactory::button(
+        menu, "OtherGameButton", {.size = {190, 240}, .anchor = {0.5F, 0}, .offset = {-kMargin - 95, 200}}, palette::kCard, "");
     GameObject& frame = UiFactory::rect(promo.gameObject(), "Frame", {.size = {150, 150}, .anchor = kTop, .offset = {0, -95}});
     UiFactory::image(frame, "Icon", {.size = {0, 0}, .stretch = UiStretch::Both}, palette::kWhite);
     UiFactory::text(promo.gameObject(), "Name", {.size = {180, 60}, .anchor = kBottom, .offset = {0, 35}}, "", 32, palette::kInk);
@@ -175,16 +173,19 @@ MenuScreens::Openers buildMenu(GameObject& canvas, UIController& ui) {
 }
 
 void buildCounters(GameObject& canvas, UIController& ui) {
-    GameObject& bar = UiFactory::rect(canvas, "TopBar", {.size = {0, 130}, .anchor = kTop, .offset = {0, -kBannerHeight - kMargin / 2 - 65}, .stretch = UiStretch::Horizontal});
+    GameObject& bar = UiFactory::rect(
+        canvas, "TopBar",
+        {.size = {0, 130}, .anchor = kTop, .offset = {0, -kBannerHeight - kMargin / 2 - 65}, .stretch = UiStretch::Horizontal});
     // Towards the corners, so the middle of the view (where the boss waits at the end of the track)
     // stays clear.
     ui.coinDisplay = counter(bar, "Coins", {-kCounterX, -65});
     GameObject& coins = *ui.coinDisplay->gameObject().parent();
-    UiFactory::image(coins, "Icon", {.size = {72, 72}, .anchor = {-0.5F, 0}, .offset = {56, 0}}, palette::kGold).picture = "circle";
+    UiFactory::image(coins, "Icon", {.size = {72, 72}, .anchor = {-0.5F, 0}, .offset = {56, 0}}, palette::kGold).picture =
+        "circle";
     // The key counter's container is the pill that holds it: the prize screen hides it.
     ui.keyDisplay = keyCounter(bar, {kCounterX, -65});
-    UiIcons::key(*ui.keyDisplay->gameObject().parent(), {.size = {84, 84}, .anchor = {-0.5F, 0}, .offset = {58, 0}}, palette::kKey,
-                 palette::kKeyHole);
+    UiIcons::key(*ui.keyDisplay->gameObject().parent(), {.size = {84, 84}, .anchor = {-0.5F, 0}, .offset = {58, 0}},
+                 palette::kKey, palette::kKeyHole);
 }
 
 void buildIngame(GameObject& canvas, UIController& ui) {
@@ -192,39 +193,42 @@ void buildIngame(GameObject& canvas, UIController& ui) {
     ui.ingamePanel = Handle<GameObject>(hud);
     // The run from the runner's end to the boss's: a white-framed bar between a blue dot and a red
     // badge, so it reads as the way to the boss from its first frame, empty as it is then.
-    UiFactory::panel(hud, "TrackFrame", {.size = {776, 72}, .anchor = kTop, .offset = {0, -kBannerHeight - 190}}, palette::kWhite).picture =
-        "rounded";
-    ui.progressBarLevel = UiFactory::gauge(hud, "TrackGauge", {.size = {760, 56}, .anchor = kTop, .offset = {0, -kBannerHeight - 190}},
-                                palette::kPrimary, engine::Image::FillMethod::Horizontal);
-    UiFactory::image(hud, "TrackStart", {.size = {80, 80}, .anchor = kTop, .offset = {-400, -kBannerHeight - 190}}, palette::kInfo).picture =
-        "circle";
-    engine::Panel& bossBadge =
-        UiFactory::panel(hud, "TrackBoss", {.size = {120, 84}, .anchor = kTop, .offset = {410, -kBannerHeight - 190}}, palette::kDanger);
+    UiFactory::panel(hud, "TrackFrame", {.size = {776, 72}, .anchor = kTop, .offset = {0, -kBannerHeight - 190}}, palette::kWhite)
+        .picture = "rounded";
+    ui.progressBarLevel = UiFactory::gauge(hud, "TrackGauge",
+                                           {.size = {760, 56}, .anchor = kTop, .offset = {0, -kBannerHeight - 190}},
+                                           palette::kPrimary, engine::Image::FillMethod::Horizontal);
+    UiFactory::image(hud, "TrackStart", {.size = {80, 80}, .anchor = kTop, .offset = {-400, -kBannerHeight - 190}},
+                     palette::kInfo)
+        .picture = "circle";
+    engine::Panel& bossBadge = UiFactory::panel(
+        hud, "TrackBoss", {.size = {120, 84}, .anchor = kTop, .offset = {410, -kBannerHeight - 190}}, palette::kDanger);
     bossBadge.picture = "rounded";
     UiFactory::text(bossBadge.gameObject(), "Label", {.size = {0, 0}, .stretch = UiStretch::Both}, "BOSS", 34, palette::kWhite);
     // On a pill of its own: over the track it must read whatever runs behind it.
-    engine::Panel& levelPill = UiFactory::panel(hud, "LevelPill", {.size = {340, 90}, .anchor = kTop, .offset = {0, -kBannerHeight - 270}},
-                                                palette::kPill);
+    engine::Panel& levelPill = UiFactory::panel(
+        hud, "LevelPill", {.size = {340, 90}, .anchor = kTop, .offset = {0, -kBannerHeight - 270}}, palette::kPill);
     levelPill.picture = "rounded";
-    ui.levelDisplay.emplace_back(UiFactory::text(levelPill.gameObject(), "LevelLabel", {.size = {0, 0}, .stretch = UiStretch::Both},
-                                                 "Level 1", 56, palette::kWhite));
+    ui.levelDisplay.emplace_back(UiFactory::text(levelPill.gameObject(), "LevelLabel",
+                                                 {.size = {0, 0}, .stretch = UiStretch::Both}, "Level 1", 56, palette::kWhite));
     // The food streak towards super power: framed like the track bar, under a star badge and its name.
-    UiFactory::panel(hud, "PowerFrame", {.size = {86, 576}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, 100}}, palette::kWhite).picture =
-        "rounded";
-    ui.progressBarPower = UiFactory::gauge(hud, "PowerGauge", {.size = {70, 560}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, 100}},
-                                palette::kAccent, engine::Image::FillMethod::Vertical);
+    UiFactory::panel(hud, "PowerFrame", {.size = {86, 576}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, 100}}, palette::kWhite)
+        .picture = "rounded";
+    ui.progressBarPower = UiFactory::gauge(hud, "PowerGauge",
+                                           {.size = {70, 560}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, 100}},
+                                           palette::kAccent, engine::Image::FillMethod::Vertical);
     // A pause of the player's own, under the coins and clear of the fight's health bars: the paused
     // screen says how to go on.
     engine::Button& pause = UiFactory::button(
         hud, "PauseButton", {.size = {130, 130}, .anchor = {-0.5F, 0.5F}, .offset = {kMargin + 65, -kBannerHeight - 450}},
         palette::kPill, "II", 64);
     pause.addListener([] { engine::Runtime::current().setApplicationPaused(true); });
-    engine::Image& star = UiFactory::image(hud, "PowerBadge", {.size = {110, 110}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, 430}},
-                                           palette::kAccent);
+    engine::Image& star = UiFactory::image(
+        hud, "PowerBadge", {.size = {110, 110}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, 430}}, palette::kAccent);
     star.picture = "circle";
     UiFactory::text(star.gameObject(), "Star", {.size = {0, 0}, .stretch = UiStretch::Both}, "\u2605", 64, palette::kWhite);
-    engine::Panel& name = UiFactory::panel(hud, "PowerName", {.size = {150, 54}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, -220}},
-                                           palette::kPill);
+    engine::Panel& name = UiFactory::panel(
+        hud, "PowerName", {.size = {150, 54}, .anchor = {0.5F, 0}, .offset = {-kMargin - 35, -220}}, palette::kPill);
     name.picture = "rounded";
     UiFactory::text(name.gameObject(), "Label", {.size = {0, 0}, .stretch = UiStretch::Both}, "SUPER", 32, palette::kWhite);
 }
@@ -235,7 +239,7 @@ void healthBar(GameObject& hud, const std::string& name, float x, glm::vec4 colo
     container = Handle<GameObject>(box);
     UiFactory::text(box, "Who", {.size = {440, 60}, .anchor = kTop, .offset = {0, -30}}, who, 48, palette::kWhite);
     engine::Image& f = UiFactory::gauge(box, "Bar", {.size = {440, 70}, .anchor = kBottom, .offset = {0, 35}}, color,
-                             engine::Image::FillMethod::Horizontal);
+                                        engine::Image::FillMethod::Horizontal);
     f.setFillAmount(1.0F);
     fill = Handle<engine::Image>(f);
     number = UiFactory::text(*f.gameObject().parent(), "Number", {.size = {440, 70}}, "100", 48, palette::kWhite);
@@ -298,20 +302,24 @@ void buildAdScreen(GameObject& canvas) {
     // A full-screen ad is drawn over the banner strips, and the ad screen hides them while it is up.
     for (bool top : {true, false}) {
         engine::Panel& strip = UiFactory::panel(canvas, top ? "BannerTop" : "BannerBottom",
-                                                {.size = {0, kBannerHeight}, .anchor = top ? kTop : kBottom, .stretch = UiStretch::Horizontal,
+                                                {.size = {0, kBannerHeight},
+                                                 .anchor = top ? kTop : kBottom,
+                                                 .stretch = UiStretch::Horizontal,
                                                  .pivot = top ? kTop : kBottom},
                                                 {0.98F, 0.98F, 0.95F, 1.0F});
-        UiFactory::text(strip.gameObject(), "Label", {.size = {0, 0}, .stretch = UiStretch::Both}, "Ad  ·  Try our other games!", 44,
-                        palette::kInk);
+        UiFactory::text(strip.gameObject(), "Label", {.size = {0, 0}, .stretch = UiStretch::Both}, "Ad  ·  Try our other games!",
+                        44, palette::kInk);
         strip.gameObject().setActive(false);
         (top ? ads.bannerTop : ads.bannerBottom) = Handle<GameObject>(strip.gameObject());
     }
     GameObject& root = UiFactory::screen(canvas, "AdScreen");
-    engine::Panel& back = UiFactory::panel(root, "Backdrop", {.size = {0, 0}, .stretch = UiStretch::Both}, {0.05F, 0.05F, 0.08F, 1.0F});
+    engine::Panel& back = UiFactory::panel(root, "Backdrop", {.size = {0, 0}, .stretch = UiStretch::Both},
+                                           {0.05F, 0.05F, 0.08F, 1.0F});
     back.gameObject().getComponent<engine::UiRect>()->blocksPointer = true;
     ads.title = UiFactory::text(root, "Title", {.size = {1000, 160}, .offset = {0, 120}}, "ADVERTISEMENT", 96, palette::kWhite);
     ads.countdown = UiFactory::text(root, "Countdown", {.size = {1000, 120}, .offset = {0, -60}}, "", 64, palette::kGold);
-    ads.closeButton = UiFactory::button(root, "Close", {.size = {260, 130}, .anchor = {0.5F, 0.5F}, .offset = {-kMargin - 130, -kMargin - 65}},
+    ads.closeButton = UiFactory::button(root, "Close",
+                                        {.size = {260, 130}, .anchor = {0.5F, 0.5F}, .offset = {-kMargin - 130, -kMargin - 65}},
                                         palette::kInfo, "CLOSE", 52);
     ads.fullScreen = Handle<GameObject>(root);
 }
@@ -348,7 +356,8 @@ GameObject& buildCanvas(engine::Scene& scene, UIController*& uiOut) {
     UpdatePromptScreen::build(canvas);
     buildAdScreen(canvas);
     buildPause(canvas);
-    for (const char* hidden : {"IngamePanel", "BattlePanel", "PrizePanel", "LosePanel", "SurpriseGiftPanel", "ChestRewardPanel"}) {
+    for (const char* hidden :
+         {"IngamePanel", "BattlePanel", "PrizePanel", "LosePanel", "SurpriseGiftPanel", "ChestRewardPanel"}) {
         canvas.transform().find(hidden)->gameObject().setActive(false);
     }
     uiOut = &ui;
@@ -390,7 +399,8 @@ void MainSceneBuilder::buildGame(engine::Scene& scene, const Options& options) {
     // references set before its Awake and the screens exist before the controllers reach for them.
     UIController* ui = nullptr;
     GameObject& canvas = buildCanvas(scene, ui);
-    zentro::sdk::GameHelper::Instance()->updateGameController = Handle<zentro::sdk::UpdateGameController>(canvas.transform().find("UpdatePanel/UpdateGame")->gameObject().getComponent<zentro::sdk::UpdateGameController>());
+    zentro::sdk::GameHelper::Instance()->updateGameController = Handle<zentro::sdk::UpdateGameController>(
+        canvas.transform().find("UpdatePanel/UpdateGame")->gameObject().getComponent<zentro::sdk::UpdateGameController>());
 
     GameObject& camera = scene.createObject("Main Camera");
     camera.setActive(false);

@@ -55,8 +55,8 @@ GameObject& bonusGift(GameObject& canvas) {
     // The meter: the fill image is its first child and the percentage text its second.
     engine::Panel& meter = UiFactory::panel(card, "ProcessItem", {.size = {700, 80}, .offset = {0, -95}}, palette::kGaugeBack);
     meter.picture = "rounded";
-    engine::Image& fill =
-        UiFactory::image(meter.gameObject(), "Fill", {.size = {-12, -12}, .stretch = UiStretch::Both}, palette::kAccent);
+    engine::Image& fill = UiFactory::image(meter.gameObject(), "Fill", {.size = {-12, -12}, .stretch = UiStretch::Both},
+                                           palette::kAccent);
     fill.fillMethod = engine::Image::FillMethod::Horizontal;
     fill.setFillAmount(0.0F);
     UiFactory::text(meter.gameObject(), "Percent", {.size = {0, 0}, .stretch = UiStretch::Both}, "0%", 56, palette::kWhite);
@@ -81,28 +81,30 @@ GameObject& bonusGift(GameObject& canvas) {
 // One slot of the shop: the skin's icon (named after the skin), a lock over it while locked, and
 // the frames of the worn skin and of the buying walk.
 void skinSlot(GameObject& page, SkinPanel& shop, int skin, glm::vec2 at) {
-    engine::Button& button =
-        UiFactory::button(page, "Slot" + std::to_string(skin), {.size = {230, 230}, .offset = at}, {0.92F, 0.90F, 1.0F, 1.0F}, "");
+    engine::Button& button = UiFactory::button(page, "Slot" + std::to_string(skin), {.size = {230, 230}, .offset = at},
+                                               {0.92F, 0.90F, 1.0F, 1.0F}, "");
     GameObject& slot = button.gameObject();
     auto& item = slot.addComponent<SkinItemButton>();
     item.skinPanel = Handle<SkinPanel>(shop);
-    engine::Panel& select =
-        UiFactory::panel(slot, "SelectBg", {.size = {16, 16}, .stretch = UiStretch::Both}, palette::kPrimary);
+    engine::Panel& select = UiFactory::panel(slot, "SelectBg", {.size = {16, 16}, .stretch = UiStretch::Both}, palette::kPrimary);
     select.picture = "rounded";
-    UiFactory::panel(select.gameObject(), "Inner", {.size = {-16, -16}, .stretch = UiStretch::Both}, {0.92F, 0.90F, 1.0F, 1.0F}).picture =
-        "rounded";
+    UiFactory::panel(select.gameObject(), "Inner", {.size = {-16, -16}, .stretch = UiStretch::Both}, {0.92F, 0.90F, 1.0F, 1.0F})
+        .picture = "rounded";
     item.selectBG = Handle<GameObject>(select.gameObject());
     engine::Panel& flash = UiFactory::panel(slot, "HighLight", {.size = {0, 0}, .stretch = UiStretch::Both}, palette::kGold);
     flash.picture = "rounded";
     item.hightLightBg = Handle<GameObject>(flash.gameObject());
     item.item = Handle<GameObject>(SkinPieces::icon(slot, SkinPieces::name(skin), skin, {.size = {190, 190}, .offset = {0, 12}}));
     // The lock dims the icon and sits in a corner, so what a purchase may give stays in view.
-    engine::Panel& lock = UiFactory::panel(slot, "LockBg", {.size = {0, 0}, .stretch = UiStretch::Both}, {0.20F, 0.18F, 0.30F, 0.40F});
+    engine::Panel& lock = UiFactory::panel(slot, "LockBg", {.size = {0, 0}, .stretch = UiStretch::Both},
+                                           {0.20F, 0.18F, 0.30F, 0.40F});
     lock.picture = "rounded";
-    GameObject& padlock = UiFactory::rect(lock.gameObject(), "Padlock", {.size = {70, 80}, .anchor = {0.5F, -0.5F}, .offset = {-45, 50}});
+    GameObject& padlock = UiFactory::rect(lock.gameObject(), "Padlock",
+                                          {.size = {70, 80}, .anchor = {0.5F, -0.5F}, .offset = {-45, 50}});
     engine::Panel& shackle = UiFactory::panel(padlock, "Shackle", {.size = {44, 50}, .offset = {0, 18}}, palette::kWhite);
     shackle.picture = "rounded";
-    UiFactory::panel(shackle.gameObject(), "Hole", {.size = {22, 34}, .offset = {0, 6}}, {0.42F, 0.40F, 0.50F, 1.0F}).picture = "rounded";
+    UiFactory::panel(shackle.gameObject(), "Hole", {.size = {22, 34}, .offset = {0, 6}}, {0.42F, 0.40F, 0.50F, 1.0F}).picture =
+        "rounded";
     UiFactory::panel(padlock, "Body", {.size = {66, 50}, .offset = {0, -14}}, palette::kWhite).picture = "rounded";
     item.lockBg = Handle<GameObject>(lock.gameObject());
     select.gameObject().setActive(false);
@@ -144,13 +146,14 @@ GameObject& shop(GameObject& canvas) {
                                                palette::kAccent, "");
     GameObject& face = UiFactory::rect(unlock.gameObject(), "Face", {.size = {0, 0}, .stretch = UiStretch::Both});
     UiFactory::text(face, "Caption", {.size = {380, 60}, .anchor = kTop, .offset = {0, -42}}, "RANDOM SKIN", 46, palette::kWhite);
-    engine::Text& price =
-        UiFactory::text(face, "Price", {.size = {200, 70}, .anchor = kBottom, .offset = {30, 45}}, "1000", 56, palette::kWhite);
-    UiFactory::image(price.gameObject(), "Coin", {.size = {50, 50}, .anchor = {-0.5F, 0}, .offset = {-20, 0}}, palette::kGold).picture =
-        "circle";
+    engine::Text& price = UiFactory::text(face, "Price", {.size = {200, 70}, .anchor = kBottom, .offset = {30, 45}}, "1000", 56,
+                                          palette::kWhite);
+    UiFactory::image(price.gameObject(), "Coin", {.size = {50, 50}, .anchor = {-0.5F, 0}, .offset = {-20, 0}}, palette::kGold)
+        .picture = "circle";
     unlock.addListener(panel, [&panel] { panel.UnlockRandom(); });
     panel.btnUnlock = Handle<engine::Button>(unlock);
-    engine::Button& ad = UiFactory::button(card, "AdBtn", {.size = {400, 150}, .anchor = kBottom, .offset = {210, 225}}, palette::kDanger, "");
+    engine::Button& ad = UiFactory::button(card, "AdBtn", {.size = {400, 150}, .anchor = kBottom, .offset = {210, 225}},
+                                           palette::kDanger, "");
     UiFactory::text(ad.gameObject(), "Label", {.size = {380, 70}, .offset = {0, 28}}, "+500", 60, palette::kWhite);
     UiFactory::text(ad.gameObject(), "Hint", {.size = {380, 50}, .offset = {0, -40}}, "watch a video", 40, palette::kWhite);
     ad.addListener(panel, [&panel] { panel.WatchAdsToGetGold(); });
@@ -186,11 +189,13 @@ GameObject& settings(GameObject& canvas) {
     GameObject& card = UiFactory::popup(root, "SETTINGS", palette::kInfo);
     const auto row = [&card](const char* name, const char* label, float y, glm::vec4 color) -> engine::Button& {
         engine::Button& b = UiFactory::button(card, name, {.size = {660, 150}, .offset = {0, y}}, color, "");
-        UiFactory::text(b.gameObject(), "Label", {.size = {420, 150}, .anchor = {-0.5F, 0}, .offset = {240, 0}}, label, 60, palette::kWhite);
+        UiFactory::text(b.gameObject(), "Label", {.size = {420, 150}, .anchor = {-0.5F, 0}, .offset = {240, 0}}, label, 60,
+                        palette::kWhite);
         return b;
     };
     engine::Button& audio = row("AudioButton", "SOUND", 290, palette::kPrimary);
-    UiFactory::text(audio.gameObject(), "State", {.size = {180, 150}, .anchor = {0.5F, 0}, .offset = {-110, 0}}, "ON", 60, palette::kWhite);
+    UiFactory::text(audio.gameObject(), "State", {.size = {180, 150}, .anchor = {0.5F, 0}, .offset = {-110, 0}}, "ON", 60,
+                    palette::kWhite);
     engine::Button& vibration = row("VibrationButton", "VIBRATION", 120, palette::kPrimary);
     UiFactory::text(vibration.gameObject(), "State", {.size = {180, 150}, .anchor = {0.5F, 0}, .offset = {-110, 0}}, "ON", 60,
                     palette::kWhite);

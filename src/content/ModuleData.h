@@ -21,7 +21,7 @@ struct ModuleData {
 
     std::string file;  // for messages
     Kind kind = Kind::Regular;
-    int level = 0;     // start modules: the level they are
+    int level = 0;  // start modules: the level they are
     int length = 0;
     std::optional<glm::vec3> anchor;
     std::vector<glm::vec2> food;   // (x, z) on the floor

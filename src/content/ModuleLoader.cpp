@@ -310,7 +310,9 @@ bool ModuleLoader::loadAll(const std::filesystem::path& folder, Result& out, std
             if (entry.path().extension() == ".json") files.push_back(entry.path());
         }
         std::sort(files.begin(), files.end());
-        auto& list = kind == ModuleData::Kind::Start ? result.start : kind == ModuleData::Kind::Regular ? result.regular : result.bonus;
+        auto& list = kind == ModuleData::Kind::Start     ? result.start
+                     : kind == ModuleData::Kind::Regular ? result.regular
+                                                         : result.bonus;
         for (const auto& file : files) {
             std::string text;
             const std::string name = (base.filename() / sub / file.filename()).string();
@@ -328,11 +330,13 @@ bool ModuleLoader::loadAll(const std::filesystem::path& folder, Result& out, std
         }
     }
     // Start modules are the first levels in order: 1, 2, 3, … without gaps or repeats.
-    std::sort(result.start.begin(), result.start.end(), [](const ModuleData& a, const ModuleData& b) { return a.level < b.level; });
+    std::sort(result.start.begin(), result.start.end(),
+              [](const ModuleData& a, const ModuleData& b) { return a.level < b.level; });
     for (std::size_t i = 0; i < result.start.size(); ++i) {
         if (result.start[i].level != static_cast<int>(i) + 1) {
-            error = engine::escapeControls(fmt::format("{}: field 'level': start modules must number the levels 1 to {} once each, found {}",
-                                                       result.start[i].file, result.start.size(), result.start[i].level));
+            error = engine::escapeControls(
+                fmt::format("{}: field 'level': start modules must number the levels 1 to {} once each, found {}",
+                            result.start[i].file, result.start.size(), result.start[i].level));
             return false;
         }
     }

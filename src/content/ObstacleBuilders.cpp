@@ -100,7 +100,7 @@ Settings sphere(float radius, glm::vec3 center = glm::vec3(0.0F)) {
 // super-powered runner smashes, hiding `shown`. The effect sits under `fxParent` so that hiding the
 // parts never hides it.
 void deadly(GameObject& obj, Settings volume, const std::vector<GameObject*>& shown, glm::vec4 fxColor,
-                 GameObject* fxParent = nullptr, int layer = project::kObstacleLayer) {
+            GameObject* fxParent = nullptr, int layer = project::kObstacleLayer) {
     obj.setLayer(layer);
     volume.isTrigger = true;
     obj.addComponent<engine::Collider>(volume);
@@ -153,7 +153,8 @@ void panel(GameObject& root, const Params& p, const Material& m) {
     const bool fromLeft = p.flag("movingFromLeft", true);
     const bool fromTop = p.flag("movingFromTop", true);
     // A sliding panel starts at its first end; a gate starts raised when it first drops.
-    const glm::vec3 start = horizontal ? glm::vec3(fromLeft ? -6.0F : 6.0F, 1.5F, 0.0F) : glm::vec3(0.0F, fromTop ? 11.5F : 1.5F, 0.0F);
+    const glm::vec3 start = horizontal ? glm::vec3(fromLeft ? -6.0F : 6.0F, 1.5F, 0.0F)
+                                       : glm::vec3(0.0F, fromTop ? 11.5F : 1.5F, 0.0F);
     GameObject& part = node(root, "Panel", start);
     auto& motion = part.addComponent<Obstacle1_MovingPanel>();
     motion.horizontalMove = horizontal;
@@ -243,7 +244,8 @@ void spikeWall(GameObject& root, const Params& p, const Material& m) {
     mesh(look, "Mesh", "box", {}, {4.0F, 2.0F, 1.2F}, m);
     const float out = left ? 1.0F : -1.0F;
     for (float y : {-0.5F, 0.5F}) {
-        for (float z : {-0.3F, 0.3F}) mesh(look, "Spike", "cone", {out * 2.3F, y, z}, glm::vec3(0.5F, 0.6F, 0.5F), m, {0.0F, 0.0F, -out * 90.0F});
+        for (float z : {-0.3F, 0.3F})
+            mesh(look, "Spike", "cone", {out * 2.3F, y, z}, glm::vec3(0.5F, 0.6F, 0.5F), m, {0.0F, 0.0F, -out * 90.0F});
     }
     deadly(part, box({4.6F, 2.0F, 1.2F}, {out * 0.3F, 0.0F, 0.0F}), {&look}, m->color);
 }
@@ -415,7 +417,8 @@ void ObstacleBuilders::build(engine::GameObject& moduleRoot, const ModuleData::O
 
 void ObstacleBuilders::wall(engine::GameObject& moduleRoot, float z, bool gapRight) {
     GameObject& root = node(moduleRoot, "Wall", {gapRight ? -kWallHalfWidth : kWallHalfWidth, 0.0F, z});
-    GameObject& panel = mesh(root, "Panel", "box", {0.0F, 2.0F, 0.0F}, {2.0F * kWallHalfWidth, 4.0F, 0.6F}, ownMaterial(kWallColor));
+    GameObject& panel = mesh(root, "Panel", "box", {0.0F, 2.0F, 0.0F}, {2.0F * kWallHalfWidth, 4.0F, 0.6F},
+                             ownMaterial(kWallColor));
     // Solid, so the runner's capsule slides along its face towards the gap; hiding the panel on a
     // smash takes this out of the way.
     Settings solid = box(glm::vec3(1.0F));

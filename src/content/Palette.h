@@ -12,7 +12,7 @@ inline constexpr glm::vec4 kPrimary{0.18F, 0.80F, 0.44F, 1.0F};  // the main act
 inline constexpr glm::vec4 kAccent{1.0F, 0.62F, 0.10F, 1.0F};    // upgrades, offers
 inline constexpr glm::vec4 kDanger{0.93F, 0.24F, 0.30F, 1.0F};   // slap, the boss
 inline constexpr glm::vec4 kInfo{0.25F, 0.55F, 0.98F, 1.0F};     // shop, settings, the player
-inline constexpr glm::vec4 kDefeat{0.33F, 0.37F, 0.50F, 1.0F};    // a lost battle: cool, no celebration
+inline constexpr glm::vec4 kDefeat{0.33F, 0.37F, 0.50F, 1.0F};   // a lost battle: cool, no celebration
 inline constexpr glm::vec4 kGold{1.0F, 0.82F, 0.16F, 1.0F};
 inline constexpr glm::vec4 kKey{0.75F, 0.58F, 1.0F, 1.0F};  // keys on the track and their counter
 inline constexpr glm::vec4 kKeyHole{0.20F, 0.14F, 0.36F, 1.0F};

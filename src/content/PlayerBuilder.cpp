@@ -31,7 +31,8 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     root.setTag("Player");
     root.setLayer(project::kPlayerLayer);
     auto& manager = root.addComponent<PlayerManager>();
-    manager.capsule = engine::Handle<engine::CharacterMover>(root.addComponent<engine::CharacterMover>(0.5F, 1.8F, glm::vec3(0.0F, 0.9F, 0.0F)));
+    manager.capsule = engine::Handle<engine::CharacterMover>(
+        root.addComponent<engine::CharacterMover>(0.5F, 1.8F, glm::vec3(0.0F, 0.9F, 0.0F)));
     root.addComponent<PlayerMovement>();
     manager.normal = MeshParts::colour(palette::kPlayerBody);
     manager.super = MeshParts::colour({1.0F, 1.0F, 1.0F, 1.0F});
@@ -42,13 +43,15 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     engine::GameObject& body = scene.createObject("Body", &root);
     auto& animator = body.addComponent<engine::Animator>();
     animator.setController(CharacterClips::player());
-    engine::GameObject& trunk = MeshParts::part(body, "Trunk", "capsule", {0.0F, 0.75F, 0.0F}, {0.9F, 0.55F, 0.7F}, manager.normal);
+    engine::GameObject& trunk = MeshParts::part(body, "Trunk", "capsule", {0.0F, 0.75F, 0.0F}, {0.9F, 0.55F, 0.7F},
+                                                manager.normal);
     manager.skinnedMesh = engine::Handle<engine::MeshRenderer>(trunk.getComponent<engine::MeshRenderer>());
     auto& rainbow = trunk.addComponent<RainbowShaderGraph>();
     rainbow.speed = 0.02F;
     rainbow.setEnabled(false);
     manager.rainbow = engine::Handle<RainbowShaderGraph>(rainbow);
-    engine::GameObject& head = MeshParts::part(body, "Head", "sphere", {0.0F, 1.55F, 0.0F}, glm::vec3(0.8F), MeshParts::colour({1.0F, 0.85F, 0.7F, 1}));
+    engine::GameObject& head = MeshParts::part(body, "Head", "sphere", {0.0F, 1.55F, 0.0F}, glm::vec3(0.8F),
+                                               MeshParts::colour({1.0F, 0.85F, 0.7F, 1}));
     MeshParts::face(head, false);
     auto& rig = body.addComponent<CharacterRig>();
     rig.animator = engine::Handle<engine::Animator>(animator);
@@ -83,7 +86,8 @@ PlayerManager& PlayerBuilder::build(engine::GameObject& root) {
     auto& dollAnimator = doll.addComponent<engine::Animator>();
     dollAnimator.setController(CharacterClips::player());
     manager.ragdollAnimator = engine::Handle<engine::Animator>(dollAnimator);
-    const auto loosePiece = [&](const char* name, const char* mesh, glm::vec3 at, glm::vec3 size, glm::vec4 c) -> engine::GameObject& {
+    const auto loosePiece = [&](const char* name, const char* mesh, glm::vec3 at, glm::vec3 size,
+                                glm::vec4 c) -> engine::GameObject& {
         engine::GameObject& p = MeshParts::part(doll, name, mesh, at, size, MeshParts::colour(c));
         engine::Collider::Settings shape;
         shape.shape = engine::ColliderShape::Box;
@@ -126,7 +130,8 @@ engine::GameObject& PlayerBuilder::buildSuperTrail(PlayerManager& player) {
         auto material = MeshParts::colour({1.0F, 1.0F, 1.0F, 0.0F});
         material->shader = "unlit";
         // A flat face with no edges of its own: a box's end faces drew a bright line across every join.
-        engine::GameObject& quad = MeshParts::part(root, "Quad" + std::to_string(i), "plane", {0.0F, 0.0F, 0.0F}, glm::vec3(1.0F), material);
+        engine::GameObject& quad = MeshParts::part(root, "Quad" + std::to_string(i), "plane", {0.0F, 0.0F, 0.0F}, glm::vec3(1.0F),
+                                                   material);
         quad.getComponent<engine::MeshRenderer>()->castShadows = false;
         quad.setActive(false);
         trail.quads.emplace_back(quad.getComponent<engine::MeshRenderer>());

@@ -32,7 +32,8 @@ constexpr float kChestScale = 70.0F;
 constexpr glm::vec4 kWood{0.62F, 0.36F, 0.16F, 1.0F};
 constexpr glm::vec4 kWoodDark{0.45F, 0.24F, 0.10F, 1.0F};
 
-engine::Panel& shape(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 at, glm::vec4 color, const char* picture) {
+engine::Panel& shape(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 at, glm::vec4 color,
+                     const char* picture) {
     engine::Panel& p = UiFactory::panel(parent, name, {.size = size, .offset = at}, color);
     p.picture = picture;
     return p;
@@ -62,11 +63,12 @@ engine::ParticleEffect& burst(GameObject& parent, int count) {
 // A coin icon beside an amount; returns the amount's text, whose parent is the container.
 engine::Text& coinAmount(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 at, float fontSize) {
     GameObject& box = UiFactory::rect(parent, name, {.size = size, .offset = at});
-    engine::Image& icon = UiFactory::image(box, "Icon", {.size = {size.y * 0.7F, size.y * 0.7F}, .anchor = {-0.5F, 0}, .offset = {size.y * 0.4F, 0}},
-                                           palette::kGold);
+    engine::Image& icon = UiFactory::image(
+        box, "Icon", {.size = {size.y * 0.7F, size.y * 0.7F}, .anchor = {-0.5F, 0}, .offset = {size.y * 0.4F, 0}},
+        palette::kGold);
     icon.picture = "circle";
-    engine::Text& text = UiFactory::text(box, "Amount", {.size = {size.x - size.y * 0.8F, size.y}, .offset = {size.y * 0.4F, 0}}, "0",
-                                         fontSize, palette::kInk);
+    engine::Text& text = UiFactory::text(box, "Amount", {.size = {size.x - size.y * 0.8F, size.y}, .offset = {size.y * 0.4F, 0}},
+                                         "0", fontSize, palette::kInk);
     return text;
 }
 
@@ -102,7 +104,8 @@ void chestScreen(GameObject& canvas, UIController& ui) {
     }
 
     // The keys left and the end-of-keys controls share the bottom of the card: never both.
-    engine::Panel& keys = UiFactory::panel(card, "Keys", {.size = {420, 130}, .anchor = kBottom, .offset = {0, 110}}, palette::kPill);
+    engine::Panel& keys = UiFactory::panel(card, "Keys", {.size = {420, 130}, .anchor = kBottom, .offset = {0, 110}},
+                                           palette::kPill);
     keys.picture = "rounded";
     UiFactory::text(keys.gameObject(), "Count", {.size = {150, 120}, .offset = {90, 0}}, "3", 80, palette::kWhite);
     UiIcons::key(keys.gameObject(), {.size = {110, 110}, .offset = {-80, 0}}, palette::kKey, palette::kKeyHole);
@@ -147,15 +150,16 @@ void surpriseScreen(GameObject& canvas, UIController& ui) {
     reward.setActive(false);
     panel.fxOpen = burst(root, 100);
 
-    engine::Button& open = UiFactory::button(card, "GetGift", {.size = {700, 180}, .anchor = kBottom, .offset = {0, 370}}, palette::kAccent, "");
+    engine::Button& open = UiFactory::button(card, "GetGift", {.size = {700, 180}, .anchor = kBottom, .offset = {0, 370}},
+                                             palette::kAccent, "");
     UiFactory::text(open.gameObject(), "Label", {.size = {660, 90}, .offset = {0, 30}}, "OPEN IT", 72, palette::kWhite);
     UiFactory::text(open.gameObject(), "Hint", {.size = {660, 50}, .offset = {0, -48}}, "watch a video", 40, palette::kInk);
     open.addListener(panel, [&panel] { panel.WatchAdToGetGift(); });
     panel.getGiftBtn = Handle<GameObject>(open.gameObject());
 
     // Skip and continue share the bottom spot: the screen never shows both.
-    engine::Button& skip = UiFactory::button(card, "Skip", {.size = {420, 120}, .anchor = kBottom, .offset = {0, 150}}, palette::kGreyOut,
-                                             "NO, THANKS", 52);
+    engine::Button& skip = UiFactory::button(card, "Skip", {.size = {420, 120}, .anchor = kBottom, .offset = {0, 150}},
+                                             palette::kGreyOut, "NO, THANKS", 52);
     leadsOn(skip, panel, root, ui);
     panel.skipBtn = Handle<GameObject>(skip.gameObject());
     engine::Button& cont = UiFactory::continueButton(card);

@@ -110,7 +110,8 @@ void drawIcon(engine::GameObject& icon, int skin, float pixel) {
                 const float f = (static_cast<float>(i) + 0.5F) / kSteps;
                 const float y = -size.y / 2.0F + size.y * f;
                 const float lean = -s.tilt / 90.0F * size.y * f;
-                flat(icon, "rounded", {centre.x + lean, centre.y + y}, {size.x * (1.0F - f) + 4.0F, size.y / kSteps + 1.0F}, s.color, pixel);
+                flat(icon, "rounded", {centre.x + lean, centre.y + y}, {size.x * (1.0F - f) + 4.0F, size.y / kSteps + 1.0F},
+                     s.color, pixel);
             }
         } else if (mesh == "torus") {
             // Seen from the front a ring is a band, its far side a shade darker.
@@ -138,7 +139,8 @@ engine::GameObject& SkinPieces::head(engine::GameObject& holder, int skin) {
     return piece;
 }
 
-engine::GameObject& SkinPieces::icon(engine::GameObject& parent, const std::string& objectName, int skin, const UiFactory::Place& place) {
+engine::GameObject& SkinPieces::icon(engine::GameObject& parent, const std::string& objectName, int skin,
+                                     const UiFactory::Place& place) {
     engine::GameObject& icon = UiFactory::rect(parent, objectName, place);
     // The grid is 100 units across the icon's shorter side.
     drawIcon(icon, skin, std::min(place.size.x, place.size.y) / 100.0F);

@@ -19,7 +19,8 @@ public:
     // The 3D piece of skin 1..kCount as a hidden child of a head's holder, named after the skin.
     static engine::GameObject& head(engine::GameObject& holder, int skin);
     // The icon of skin 1..kCount: a screen object of `place` named `objectName`, its shapes inside.
-    static engine::GameObject& icon(engine::GameObject& parent, const std::string& objectName, int skin, const UiFactory::Place& place);
+    static engine::GameObject& icon(engine::GameObject& parent, const std::string& objectName, int skin,
+                                    const UiFactory::Place& place);
     // Registers every skin's model for the reward screens under "Skin/" + its name.
     static void registerModels();
 };

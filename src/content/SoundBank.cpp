@@ -19,7 +19,8 @@ Samples note(Wave wave, float hz, float seconds, Synth::Adsr adsr = {0.005F, 0.0
 }
 
 // Notes one after another, each `step` seconds after the last.
-Samples melody(Wave wave, std::initializer_list<float> notes, float step, float length, Synth::Adsr adsr = {0.005F, 0.04F, 0.6F, 0.05F}) {
+Samples melody(Wave wave, std::initializer_list<float> notes, float step, float length,
+               Synth::Adsr adsr = {0.005F, 0.04F, 0.6F, 0.05F}) {
     Samples out;
     float at = 0.0F;
     for (float hz : notes) {
@@ -51,7 +52,8 @@ Samples slap(float strength, float body, std::uint32_t seed) {
     Samples out = crack(seed, tail + 0.04F);
     out = Synth::mix(std::move(out), crack(seed + 101U, tail * 0.7F), 0.45F, 0.012F);
     const float low = 150.0F * body - 40.0F * strength;
-    Samples thump = Synth::envelope(Synth::sweep(Wave::Sine, low * 2.2F, low, 0.09F + 0.08F * strength), {0.001F, 0.04F, 0.35F, 0.06F});
+    Samples thump = Synth::envelope(Synth::sweep(Wave::Sine, low * 2.2F, low, 0.09F + 0.08F * strength),
+                                    {0.001F, 0.04F, 0.35F, 0.06F});
     return Synth::mix(std::move(out), thump, 0.6F + 0.5F * strength);
 }
 
@@ -90,7 +92,8 @@ Samples whoops(float seconds, Draws& draws) {
         const float length = draws.next(0.5F, 0.9F);
         Samples whoop = Synth::mix(Synth::sweep(Wave::Saw, pitch * 0.8F, pitch * 1.25F, length * 0.4F),
                                    Synth::sweep(Wave::Saw, pitch * 1.25F, pitch * 1.1F, length * 0.6F), 1.0F, length * 0.4F);
-        whoop = Synth::lowPass(Synth::lowPass(Synth::envelope(std::move(whoop), {0.06F, 0.2F, 0.6F, length * 0.5F}), 1600.0F), 2400.0F);
+        whoop = Synth::lowPass(Synth::lowPass(Synth::envelope(std::move(whoop), {0.06F, 0.2F, 0.6F, length * 0.5F}), 1600.0F),
+                               2400.0F);
         out = Synth::mix(std::move(out), whoop, 0.22F, start);
     }
     return out;
@@ -125,13 +128,17 @@ Samples trombone() {
     const std::pair<float, float> notes[] = {{311.1F, 293.7F}, {293.7F, 277.2F}, {277.2F, 261.6F}};
     float at = 0.0F;
     for (auto [from, to] : notes) {
-        out = Synth::mix(std::move(out), Synth::lowPass(Synth::envelope(Synth::sweep(Wave::Saw, from, to, 0.35F), {0.02F, 0.05F, 0.8F, 0.08F}), 1600.0F), 0.8F, at);
+        out = Synth::mix(
+            std::move(out),
+            Synth::lowPass(Synth::envelope(Synth::sweep(Wave::Saw, from, to, 0.35F), {0.02F, 0.05F, 0.8F, 0.08F}), 1600.0F), 0.8F,
+            at);
         at += 0.4F;
     }
     Samples last = Synth::silence(0.0F);
     for (int i = 0; i < 6; ++i) {
         const float base = 246.9F;
-        last = Synth::mix(std::move(last), Synth::sweep(Wave::Saw, base * 1.02F, base * 0.98F, 0.15F), 1.0F, 0.15F * static_cast<float>(i));
+        last = Synth::mix(std::move(last), Synth::sweep(Wave::Saw, base * 1.02F, base * 0.98F, 0.15F), 1.0F,
+                          0.15F * static_cast<float>(i));
     }
     last = Synth::lowPass(Synth::envelope(std::move(last), {0.02F, 0.1F, 0.8F, 0.3F}), 1400.0F);
     return Synth::mix(std::move(out), last, 0.8F, at);
@@ -179,17 +186,21 @@ Samples menuTheme() {
     constexpr float kSeconds = 8.0F * kBeat;
     Samples out = Synth::silence(kSeconds);
     const float roots[] = {110.0F, 92.5F, 73.4F, 82.4F};
-    const float chords[][3] = {{440.0F, 554.4F, 659.3F}, {370.0F, 440.0F, 554.4F}, {293.7F, 370.0F, 440.0F}, {329.6F, 415.3F, 493.9F}};
+    const float chords[][3] = {
+        {440.0F, 554.4F, 659.3F}, {370.0F, 440.0F, 554.4F}, {293.7F, 370.0F, 440.0F}, {329.6F, 415.3F, 493.9F}};
     for (int chord = 0; chord < 4; ++chord) {
         const float at = static_cast<float>(chord) * 2.0F * kBeat;
         for (int e = 0; e < 4; ++e) {
             const float hz = roots[chord] * (e % 2 == 1 ? 2.0F : 1.0F);
-            out = Synth::mix(std::move(out), Synth::lowPass(note(Wave::Triangle, hz, 0.22F), 900.0F), 0.55F, at + static_cast<float>(e) * kBeat / 2.0F);
+            out = Synth::mix(std::move(out), Synth::lowPass(note(Wave::Triangle, hz, 0.22F), 900.0F), 0.55F,
+                             at + static_cast<float>(e) * kBeat / 2.0F);
         }
         for (int b = 0; b < 2; ++b) {
             Samples stab;
-            for (float hz : chords[chord]) stab = Synth::mix(std::move(stab), note(Wave::Square, hz, 0.12F, {0.003F, 0.04F, 0.4F, 0.05F}), 0.3F);
-            out = Synth::mix(std::move(out), Synth::lowPass(std::move(stab), 2200.0F), 0.35F, at + (static_cast<float>(b) + 0.5F) * kBeat);
+            for (float hz : chords[chord])
+                stab = Synth::mix(std::move(stab), note(Wave::Square, hz, 0.12F, {0.003F, 0.04F, 0.4F, 0.05F}), 0.3F);
+            out = Synth::mix(std::move(out), Synth::lowPass(std::move(stab), 2200.0F), 0.35F,
+                             at + (static_cast<float>(b) + 0.5F) * kBeat);
         }
     }
     const Samples kick = drum(140.0F, 45.0F, 0.25F, 0.4F, 41U);
@@ -202,8 +213,9 @@ Samples menuTheme() {
         for (int e = 0; e < 8; ++e) out = Synth::mix(std::move(out), tick, 0.12F, (beat0 + static_cast<float>(e) * 0.5F) * kBeat);
     }
     // The tune: (beat, hertz) on A major pentatonic, a call in the first bar and its answer.
-    const std::pair<float, float> tune[] = {{0.0F, 880.0F}, {0.5F, 987.8F}, {1.0F, 1108.7F}, {1.5F, 1318.5F}, {2.5F, 1108.7F},
-                                            {3.0F, 987.8F}, {4.0F, 740.0F}, {4.5F, 880.0F}, {5.0F, 987.8F}, {6.0F, 830.6F}, {7.0F, 880.0F}};
+    const std::pair<float, float> tune[] = {{0.0F, 880.0F},  {0.5F, 987.8F}, {1.0F, 1108.7F}, {1.5F, 1318.5F},
+                                            {2.5F, 1108.7F}, {3.0F, 987.8F}, {4.0F, 740.0F},  {4.5F, 880.0F},
+                                            {5.0F, 987.8F},  {6.0F, 830.6F}, {7.0F, 880.0F}};
     for (auto [beat, hz] : tune) {
         Samples bellNote = Synth::mix(note(Wave::Sine, hz, 0.4F, {0.003F, 0.15F, 0.3F, 0.2F}),
                                       note(Wave::Sine, hz * 2.0F, 0.3F, {0.002F, 0.08F, 0.1F, 0.15F}), 0.25F);
@@ -217,7 +229,8 @@ Samples menuTheme() {
 // freely, and it may start at any point of the loop's bar.
 Samples runBed() {
     constexpr float kSeconds = 2.0F;
-    Samples out = Synth::mix(pad({220.0F, 329.6F, 440.0F}, kSeconds / 2.0F), pad({220.0F, 293.7F, 440.0F}, kSeconds / 2.0F), 1.0F, kSeconds / 2.0F);
+    Samples out = Synth::mix(pad({220.0F, 329.6F, 440.0F}, kSeconds / 2.0F), pad({220.0F, 293.7F, 440.0F}, kSeconds / 2.0F), 1.0F,
+                             kSeconds / 2.0F);
     out.resize(Synth::sampleCount(kSeconds), 0.0F);
     return out;
 }
@@ -227,7 +240,8 @@ Samples runBed() {
 Samples battleBed() {
     constexpr float kBeat = 0.5F;
     constexpr float kSeconds = 2.0F;
-    Samples out = Synth::lowPass(Synth::mix(Synth::tone(Wave::Saw, 55.0F, kSeconds, 0.5F), Synth::tone(Wave::Saw, 82.6F, kSeconds, 0.3F)), 300.0F);
+    Samples out = Synth::lowPass(
+        Synth::mix(Synth::tone(Wave::Saw, 55.0F, kSeconds, 0.5F), Synth::tone(Wave::Saw, 82.6F, kSeconds, 0.3F)), 300.0F);
     out = Synth::mix(Synth::silence(kSeconds), out, 0.6F);
     const Samples low = drum(110.0F, 55.0F, 0.35F, 0.2F, 61U);
     const Samples high = drum(180.0F, 110.0F, 0.2F, 0.3F, 67U);
@@ -261,7 +275,8 @@ Samples bossCue() {
     float at = 0.0F;
     for (float hz : {146.8F, 138.6F}) {
         Samples horn = Synth::mix(Synth::tone(Wave::Saw, hz, 0.3F), Synth::tone(Wave::Saw, hz * 1.5F, 0.3F), 0.4F);
-        out = Synth::mix(std::move(out), Synth::envelope(Synth::lowPass(std::move(horn), 1200.0F), {0.01F, 0.05F, 0.8F, 0.1F}), 1.0F, at);
+        out = Synth::mix(std::move(out), Synth::envelope(Synth::lowPass(std::move(horn), 1200.0F), {0.01F, 0.05F, 0.8F, 0.1F}),
+                         1.0F, at);
         at += 0.22F;
     }
     return out;
@@ -271,7 +286,8 @@ Samples bossCue() {
 Samples victorySting() {
     Samples out = melody(Wave::Saw, {440.0F, 554.4F, 659.3F}, 0.1F, 0.14F, {0.005F, 0.03F, 0.7F, 0.05F});
     Samples chord;
-    for (float hz : {440.0F, 554.4F, 659.3F, 880.0F}) chord = Synth::mix(std::move(chord), Synth::tone(Wave::Saw, hz, 0.7F), 0.3F);
+    for (float hz : {440.0F, 554.4F, 659.3F, 880.0F})
+        chord = Synth::mix(std::move(chord), Synth::tone(Wave::Saw, hz, 0.7F), 0.3F);
     out = Synth::mix(std::move(out), Synth::envelope(std::move(chord), {0.01F, 0.1F, 0.7F, 0.4F}), 1.0F, 0.3F);
     out = Synth::lowPass(Synth::lowPass(std::move(out), 3000.0F), 4000.0F);
     return Synth::mix(std::move(out), bell(1760.0F, 0.6F), 0.25F, 0.3F);
@@ -303,47 +319,108 @@ void SoundBank::load(engine::SoundDevice& device, AudioManager& audio, bool synt
     auto& fx = audio.soundsFX;
 
     add(music, "Running", [] { return runningLoop(); });
-    add(music, "winning", [] { return Synth::lowPass(melody(Wave::Square, {523.3F, 659.3F, 784.0F, 1046.5F}, 0.16F, 0.5F, {0.01F, 0.1F, 0.7F, 0.3F}), 3500.0F); });
+    add(music, "winning", [] {
+        return Synth::lowPass(melody(Wave::Square, {523.3F, 659.3F, 784.0F, 1046.5F}, 0.16F, 0.5F, {0.01F, 0.1F, 0.7F, 0.3F}),
+                              3500.0F);
+    });
     add(music, "LoseWithLaugh", [] { return trombone(); });
-    add(music, "MenuTheme", [] { return menuTheme(); }, 0.7F);
-    add(music, "RunBed", [] { return runBed(); }, 0.55F);
-    add(music, "BattleBed", [] { return battleBed(); }, 0.6F);
-    add(music, "FillProgress", [] { return Synth::envelope(Synth::sweep(Wave::Triangle, 300.0F, 1200.0F, 1.2F), {0.05F, 0.1F, 0.8F, 0.2F}); });
+    add(
+        music, "MenuTheme", [] { return menuTheme(); }, 0.7F);
+    add(
+        music, "RunBed", [] { return runBed(); }, 0.55F);
+    add(
+        music, "BattleBed", [] { return battleBed(); }, 0.6F);
+    add(music, "FillProgress", [] {
+        return Synth::envelope(Synth::sweep(Wave::Triangle, 300.0F, 1200.0F, 1.2F), {0.05F, 0.1F, 0.8F, 0.2F});
+    });
 
-    add(fx, "BeforeFightBell", [] { return bell(880.0F, 1.4F); }, 0.9F);
-    add(fx, "FinishFightBell", [] { return Synth::mix(bell(740.0F, 1.2F), bell(740.0F, 1.2F), 0.8F, 0.25F); }, 0.9F);
-    add(fx, "CrowdCheer", [] { return crowd(2.4F); }, 0.95F);
+    add(
+        fx, "BeforeFightBell", [] { return bell(880.0F, 1.4F); }, 0.9F);
+    add(
+        fx, "FinishFightBell", [] { return Synth::mix(bell(740.0F, 1.2F), bell(740.0F, 1.2F), 0.8F, 0.25F); }, 0.9F);
+    add(
+        fx, "CrowdCheer", [] { return crowd(2.4F); }, 0.95F);
     // The player's slaps, weakest to strongest (a blow near the arrow's centre swings Attack3 or 4),
     // then the boss's heavier hand on the same scale.
     for (int i = 0; i < 8; ++i) {
         const float strength = static_cast<float>(i % 4) / 3.0F;
         const float body = i < 4 ? 1.0F : 0.8F;
-        add(fx, "SlapSound" + std::to_string(i + 1),
+        add(
+            fx, "SlapSound" + std::to_string(i + 1),
             [strength, body, seed = 11U + static_cast<std::uint32_t>(i)] { return slap(strength, body, seed); },
             0.62F + 0.33F * strength);
     }
-    add(fx, "DeadSound", [] { return Synth::lowPass(Synth::envelope(Synth::sweep(Wave::Saw, 420.0F, 70.0F, 0.7F), {0.005F, 0.1F, 0.7F, 0.3F}), 1800.0F); });
-    add(fx, "Explosion", [] { return Synth::mix(Synth::envelope(Synth::lowPass(Synth::noise(0.8F, 1.0F, 3), 900.0F), {0.002F, 0.1F, 0.5F, 0.6F}),
-                   Synth::envelope(Synth::sweep(Wave::Sine, 120.0F, 40.0F, 0.5F), {0.002F, 0.1F, 0.5F, 0.3F}), 0.9F); });
+    add(fx, "DeadSound", [] {
+        return Synth::lowPass(Synth::envelope(Synth::sweep(Wave::Saw, 420.0F, 70.0F, 0.7F), {0.005F, 0.1F, 0.7F, 0.3F}), 1800.0F);
+    });
+    add(fx, "Explosion", [] {
+        return Synth::mix(Synth::envelope(Synth::lowPass(Synth::noise(0.8F, 1.0F, 3), 900.0F), {0.002F, 0.1F, 0.5F, 0.6F}),
+                          Synth::envelope(Synth::sweep(Wave::Sine, 120.0F, 40.0F, 0.5F), {0.002F, 0.1F, 0.5F, 0.3F}), 0.9F);
+    });
     // Heard with every bite of food: bright, but filtered and kept low so a streak does not grate.
-    add(fx, "CoinUP", [] { return Synth::lowPass(melody(Wave::Square, {987.8F, 1318.5F}, 0.06F, 0.12F), 5000.0F); }, 0.6F);
+    add(
+        fx, "CoinUP",
+        [] {
+            return Synth::lowPass(melody(Wave::Square, {987.8F, 1318.5F}, 0.06F, 0.12F), 5000.0F);
+        },
+        0.6F);
     add(fx, "KeyUP", [] { return melody(Wave::Triangle, {659.3F, 880.0F, 1318.5F}, 0.07F, 0.14F); });
-    add(fx, "SurpriseBoxUP", [] { return Synth::mix(Synth::envelope(Synth::sweep(Wave::Sine, 400.0F, 1200.0F, 0.3F), {0.01F, 0.05F, 0.8F, 0.1F}),
-                   melody(Wave::Triangle, {1568.0F, 2093.0F}, 0.06F, 0.1F), 0.5F, 0.25F); });
-    add(fx, "OpenChest", [] { return Synth::mix(Synth::envelope(Synth::sweep(Wave::Triangle, 300.0F, 900.0F, 0.35F), {0.01F, 0.05F, 0.8F, 0.1F}), bell(1318.5F, 0.8F), 0.7F, 0.3F); });
+    add(fx, "SurpriseBoxUP", [] {
+        return Synth::mix(Synth::envelope(Synth::sweep(Wave::Sine, 400.0F, 1200.0F, 0.3F), {0.01F, 0.05F, 0.8F, 0.1F}),
+                          melody(Wave::Triangle, {1568.0F, 2093.0F}, 0.06F, 0.1F), 0.5F, 0.25F);
+    });
+    add(fx, "OpenChest", [] {
+        return Synth::mix(Synth::envelope(Synth::sweep(Wave::Triangle, 300.0F, 900.0F, 0.35F), {0.01F, 0.05F, 0.8F, 0.1F}),
+                          bell(1318.5F, 0.8F), 0.7F, 0.3F);
+    });
     add(fx, "Star Collect", [] { return melody(Wave::Sine, {1046.5F, 1318.5F, 1568.0F, 2093.0F}, 0.07F, 0.2F); });
     // Bought in bursts from the menu: a rounded arpeggio rather than a buzzing one.
-    add(fx, "Upgrade", [] { return Synth::lowPass(Synth::lowPass(melody(Wave::Square, {523.3F, 659.3F, 784.0F, 1046.5F}, 0.06F, 0.12F), 3000.0F), 4000.0F); }, 0.65F);
+    add(
+        fx, "Upgrade",
+        [] {
+            return Synth::lowPass(Synth::lowPass(melody(Wave::Square, {523.3F, 659.3F, 784.0F, 1046.5F}, 0.06F, 0.12F), 3000.0F),
+                                  4000.0F);
+        },
+        0.65F);
     add(fx, "SkinSelect", [] { return note(Wave::Triangle, 1200.0F, 0.06F, {0.002F, 0.02F, 0.5F, 0.03F}); });
     // Beside the named sounds: what makes the end of a level a show, and the screens feel pressed.
-    add(fx, "SlapImpact", [] { return impact(); }, 0.8F);
-    add(fx, "BossWindUp", [] { return windUp(); }, 0.6F);
-    add(fx, "BossTurn", [] { return bossCue(); }, 0.6F);
-    add(fx, "VictorySting", [] { return victorySting(); }, 0.75F);
-    add(fx, "PlaneDing", [] { return Synth::lowPass(Synth::mix(bell(880.0F, 0.6F), bell(1318.5F, 0.5F), 0.6F, 0.08F), 5000.0F); }, 0.7F);
-    add(fx, "Confetti", [] { return Synth::lowPass(Synth::lowPass(Synth::mix(clapHit(101U), melody(Wave::Sine, {1568.0F, 1975.5F, 2349.3F}, 0.04F, 0.08F), 0.7F, 0.02F), 3000.0F), 3000.0F); }, 0.55F);
-    add(fx, "Boing", [] { return Synth::envelope(Synth::sweep(Wave::Triangle, 180.0F, 720.0F, 0.35F), {0.005F, 0.05F, 0.8F, 0.15F}); }, 0.6F);
-    add(fx, "Land", [] { return drum(130.0F, 45.0F, 0.3F, 0.6F, 103U); }, 0.8F);
-    add(fx, "Click", [] { return Synth::lowPass(note(Wave::Sine, 1400.0F, 0.05F, {0.001F, 0.015F, 0.2F, 0.03F}), 6000.0F); }, 0.55F);
-    add(fx, "UnlockSkin", [] { return Synth::mix(Synth::lowPass(melody(Wave::Square, {523.3F, 784.0F}, 0.1F, 0.3F), 3000.0F), note(Wave::Sine, 1046.5F, 0.6F, {0.01F, 0.1F, 0.6F, 0.3F}), 0.6F, 0.2F); });
+    add(
+        fx, "SlapImpact", [] { return impact(); }, 0.8F);
+    add(
+        fx, "BossWindUp", [] { return windUp(); }, 0.6F);
+    add(
+        fx, "BossTurn", [] { return bossCue(); }, 0.6F);
+    add(
+        fx, "VictorySting", [] { return victorySting(); }, 0.75F);
+    add(
+        fx, "PlaneDing", [] { return Synth::lowPass(Synth::mix(bell(880.0F, 0.6F), bell(1318.5F, 0.5F), 0.6F, 0.08F), 5000.0F); },
+        0.7F);
+    add(
+        fx, "Confetti",
+        [] {
+            return Synth::lowPass(
+                Synth::lowPass(
+                    Synth::mix(clapHit(101U), melody(Wave::Sine, {1568.0F, 1975.5F, 2349.3F}, 0.04F, 0.08F), 0.7F, 0.02F),
+                    3000.0F),
+                3000.0F);
+        },
+        0.55F);
+    add(
+        fx, "Boing",
+        [] {
+            return Synth::envelope(Synth::sweep(Wave::Triangle, 180.0F, 720.0F, 0.35F), {0.005F, 0.05F, 0.8F, 0.15F});
+        },
+        0.6F);
+    add(
+        fx, "Land", [] { return drum(130.0F, 45.0F, 0.3F, 0.6F, 103U); }, 0.8F);
+    add(
+        fx, "Click",
+        [] {
+            return Synth::lowPass(note(Wave::Sine, 1400.0F, 0.05F, {0.001F, 0.015F, 0.2F, 0.03F}), 6000.0F);
+        },
+        0.55F);
+    add(fx, "UnlockSkin", [] {
+        return Synth::mix(Synth::lowPass(melody(Wave::Square, {523.3F, 784.0F}, 0.1F, 0.3F), 3000.0F),
+                          note(Wave::Sine, 1046.5F, 0.6F, {0.01F, 0.1F, 0.6F, 0.3F}), 0.6F, 0.2F);
+    });
 }

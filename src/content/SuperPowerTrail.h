@@ -21,10 +21,10 @@ public:
         // World units run between two quads: about a tick's run at full speed, so that the steps
         // in hue and width from one quad to the next stay too small to see.
         float spacing = 0.45F;
-        float lifetime = 0.3F;   // seconds a quad takes to fade away
-        float width = 0.8F;      // across the track, at the runner's size 1
-        float lift = 0.05F;      // above the runner's feet, clear of the track's surface
-        float opacity = 0.6F;    // of the fresh ribbon, where two quads overlap
+        float lifetime = 0.3F;  // seconds a quad takes to fade away
+        float width = 0.8F;     // across the track, at the runner's size 1
+        float lift = 0.05F;     // above the runner's feet, clear of the track's surface
+        float opacity = 0.6F;   // of the fresh ribbon, where two quads overlap
         // A runner moved farther than this in one step was put somewhere, not run there.
         float jump = 8.0F;
     };

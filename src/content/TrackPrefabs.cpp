@@ -1,9 +1,9 @@
 #include "content/TrackPrefabs.h"
 
-#include "content/ObstacleBuilders.h"
 #include "content/ArenaPrefab.h"
 #include "content/BonusPlatformPrefab.h"
 #include "content/MeshParts.h"
+#include "content/ObstacleBuilders.h"
 #include "content/Palette.h"
 #include "content/ProjectLayers.h"
 #include "core/Rotate.h"
@@ -34,7 +34,7 @@ void road(engine::GameObject& root, float length) {
     MeshParts::slab(root, "Floor", {0.0F, 0.0F, length / 2.0F}, {kTrackWidth, 0.5F, length}, kPathColor);
     for (float side : {-1.0F, 1.0F}) {
         MeshParts::slab(root, side < 0 ? "RailLeft" : "RailRight", {side * (kTrackWidth / 2.0F + 0.25F), 0.6F, length / 2.0F},
-             {0.5F, 1.2F, length}, kRailColor);
+                        {0.5F, 1.2F, length}, kRailColor);
     }
 }
 
@@ -143,7 +143,8 @@ engine::Prefab module(const ModuleData& data) {
         }
         for (std::size_t i = 0; i < data.food.size(); ++i) food(root, data.food[i], i);
         static const engine::Prefab coin = pickup("Coin", ItemType::COIN, coinShape, palette::kGold, 0.8F);
-        for (glm::vec2 at : data.coins) coin.instantiate(root.scene(), &root.transform(), root.transform().transformPoint({at.x, 0.0F, at.y}));
+        for (glm::vec2 at : data.coins)
+            coin.instantiate(root.scene(), &root.transform(), root.transform().transformPoint({at.x, 0.0F, at.y}));
         const auto material = obstacleMaterial(root.scene());
         for (const ModuleData::Obstacle& o : data.obstacles) ObstacleBuilders::build(root, o, material);
         // Walls leave their gap on alternate sides, so a module with several weaves the runner.

@@ -20,8 +20,7 @@ engine::GameObject& UiFactory::rect(engine::GameObject& parent, const std::strin
     return obj;
 }
 
-engine::Panel& UiFactory::panel(engine::GameObject& parent, const std::string& name, const Place& place,
-                                glm::vec4 color) {
+engine::Panel& UiFactory::panel(engine::GameObject& parent, const std::string& name, const Place& place, glm::vec4 color) {
     auto& p = rect(parent, name, place).addComponent<engine::Panel>();
     p.color = color;
     return p;
@@ -33,8 +32,8 @@ engine::Panel& UiFactory::backdrop(engine::GameObject& parent, const std::string
     return p;
 }
 
-engine::Text& UiFactory::text(engine::GameObject& parent, const std::string& name, const Place& place,
-                              const std::string& content, float fontSize, glm::vec4 color) {
+engine::Text& UiFactory::text(engine::GameObject& parent, const std::string& name, const Place& place, const std::string& content,
+                              float fontSize, glm::vec4 color) {
     auto& t = rect(parent, name, place).addComponent<engine::Text>();
     t.text = content;
     t.fontSize = fontSize;
@@ -42,15 +41,14 @@ engine::Text& UiFactory::text(engine::GameObject& parent, const std::string& nam
     return t;
 }
 
-engine::Image& UiFactory::image(engine::GameObject& parent, const std::string& name, const Place& place,
-                                glm::vec4 color) {
+engine::Image& UiFactory::image(engine::GameObject& parent, const std::string& name, const Place& place, glm::vec4 color) {
     auto& i = rect(parent, name, place).addComponent<engine::Image>();
     i.color = color;
     return i;
 }
 
-engine::Button& UiFactory::button(engine::GameObject& parent, const std::string& name, const Place& place,
-                                  glm::vec4 color, const std::string& label, float fontSize, bool silent) {
+engine::Button& UiFactory::button(engine::GameObject& parent, const std::string& name, const Place& place, glm::vec4 color,
+                                  const std::string& label, float fontSize, bool silent) {
     engine::Panel& face = panel(parent, name, place, color);
     face.picture = "rounded";
     auto& b = face.gameObject().addComponent<engine::Button>();
@@ -61,8 +59,7 @@ engine::Button& UiFactory::button(engine::GameObject& parent, const std::string&
         });
     }
     if (!label.empty()) {
-        text(face.gameObject(), "Label", {.size = {0, 0}, .stretch = engine::UiStretch::Both}, label, fontSize,
-             palette::kWhite);
+        text(face.gameObject(), "Label", {.size = {0, 0}, .stretch = engine::UiStretch::Both}, label, fontSize, palette::kWhite);
     }
     return b;
 }

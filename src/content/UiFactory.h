@@ -27,14 +27,12 @@ public:
     };
 
     static engine::GameObject& rect(engine::GameObject& parent, const std::string& name, const Place& place);
-    static engine::Panel& panel(engine::GameObject& parent, const std::string& name, const Place& place,
-                                glm::vec4 color);
+    static engine::Panel& panel(engine::GameObject& parent, const std::string& name, const Place& place, glm::vec4 color);
     // A full-screen dim layer that swallows presses, for popups.
     static engine::Panel& backdrop(engine::GameObject& parent, const std::string& name);
-    static engine::Text& text(engine::GameObject& parent, const std::string& name, const Place& place,
-                              const std::string& content, float fontSize, glm::vec4 color);
-    static engine::Image& image(engine::GameObject& parent, const std::string& name, const Place& place,
-                                glm::vec4 color);
+    static engine::Text& text(engine::GameObject& parent, const std::string& name, const Place& place, const std::string& content,
+                              float fontSize, glm::vec4 color);
+    static engine::Image& image(engine::GameObject& parent, const std::string& name, const Place& place, glm::vec4 color);
     // A full-screen screen object: a menu, a HUD or a popup's root.
     static engine::GameObject& screen(engine::GameObject& canvas, const std::string& name);
     // A popup card on a dim backdrop, with its title; returns the card.
@@ -46,6 +44,6 @@ public:
                                 engine::Image::FillMethod method);
     // A rounded coloured button with a centred label child named "Label". It clicks when pressed
     // unless `silent` (a button whose action has its own sound at once, as the slap's swing).
-    static engine::Button& button(engine::GameObject& parent, const std::string& name, const Place& place,
-                                  glm::vec4 color, const std::string& label, float fontSize = 64.0F, bool silent = false);
+    static engine::Button& button(engine::GameObject& parent, const std::string& name, const Place& place, glm::vec4 color,
+                                  const std::string& label, float fontSize = 64.0F, bool silent = false);
 };

@@ -22,8 +22,7 @@ Grid grid(engine::GameObject& parent, const char* name, const UiFactory::Place& 
 
 }  // namespace
 
-engine::GameObject& UiIcons::key(engine::GameObject& parent, const UiFactory::Place& place, glm::vec4 color,
-                                 glm::vec4 hole) {
+engine::GameObject& UiIcons::key(engine::GameObject& parent, const UiFactory::Place& place, glm::vec4 color, glm::vec4 hole) {
     const Grid g = grid(parent, "KeyIcon", place);
     // Lying down, ring to the left, the bit hanging from the shaft's end.
     g.shape("Shaft", {60, 14}, {14, 0}, color, "");

@@ -11,8 +11,7 @@
 // through an opening (the key's ring, the cart's slots), the colour of what the icon sits on.
 class UiIcons {
 public:
-    static engine::GameObject& key(engine::GameObject& parent, const UiFactory::Place& place, glm::vec4 color,
-                                   glm::vec4 hole);
+    static engine::GameObject& key(engine::GameObject& parent, const UiFactory::Place& place, glm::vec4 color, glm::vec4 hole);
     static engine::GameObject& shop(engine::GameObject& parent, const UiFactory::Place& place, glm::vec4 hole);
     static engine::GameObject& settings(engine::GameObject& parent, const UiFactory::Place& place, glm::vec4 hole);
     static engine::GameObject& gift(engine::GameObject& parent, const UiFactory::Place& place);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
 #include <string>

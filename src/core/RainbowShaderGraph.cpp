@@ -2,7 +2,9 @@
 
 #include "engine/scene/GameObject.h"
 
-void RainbowShaderGraph::Awake() { renderer = engine::Handle<engine::MeshRenderer>(gameObject().getComponent<engine::MeshRenderer>()); }
+void RainbowShaderGraph::Awake() {
+    renderer = engine::Handle<engine::MeshRenderer>(gameObject().getComponent<engine::MeshRenderer>());
+}
 
 float RainbowShaderGraph::nextValue(float value, float step) {
     const float next = value + step;

@@ -8,7 +8,7 @@
 namespace engine {
 class Runtime;
 class Scene;
-}
+}  // namespace engine
 
 // Spins a decorative object about its own vertical axis. The turn is a function of game time
 // (speed × time, after the rotation the object had at its start), so a spinner too far from the

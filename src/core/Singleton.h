@@ -27,9 +27,10 @@ public:
         if (rt == nullptr) return nullptr;
         if (state().epoch != rt->epoch()) state() = State{rt->epoch(), {}, false};
         if (state().applicationIsQuitting) {
-            engine::Log::warning("[Singleton] Instance '{}' already destroyed on application quit. Won't create "
-                                 "again - returning null.",
-                                 typeName());
+            engine::Log::warning(
+                "[Singleton] Instance '{}' already destroyed on application quit. Won't create "
+                "again - returning null.",
+                typeName());
             return nullptr;
         }
         if (T* existing = state()._instance.get()) return existing;
@@ -37,8 +38,9 @@ public:
         if (!found.empty()) {
             state()._instance = engine::Handle<T>(found.front());
             if (found.size() > 1) {
-                engine::Log::error("[Singleton] Something went really wrong  - there should never be more than 1 "
-                                   "singleton! Reopening the scene might fix it.");
+                engine::Log::error(
+                    "[Singleton] Something went really wrong  - there should never be more than 1 "
+                    "singleton! Reopening the scene might fix it.");
             }
             return found.front();
         }
@@ -58,8 +60,8 @@ public:
     // The class's own name, without namespaces, as the log lines and object names show it.
     static std::string typeName() {
         int status = 0;
-        std::unique_ptr<char, void (*)(void*)> demangled(
-            abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
+        std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
+                                                         std::free);
         std::string name = status == 0 && demangled ? std::string(demangled.get()) : std::string(typeid(T).name());
         const auto colons = name.rfind("::");
         return colons == std::string::npos ? name : name.substr(colons + 2);

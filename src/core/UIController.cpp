@@ -104,8 +104,7 @@ void UIController::OpenEndGamePrizePanel(bool isWin, double bonusWin, int bonusC
 
 void UIController::OpenUIFailLevel() {
     GameRes::endLevel();
-    Myapi::LogEventApi::Instance().logLevel(GameRes::Level, Myapi::TypeDif::Normal, Myapi::LevelPassStatus::Lose,
-                                            "OnRoad");
+    Myapi::LogEventApi::Instance().logLevel(GameRes::Level, Myapi::TypeDif::Normal, Myapi::LevelPassStatus::Lose, "OnRoad");
     engine::setShown(losePanel, true);
 }
 

@@ -7,9 +7,7 @@ struct PickupRule {
     enum class Choice { None, Key, Gift };
 
     // Threshold of a level's first pickup on an eligible module.
-    static int firstThreshold(int perGetKeyAndGift, int count) {
-        return count >= 3 ? 100 : perGetKeyAndGift + 7 * count - 21;
-    }
+    static int firstThreshold(int perGetKeyAndGift, int count) { return count >= 3 ? 100 : perGetKeyAndGift + 7 * count - 21; }
     // Threshold of a gift on an eligible module after the level's key.
     static int giftAfterKeyThreshold(int perGetOnlyKeyOrGift, int count) { return perGetOnlyKeyOrGift + 2 * count - 6; }
     // A first pickup is a gift when its second draw is 50 or below.

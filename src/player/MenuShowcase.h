@@ -9,9 +9,9 @@
 class MenuShowcase final : public engine::Component {
 public:
     struct Settings {
-        float facing = 180.0F;      // degrees of yaw that face the camera behind the runner
-        float sway = 35.0F;         // degrees either side
-        float swaySeconds = 7.0F;   // one full sway, there and back
+        float facing = 180.0F;     // degrees of yaw that face the camera behind the runner
+        float sway = 35.0F;        // degrees either side
+        float swaySeconds = 7.0F;  // one full sway, there and back
     };
 
     Settings settings;

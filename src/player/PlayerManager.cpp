@@ -246,9 +246,11 @@ engine::Routine PlayerManager::ShowPanelLose() {
         if (UIController* ui = UIController::Instance()) ui->OpenUIFailLevel();
     };
     auto* ads = zentro::sdk::AdsHelper::Instance();
-    const bool shown = ads != nullptr && ads->showFull(false, GameRes::Level - 1, "LoseLevel", true, [openLoseScreen](zentro::sdk::AD_State state) {
-        if (state == zentro::sdk::AD_State::AD_SHOW || state == zentro::sdk::AD_State::AD_CLOSE) openLoseScreen();
-    });
+    const bool shown = ads != nullptr &&
+                       ads->showFull(false, GameRes::Level - 1, "LoseLevel", true, [openLoseScreen](zentro::sdk::AD_State state) {
+                           if (state == zentro::sdk::AD_State::AD_SHOW || state == zentro::sdk::AD_State::AD_CLOSE)
+                               openLoseScreen();
+                       });
     if (!shown) openLoseScreen();
 }
 

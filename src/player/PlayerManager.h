@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Singleton.h"
-#include "engine/scene/Handle.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/Material.h"
 
 #include <cstdint>

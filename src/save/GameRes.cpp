@@ -13,8 +13,8 @@ bool addResource(const IntPref& balance, int amount, const std::string& reason, 
     const int before = balance;
     const std::int64_t after = static_cast<std::int64_t>(before) + amount;
     const auto reportedAfter = static_cast<int>(std::clamp<std::int64_t>(after, INT32_MIN, INT32_MAX));
-    Myapi::LogEventApi::Instance().logResource(GameRes::Level, amount >= 1 ? "source" : "sink", item, itemId, item,
-                                               amount, before, reportedAfter, reason);
+    Myapi::LogEventApi::Instance().logResource(GameRes::Level, amount >= 1 ? "source" : "sink", item, itemId, item, amount,
+                                               before, reportedAfter, reason);
     if (after < 0) return false;
     balance = after > INT32_MAX ? INT32_MAX : static_cast<int>(after);
     return true;
@@ -33,9 +33,7 @@ bool GameRes::isAddCrystal(int amount) { return static_cast<std::int64_t>(Crysta
 
 bool GameRes::AddGold(int amount, const std::string& reason) { return addResource(Gold, amount, reason, "gold", 1); }
 
-bool GameRes::AddCrystal(int amount, const std::string& reason) {
-    return addResource(Crystal, amount, reason, "crystal", 2);
-}
+bool GameRes::AddCrystal(int amount, const std::string& reason) { return addResource(Crystal, amount, reason, "crystal", 2); }
 
 void GameRes::startLevel() {
     timeStartGame = engine::nowMs();

@@ -14,8 +14,7 @@ public:
     Pref(const char* key, T defaultValue) : key_(key), default_(std::move(defaultValue)) {}
     // A number the game computes with: a stored value outside [low, high] (an edited or damaged
     // store) reads as the nearest bound, so no formula that uses it can leave its type's range.
-    Pref(const char* key, T defaultValue, T low, T high)
-        requires std::is_arithmetic_v<T>
+    Pref(const char* key, T defaultValue, T low, T high) requires std::is_arithmetic_v<T>
         : key_(key), default_(std::move(defaultValue)), bounds_(std::pair<T, T>{low, high}) {}
 
     T get() const;

@@ -43,7 +43,8 @@ void BonusGiftPanel::DisplayGiftIcon() {
     currentGift = {};
     engine::GameObject* holder = giftIcon.get();
     if (holder == nullptr) return;
-    if (engine::GameObject* model = SkinModels::place(currentGiftIcon, *holder, 250.0F, {0.0F, -650.0F, -150.0F}, {0.0F, 145.0F, 0.0F})) {
+    if (engine::GameObject* model = SkinModels::place(currentGiftIcon, *holder, 250.0F, {0.0F, -650.0F, -150.0F},
+                                                      {0.0F, 145.0F, 0.0F})) {
         currentGift = engine::Handle<engine::GameObject>(*model);
     }
 }
@@ -92,7 +93,8 @@ void BonusGiftPanel::WatchAdToGetItem() {
     zentro::sdk::FIRhelper::logEvent("watch_ad_to_get_item");
     zentro::sdk::AdsHelper* ads = zentro::sdk::AdsHelper::Instance();
     if (ads == nullptr || !ads->isGift4Show(true)) return;
-    showRewardedVideo<BonusGiftPanel>(*this, kVideoPlacement, [showing = showing_](BonusGiftPanel& panel) { panel.OnVideo(showing); });
+    showRewardedVideo<BonusGiftPanel>(*this, kVideoPlacement,
+                                      [showing = showing_](BonusGiftPanel& panel) { panel.OnVideo(showing); });
 }
 
 void BonusGiftPanel::OnVideo(std::uint64_t showing) {

@@ -112,7 +112,8 @@ void ChestOpenButton::OpenReward() {
         return;
     }
     if (panel != nullptr) panel->hasOpenSkin = true;
-    if (engine::GameObject* model = SkinModels::place(itemName, gameObject(), 100.0F, {0.0F, -257.0F, -150.0F}, {0.0F, 135.0F, 0.0F})) {
+    if (engine::GameObject* model = SkinModels::place(itemName, gameObject(), 100.0F, {0.0F, -257.0F, -150.0F},
+                                                      {0.0F, 135.0F, 0.0F})) {
         item = engine::Handle<engine::GameObject>(*model);
     }
     if (stats != nullptr) {

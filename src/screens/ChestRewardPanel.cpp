@@ -72,7 +72,8 @@ void ChestRewardPanel::WatchAdToGetMoreKeys() {
     zentro::sdk::FIRhelper::logEvent("watch_ad_to_get_key");
     zentro::sdk::AdsHelper* ads = zentro::sdk::AdsHelper::Instance();
     if (ads == nullptr || !ads->isGift4Show(true)) return;
-    showRewardedVideo<ChestRewardPanel>(*this, kVideoPlacement, [visit = visit_](ChestRewardPanel& panel) { panel.OnVideo(visit); });
+    showRewardedVideo<ChestRewardPanel>(*this, kVideoPlacement,
+                                        [visit = visit_](ChestRewardPanel& panel) { panel.OnVideo(visit); });
 }
 
 void ChestRewardPanel::OnVideo(std::uint64_t visit) {

@@ -3,11 +3,11 @@
 #include "ads/AdsHelper.h"
 #include "core/AudioManager.h"
 #include "core/UIController.h"
-#include "player/PlayerManager.h"
 #include "engine/Runtime.h"
 #include "engine/scene/ParticleEffect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "player/PlayerManager.h"
 #include "save/GameRes.h"
 #include "save/PrefsUtil.h"
 #include "screens/UpgradeButton.h"
@@ -114,7 +114,8 @@ void PlayerStats::UpdateDisplay() {
         engine::setShown(b->disableBtn, false);
         setInteractable(b, true);
     }
-    const std::pair<UpgradeButton*, const Stats*> stats[] = {{attack, &levelAttack}, {health, &levelHealth}, {gold, &levelGoldBonus}};
+    const std::pair<UpgradeButton*, const Stats*> stats[] = {
+        {attack, &levelAttack}, {health, &levelHealth}, {gold, &levelGoldBonus}};
     for (auto [b, stat] : stats) {
         if (b == nullptr || stat->coinRequire <= coins) continue;
         engine::setShown(b->AdIcon, true);

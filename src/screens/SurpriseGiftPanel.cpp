@@ -29,7 +29,8 @@ void SurpriseGiftPanel::ActiveSkipBtn() {
 }
 
 void SurpriseGiftPanel::WatchAdToGetGift() {
-    showRewardedVideo<SurpriseGiftPanel>(*this, kVideoPlacement, [showing = showing_](SurpriseGiftPanel& panel) { panel.OnVideo(showing); });
+    showRewardedVideo<SurpriseGiftPanel>(*this, kVideoPlacement,
+                                         [showing = showing_](SurpriseGiftPanel& panel) { panel.OnVideo(showing); });
 }
 
 void SurpriseGiftPanel::OnVideo(std::uint64_t showing) {
@@ -54,7 +55,8 @@ void SurpriseGiftPanel::OpenBox(int r) {
     engine::GameObject* coinText = textCoinReward.get() != nullptr ? &textCoinReward->gameObject() : nullptr;
     if (!name.empty()) {
         if (engine::GameObject* group = giftReward.get()) {
-            if (engine::GameObject* model = SkinModels::place(name, *group, 150.0F, {0.0F, -380.0F, -150.0F}, {0.0F, 145.0F, 0.0F})) {
+            if (engine::GameObject* model = SkinModels::place(name, *group, 150.0F, {0.0F, -380.0F, -150.0F},
+                                                              {0.0F, 145.0F, 0.0F})) {
                 itemHead = engine::Handle<engine::GameObject>(*model);
             }
         }

@@ -45,7 +45,9 @@ bool isHostCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
-bool isIpv6Character(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.'; }
+bool isIpv6Character(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
+}
 
 bool isPort(std::string_view text) {
     unsigned port = 0;
@@ -93,8 +95,11 @@ bool hasScheme(std::string_view text) {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos || colon == 0) return false;
     const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    const auto isSchemeCharacter = [&](char c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; };
-    return isLetter(text.front()) && std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), isSchemeCharacter);
+    const auto isSchemeCharacter = [&](char c) {
+        return isLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    };
+    return isLetter(text.front()) &&
+           std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), isSchemeCharacter);
 }
 
 // The remote configuration is read from a web address or from a file: a path, or a file:///
@@ -155,8 +160,10 @@ bool readBehaviour(const Json& j, const std::string& field, AppConfig::AdBehavio
     }
     for (const auto& [key, value] : j.items()) {
         const std::string at = field + "." + key;
-        double* slot = key == "fillRate" ? &out.fillRate : key == "loadLatency" ? &out.loadLatency
-                                                         : key == "showSeconds" ? &out.showSeconds : nullptr;
+        double* slot = key == "fillRate"      ? &out.fillRate
+                       : key == "loadLatency" ? &out.loadLatency
+                       : key == "showSeconds" ? &out.showSeconds
+                                              : nullptr;
         if (slot == nullptr) {
             error = fmt::format("field '{}': is not a setting (fillRate, loadLatency, showSeconds)", at);
             return false;
@@ -202,7 +209,8 @@ bool AppConfig::overlayText(const std::string& text, const std::string& name, Ap
         } else if (key == "remoteConfigUrl") {
             ok = readText(value, key, next.remoteConfigUrl, fault);
             if (ok && !isRemoteConfigAddress(next.remoteConfigUrl)) {
-                fault = "field 'remoteConfigUrl': must be a file path, a file:/// address, or an http:// or https:// address with a host";
+                fault =
+                    "field 'remoteConfigUrl': must be a file path, a file:/// address, or an http:// or https:// address with a host";
                 ok = false;
             }
         } else if (key == "deviceCountry") {
@@ -214,7 +222,8 @@ bool AppConfig::overlayText(const std::string& text, const std::string& name, Ap
         } else if (key == "deviceLanguage") {
             ok = readText(value, key, next.deviceLanguage, fault);
             if (ok && !next.deviceLanguage.empty() && !CountryCodeUtil::isLanguageCode(next.deviceLanguage)) {
-                fault = "field 'deviceLanguage': must be a language code of two or three letters A to Z, or empty for the locale's";
+                fault =
+                    "field 'deviceLanguage': must be a language code of two or three letters A to Z, or empty for the locale's";
                 ok = false;
             }
         } else if (key == "remoteConfigMaxAgeHours") {
@@ -263,9 +272,10 @@ bool AppConfig::overlayText(const std::string& text, const std::string& name, Ap
                     break;
                 }
                 for (const auto& [format, behaviour] : it->items()) {
-                    AppConfig::AdBehaviour* slot = format == "banner" ? &net.banner : format == "interstitial" ? &net.interstitial
-                                                   : format == "rewarded"                                      ? &net.rewarded
-                                                                                                               : nullptr;
+                    AppConfig::AdBehaviour* slot = format == "banner"         ? &net.banner
+                                                   : format == "interstitial" ? &net.interstitial
+                                                   : format == "rewarded"     ? &net.rewarded
+                                                                              : nullptr;
                     if (slot == nullptr) {
                         fault = fmt::format("field '{}.{}': is not an ad format (banner, interstitial, rewarded)", at, format);
                         ok = false;

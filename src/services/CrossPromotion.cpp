@@ -39,11 +39,13 @@ std::optional<std::int64_t> parseTime(const std::string& text) {
 std::string CrossPromotion::formatCachedList(const std::vector<PromoGameOb>& games) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const PromoGameOb& g : games) {
-        list.push_back({{"name", g.name}, {"pkg", g.pkg}, {"appid", g.appid}, {"icon", g.icon}, {"link", g.link}, {"des", g.des}});
+        list.push_back(
+            {{"name", g.name}, {"pkg", g.pkg}, {"appid", g.appid}, {"icon", g.icon}, {"link", g.link}, {"des", g.des}});
     }
     // The texts come from the remote configuration: bytes that are not UTF-8 are replaced, so one
     // bad name cannot keep the whole list out of the cache.
-    return nlohmann::ordered_json{{"games", std::move(list)}}.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return nlohmann::ordered_json{{"games", std::move(list)}}.dump(-1, ' ', false,
+                                                                   nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::vector<PromoGameOb> CrossPromotion::parseGames(std::string_view text) {
@@ -55,9 +57,10 @@ std::vector<PromoGameOb> CrossPromotion::parseGames(std::string_view text) {
     if (!it->is_array()) throw std::invalid_argument("member 'games' is not an array");
     for (const auto& g : *it) {
         const auto& game = RemoteValue::object(g, "a promoted game");
-        games.push_back({RemoteValue::optionalText(game, "name").value_or(""), RemoteValue::optionalText(game, "pkg").value_or(""),
-                         RemoteValue::optionalText(game, "appid").value_or(""), RemoteValue::optionalText(game, "icon").value_or(""),
-                         RemoteValue::optionalText(game, "link").value_or(""), RemoteValue::optionalText(game, "des").value_or("")});
+        games.push_back(
+            {RemoteValue::optionalText(game, "name").value_or(""), RemoteValue::optionalText(game, "pkg").value_or(""),
+             RemoteValue::optionalText(game, "appid").value_or(""), RemoteValue::optionalText(game, "icon").value_or(""),
+             RemoteValue::optionalText(game, "link").value_or(""), RemoteValue::optionalText(game, "des").value_or("")});
     }
     return games;
 }

@@ -104,7 +104,8 @@ void GameHelper::OnDestroy() {
 // another is a data race, and the queue runs on the tick the answer is seen anyway.
 void GameHelper::requestCountryCode() {
     countryClient_ = std::make_unique<plugin::Android::DeviceUtilClient>(
-        [queue = &engine::Runtime::current().mainThread(), self = engine::Handle<GameHelper>(*this)](const plugin::Android::GetCountryCodeArgs* args) {
+        [queue = &engine::Runtime::current().mainThread(),
+         self = engine::Handle<GameHelper>(*this)](const plugin::Android::GetCountryCodeArgs* args) {
             // An answer that is no country code counts as none: the next launch asks again.
             if (args == nullptr || !CountryCodeUtil::isCountryCode(args->CountryCode)) return;
             queue->post([self, code = lowered(args->CountryCode)] {
@@ -116,7 +117,8 @@ void GameHelper::requestCountryCode() {
 
 void GameHelper::requestAdsIdentify() {
     adsClient_ = std::make_unique<plugin::Android::DeviceUtilClient>(
-        [queue = &engine::Runtime::current().mainThread(), self = engine::Handle<GameHelper>(*this)](const plugin::Android::GetCountryCodeArgs* args) {
+        [queue = &engine::Runtime::current().mainThread(),
+         self = engine::Handle<GameHelper>(*this)](const plugin::Android::GetCountryCodeArgs* args) {
             if (args == nullptr) return;
             engine::Log::sdk("AdsIdentify={}", args->CountryCode);
             queue->post([self, id = args->CountryCode] {

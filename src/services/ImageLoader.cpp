@@ -69,7 +69,8 @@ std::string ImageLoader::checkedPng(const std::string& bytes, std::string& error
     const auto picture = engine::PictureDecoder::decode(bytes, {.maxPixels = kMaxPixels}, error);
     if (!picture) return {};
     std::string png;
-    if (stbi_write_png_to_func(appendBytes, &png, picture->width, picture->height, 4, picture->rgba.get(), picture->width * 4) == 0) {
+    if (stbi_write_png_to_func(appendBytes, &png, picture->width, picture->height, 4, picture->rgba.get(), picture->width * 4) ==
+        0) {
         error = "cannot be written as PNG";
         return {};
     }
@@ -121,11 +122,13 @@ void ImageLoader::download(Request request) {
     }
     engine::MainThreadQueue& queue = engine::Runtime::current().mainThread();
     const std::string url = request.url;
-    source_->fetch(url, kMaxBytes, [this, &queue, alive = std::weak_ptr(checker_), request = std::move(request)](RemoteDocumentSource::Result result) mutable {
-        queue.post([this, alive, request = std::move(request), result = std::move(result)]() mutable {
-            if (!alive.expired()) check(std::move(request), std::move(result));
-        });
-    });
+    source_->fetch(url, kMaxBytes,
+                   [this, &queue, alive = std::weak_ptr(checker_),
+                    request = std::move(request)](RemoteDocumentSource::Result result) mutable {
+                       queue.post([this, alive, request = std::move(request), result = std::move(result)]() mutable {
+                           if (!alive.expired()) check(std::move(request), std::move(result));
+                       });
+                   });
 }
 
 void ImageLoader::check(Request request, RemoteDocumentSource::Result result) {

@@ -16,9 +16,7 @@ void SDKManager::Awake() {
     PrefsUtil::CountPlay = globalCountPlay;
 }
 
-void SDKManager::Start() {
-    engine::Runtime::current().routines().start(*this, startTraffic());
-}
+void SDKManager::Start() { engine::Runtime::current().routines().start(*this, startTraffic()); }
 
 engine::Routine SDKManager::startTraffic() {
     co_await engine::WaitSeconds{kLoginDelaySeconds};

@@ -24,8 +24,7 @@ public:
     EventSink(const EventSink&) = delete;
     EventSink& operator=(const EventSink&) = delete;
 
-    void send(std::int64_t timeMs, std::string_view name, const nlohmann::ordered_json& parameters,
-              std::string_view token = {});
+    void send(std::int64_t timeMs, std::string_view name, const nlohmann::ordered_json& parameters, std::string_view token = {});
     // Waits until every line sent so far is in the file.
     void flush();
 

@@ -83,9 +83,10 @@ void FIRhelper::initializeServices() {
     // delivered after start as a phone's would be.
     pushSubscribed_ = true;
     engine::Handle<FIRhelper> self(*this);
-    engine::Runtime::current().mainThread().post([self, token = gcm_id.empty() ? plugin::Android::DesktopDevice::newUuid() : gcm_id] {
-        if (FIRhelper* fir = self.get(); fir != nullptr && fir->pushSubscribed_) fir->OnTokenReceived(token);
-    });
+    engine::Runtime::current().mainThread().post(
+        [self, token = gcm_id.empty() ? plugin::Android::DesktopDevice::newUuid() : gcm_id] {
+            if (FIRhelper* fir = self.get(); fir != nullptr && fir->pushSubscribed_) fir->OnTokenReceived(token);
+        });
 
     const AppConfig& app = AppConfig::current();
     remote_ = std::make_shared<RemoteConfigService>(RemoteConfigService::Settings{
@@ -119,7 +120,9 @@ void FIRhelper::parserConfig() {
     targets.ads = AdsHelper::Instance();
     targets.promo = &promo_;
     targets.nowMinutes = UpdatePrompt::minutesOf(engine::nowMs());
-    targets.showPrompt = [this](const UpdatePrompt::Prompt& p) { showUpdatePrompt(p.version, p.status, p.gameid, p.link, p.title, p.des); };
+    targets.showPrompt = [this](const UpdatePrompt::Prompt& p) {
+        showUpdatePrompt(p.version, p.status, p.gameid, p.link, p.title, p.des);
+    };
     RemoteConfigParser::parserConfig([this](const std::string& key) { return remote_->getString(key); }, targets);
 }
 

@@ -62,8 +62,8 @@ public:
     RemoteConfigService* remoteConfig() { return remote_.get(); }
 
 private:
-    void showUpdatePrompt(int version, int status, const std::string& gameid, const std::string& link,
-                          const std::string& title, const std::string& des);
+    void showUpdatePrompt(int version, int status, const std::string& gameid, const std::string& link, const std::string& title,
+                          const std::string& des);
     void onFetched();
 
     CrossPromotion promo_;

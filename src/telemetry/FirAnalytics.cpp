@@ -26,9 +26,9 @@ FirAnalytics& FirAnalytics::Instance() {
     static RunInstance<FirAnalytics> instance;
     return instance.get([] {
         const AppConfig& config = AppConfig::current();
-        return std::make_unique<FirAnalytics>(config.analyticsLog ? runDataFile(kAnalyticsFile) : std::filesystem::path(),
-                                           config.engineAnalyticsLog ? runDataFile(kEngineAnalyticsFile)
-                                                                     : std::filesystem::path());
+        return std::make_unique<FirAnalytics>(
+            config.analyticsLog ? runDataFile(kAnalyticsFile) : std::filesystem::path(),
+            config.engineAnalyticsLog ? runDataFile(kEngineAnalyticsFile) : std::filesystem::path());
     });
 }
 

@@ -25,9 +25,7 @@ using zentro::sdk::runNowMs;
 LogEventApi& LogEventApi::Instance() {
     // One per run: a test's fresh runtime gets a fresh queue, read from its own data folder.
     static RunInstance<LogEventApi> instance;
-    return instance.get([] {
-        return std::unique_ptr<LogEventApi>(new LogEventApi(zentro::sdk::runDataFile(kQueueFileName)));
-    });
+    return instance.get([] { return std::unique_ptr<LogEventApi>(new LogEventApi(zentro::sdk::runDataFile(kQueueFileName))); });
 }
 
 LogEventApi::LogEventApi(std::filesystem::path file)
@@ -81,9 +79,9 @@ std::string LogEventApi::levelRecord(int level, TypeDif difficulty, int duration
     return text;
 }
 
-std::string LogEventApi::resourceRecord(int level, const std::string& flowType, const std::string& itemType,
-                                        int itemId, const std::string& currency, int amount, int valueBefore,
-                                        int valueAfter, const std::string& detail) {
+std::string LogEventApi::resourceRecord(int level, const std::string& flowType, const std::string& itemType, int itemId,
+                                        const std::string& currency, int amount, int valueBefore, int valueAfter,
+                                        const std::string& detail) {
     return dump(Json{{"level", level},
                      {"flowType", flowType},
                      {"itemType", itemType},
@@ -105,8 +103,8 @@ bool LogEventApi::isAccepted(bool ok, const std::string& result) {
 
 std::string LogEventApi::getbaseParam(MyEventLog kind) const {
     const zentro::sdk::AppConfig& config = zentro::sdk::AppConfig::current();
-    return fmt::format("{}/api/{}?gameid={}&deviceid={}&platform={}&createTime={}", config.eventLogBaseUrl,
-                       toString(kind), config.gameID, deviceId(), platform, runNowMs() / 1000);
+    return fmt::format("{}/api/{}?gameid={}&deviceid={}&platform={}&createTime={}", config.eventLogBaseUrl, toString(kind),
+                       config.gameID, deviceId(), platform, runNowMs() / 1000);
 }
 
 std::string LogEventApi::deviceId() {

@@ -36,9 +36,8 @@ public:
 
     void logLogin();
     void logLevel(int level, TypeDif difficulty, LevelPassStatus status, const std::string& where);
-    void logResource(int level, const std::string& flowType, const std::string& itemType, int itemId,
-                     const std::string& currency, int amount, int valueBefore, int valueAfter,
-                     const std::string& detail);
+    void logResource(int level, const std::string& flowType, const std::string& itemType, int itemId, const std::string& currency,
+                     int amount, int valueBefore, int valueAfter, const std::string& detail);
     // An ad started at placement `where`, at the stored level.
     void LogAds(AdsTypeLog type, const std::string& where);
 
@@ -71,9 +70,9 @@ public:
     static std::string loginRecord(const std::string& country);
     static std::string levelRecord(int level, TypeDif difficulty, int durationSeconds, LevelPassStatus status,
                                    const std::string& where);
-    static std::string resourceRecord(int level, const std::string& flowType, const std::string& itemType,
-                                      int itemId, const std::string& currency, int amount, int valueBefore,
-                                      int valueAfter, const std::string& detail);
+    static std::string resourceRecord(int level, const std::string& flowType, const std::string& itemType, int itemId,
+                                      const std::string& currency, int amount, int valueBefore, int valueAfter,
+                                      const std::string& detail);
     static std::string adRecord(int level, AdsTypeLog type, const std::string& where);
 
     // Waits for the queue's thread to finish what it was handed; tests and tools look after it.

@@ -42,7 +42,7 @@ public:
     struct Head {
         std::uint64_t offset = 0;
         std::vector<std::pair<std::uint64_t, int>> tries;  // line offset, try count
-        std::vector<std::uint64_t> done;                    // line offsets
+        std::vector<std::uint64_t> done;                   // line offsets
         bool empty() const { return offset == 0 && tries.empty() && done.empty(); }
         std::string toString() const;
         bool fromData(std::string_view text);

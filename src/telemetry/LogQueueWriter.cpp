@@ -172,11 +172,8 @@ void LogQueueWriter::apply(Command& command) {
             }
             return;
         }
-        case Command::Kind::Retry:
-            paused_ = false;
-            return;
-        case Command::Kind::Snapshot:
-            return;
+        case Command::Kind::Retry: paused_ = false; return;
+        case Command::Kind::Snapshot: return;
     }
 }
 
@@ -201,8 +198,8 @@ bool LogQueueWriter::openFile() {
     }
     if (opened != LogQueueFile::Opened::Ready) {
         if (!warnedUnwritable_) {
-            engine::Log::warning("event log: {} {}; new records wait in memory until it can be written",
-                                 file_.path().string(), error);
+            engine::Log::warning("event log: {} {}; new records wait in memory until it can be written", file_.path().string(),
+                                 error);
         }
         warnedUnwritable_ = true;
         return false;
@@ -313,8 +310,7 @@ void LogQueueWriter::fill() {
     }
 }
 
-bool LogQueueWriter::makeEntry(std::uint64_t offset, std::uint64_t next, const std::string& line, bool loaded,
-                               Entry& e) const {
+bool LogQueueWriter::makeEntry(std::uint64_t offset, std::uint64_t next, const std::string& line, bool loaded, Entry& e) const {
     e.offset = offset;
     e.next = next;
     if (!e.log.fromData(line)) return false;
@@ -427,8 +423,7 @@ void LogQueueWriter::compact() {
     if (!file_.writeHead({}, error)) return;
     headDirty_ = true;
     if (!file_.compact(head_, error)) {
-        engine::Log::warning("event log: {} {}; its accepted records stay until the next try", file_.path().string(),
-                             error);
+        engine::Log::warning("event log: {} {}; its accepted records stay until the next try", file_.path().string(), error);
         saveHead();
         return;
     }

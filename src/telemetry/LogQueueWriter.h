@@ -84,7 +84,7 @@ private:
         // Add: a line for the thread to append; Appended: one the caller appended itself.
         enum class Kind { Add, Appended, Answer, Retry, Snapshot } kind = Kind::Retry;
         std::string line;
-        std::uint64_t serial = 0;  // of an answer
+        std::uint64_t serial = 0;   // of an answer
         LogQueueFile::Place place;  // of an Appended line
         bool accepted = false;
     };
@@ -92,7 +92,7 @@ private:
         enum class State { Waiting, Handed, Done } state = State::Waiting;
         std::uint64_t offset = 0;
         std::uint64_t next = 0;
-        int fileTries = 0;  // as its line says
+        int fileTries = 0;   // as its line says
         bool retry = false;  // its next post is a retry, counted in tryCount
         ObjectLog log;
     };

@@ -73,14 +73,15 @@ void RemoteConfigService::fetchAsync(engine::MainThreadQueue& queue, std::functi
         return;
     }
     std::weak_ptr<RemoteConfigService> self = weak_from_this();
-    source->fetch(settings_.address, RemoteJson::kMaxBytes, [self, &queue, now, done = std::move(done)](RemoteDocumentSource::Result result) mutable {
-        queue.post([self, now, result = std::move(result), done = std::move(done)]() mutable {
-            auto service = self.lock();
-            if (!service) return;
-            service->onDocument(std::move(result), now);
-            done();
-        });
-    });
+    source->fetch(settings_.address, RemoteJson::kMaxBytes,
+                  [self, &queue, now, done = std::move(done)](RemoteDocumentSource::Result result) mutable {
+                      queue.post([self, now, result = std::move(result), done = std::move(done)]() mutable {
+                          auto service = self.lock();
+                          if (!service) return;
+                          service->onDocument(std::move(result), now);
+                          done();
+                      });
+                  });
 }
 
 void RemoteConfigService::onDocument(RemoteDocumentSource::Result result, std::int64_t nowMs) {

@@ -61,7 +61,8 @@ std::string RemoteJson::lineAndColumn(std::string_view text, std::size_t offset)
 }
 
 nlohmann::ordered_json RemoteJson::parse(std::string_view text, std::size_t maxBytes) {
-    if (text.size() > maxBytes) throw std::length_error(fmt::format("{} bytes of JSON, more than the {} allowed", text.size(), maxBytes));
+    if (text.size() > maxBytes)
+        throw std::length_error(fmt::format("{} bytes of JSON, more than the {} allowed", text.size(), maxBytes));
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
         throw std::invalid_argument(fmt::format("{}: a NUL byte, which JSON text never holds", lineAndColumn(text, nul)));
     }
@@ -71,7 +72,8 @@ nlohmann::ordered_json RemoteJson::parse(std::string_view text, std::size_t maxB
     } catch (const nlohmann::ordered_json::parse_error& e) {
         // The parser counts the bytes it read, the offending one included; its own line and
         // column count bytes, not characters.
-        throw std::invalid_argument(fmt::format("{}: {}", lineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1), syntaxReason(e.what())));
+        throw std::invalid_argument(
+            fmt::format("{}: {}", lineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1), syntaxReason(e.what())));
     } catch (const nlohmann::ordered_json::exception& e) {
         // A number too large for a double, which has no position.
         throw std::invalid_argument(std::string(withoutId(e.what())));

@@ -10,7 +10,8 @@ void Obstacle11_SpikeWall_Stab::Start() {
 }
 
 void Obstacle11_SpikeWall_Stab::Shrink() {
-    engine::Runtime::current().tweens()
+    engine::Runtime::current()
+        .tweens()
         .moveLocalAxis(gameObject(), engine::Axis::X, transform().localPosition().x - movementRange,
                        Utility::OBS11_SHRINKING_TIME)
         .setEase(engine::Ease::OutCirc)
@@ -18,9 +19,9 @@ void Obstacle11_SpikeWall_Stab::Shrink() {
 }
 
 void Obstacle11_SpikeWall_Stab::Stab() {
-    engine::Runtime::current().tweens()
-        .moveLocalAxis(gameObject(), engine::Axis::X, transform().localPosition().x + movementRange,
-                       Utility::OBS11_STABBING_TIME)
+    engine::Runtime::current()
+        .tweens()
+        .moveLocalAxis(gameObject(), engine::Axis::X, transform().localPosition().x + movementRange, Utility::OBS11_STABBING_TIME)
         .setEase(engine::Ease::OutBounce)
         .setDelay(Utility::OBS11_STALL_TIME)
         .onComplete(nextStep<&Obstacle11_SpikeWall_Stab::Shrink>(*this));

@@ -10,7 +10,8 @@ void Obstacle13_SpikePit::Start() {
 }
 
 void Obstacle13_SpikePit::SlideLeft() {
-    engine::Runtime::current().tweens()
+    engine::Runtime::current()
+        .tweens()
         .moveLocalAxis(gameObject(), engine::Axis::X, originalXPos - Utility::OBS13_SPIKEPIT_MOVEMENT_RANGE, movingTime)
         .setEase(engine::Ease::InOutSine)
         .setDelay(Utility::OBS13_SPIKEPIT_STALL_TIME)
@@ -18,7 +19,8 @@ void Obstacle13_SpikePit::SlideLeft() {
 }
 
 void Obstacle13_SpikePit::SlideRight() {
-    engine::Runtime::current().tweens()
+    engine::Runtime::current()
+        .tweens()
         .moveLocalAxis(gameObject(), engine::Axis::X, originalXPos, movingTime)
         .setEase(engine::Ease::InOutSine)
         .setDelay(Utility::OBS13_SPIKEPIT_STALL_TIME)

@@ -17,7 +17,8 @@ void Obstacle15_SpikeBarrier_Spin::Start() { RotateAntiClockwise(); }
 // Angle by angle from the current Euler angles, so the half-turn passes beyond 360° when it must.
 void Obstacle15_SpikeBarrier_Spin::Turn(float degrees, float duration, engine::Ease ease, float delay,
                                         std::function<void()> next) {
-    engine::Runtime::current().tweens()
+    engine::Runtime::current()
+        .tweens()
         .rotate(gameObject(), transform().eulerAngles() + glm::vec3(0.0F, 0.0F, degrees), duration)
         .setEase(ease)
         .setDelay(delay)
@@ -30,8 +31,7 @@ void Obstacle15_SpikeBarrier_Spin::RotateAntiClockwise() {
 }
 
 void Obstacle15_SpikeBarrier_Spin::OffsetRotateClockwise() {
-    Turn(-kRecoil, kRecoilTime, engine::Ease::OutCubic, 0.0F,
-         nextStep<&Obstacle15_SpikeBarrier_Spin::RotateClockwise>(*this));
+    Turn(-kRecoil, kRecoilTime, engine::Ease::OutCubic, 0.0F, nextStep<&Obstacle15_SpikeBarrier_Spin::RotateClockwise>(*this));
 }
 
 void Obstacle15_SpikeBarrier_Spin::RotateClockwise() {
@@ -40,6 +40,5 @@ void Obstacle15_SpikeBarrier_Spin::RotateClockwise() {
 }
 
 void Obstacle15_SpikeBarrier_Spin::OffsetRotateAntiClockwise() {
-    Turn(kRecoil, kRecoilTime, engine::Ease::OutCubic, 0.0F,
-         nextStep<&Obstacle15_SpikeBarrier_Spin::RotateAntiClockwise>(*this));
+    Turn(kRecoil, kRecoilTime, engine::Ease::OutCubic, 0.0F, nextStep<&Obstacle15_SpikeBarrier_Spin::RotateAntiClockwise>(*this));
 }

@@ -7,7 +7,8 @@ void Obstacle16_RollingSpikeCylinder_Movement::Start() { Back(); }
 
 void Obstacle16_RollingSpikeCylinder_Movement::Leg(engine::Axis axis, float delta, std::function<void()> next) {
     const float from = transform().localPosition()[static_cast<int>(axis)];
-    engine::Runtime::current().tweens()
+    engine::Runtime::current()
+        .tweens()
         .moveLocalAxis(gameObject(), axis, from + delta, phaseTime)
         .setEase(engine::Ease::InOutSine)
         .setDelay(stallTime)

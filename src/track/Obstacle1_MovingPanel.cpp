@@ -8,7 +8,8 @@ namespace {
 
 engine::TweenRef slide(engine::GameObject& part, engine::Axis axis, float delta, float duration, float delay) {
     const float from = part.transform().localPosition()[static_cast<int>(axis)];
-    return engine::Runtime::current().tweens()
+    return engine::Runtime::current()
+        .tweens()
         .moveLocalAxis(part, axis, from + delta, duration)
         .setEase(engine::Ease::InOutCubic)
         .setDelay(delay);

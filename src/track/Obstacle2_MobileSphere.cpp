@@ -23,8 +23,7 @@ void Obstacle2_MobileSphere::Start() {
 
 void Obstacle2_MobileSphere::MoveUp() {
     tweens()
-        .moveAxis(gameObject(), engine::Axis::Y,
-                  transform().position().y + Utility::OBS2_MOBILE_SPHERE_JUMPING_HEIGHT,
+        .moveAxis(gameObject(), engine::Axis::Y, transform().position().y + Utility::OBS2_MOBILE_SPHERE_JUMPING_HEIGHT,
                   Utility::OBS2_MOBILE_SPHERE_JUMPING_TIME)
         .setEase(engine::Ease::OutCubic)
         .onComplete(nextStep<&Obstacle2_MobileSphere::MoveDown>(*this));
@@ -32,8 +31,7 @@ void Obstacle2_MobileSphere::MoveUp() {
 
 void Obstacle2_MobileSphere::MoveDown() {
     tweens()
-        .moveAxis(gameObject(), engine::Axis::Y,
-                  transform().position().y - Utility::OBS2_MOBILE_SPHERE_JUMPING_HEIGHT,
+        .moveAxis(gameObject(), engine::Axis::Y, transform().position().y - Utility::OBS2_MOBILE_SPHERE_JUMPING_HEIGHT,
                   Utility::OBS2_MOBILE_SPHERE_JUMPING_TIME)
         .setEase(engine::Ease::InCubic)
         .onComplete(nextStep<&Obstacle2_MobileSphere::Shrink>(*this));

@@ -14,7 +14,8 @@ constexpr float kIn = 0.5F;
 void Obstacle4_Springs_Bounce::Start() { Bounce(); }
 
 void Obstacle4_Springs_Bounce::Bounce() {
-    engine::Runtime::current().tweens()
+    engine::Runtime::current()
+        .tweens()
         .scaleAxis(gameObject(), engine::Axis::X, kOut, Utility::OBS4_SPRINGS_BOUNCING_TIME)
         .setEase(engine::Ease::OutElastic)
         .setDelay(Utility::OBS4_SPRINGS_STALL_TIME)
@@ -22,7 +23,8 @@ void Obstacle4_Springs_Bounce::Bounce() {
 }
 
 void Obstacle4_Springs_Bounce::Shrink() {
-    engine::Runtime::current().tweens()
+    engine::Runtime::current()
+        .tweens()
         .scaleAxis(gameObject(), engine::Axis::X, kIn, Utility::OBS4_SPRINGS_SHRINKING_TIME)
         .setEase(engine::Ease::OutCubic)
         .setDelay(Utility::OBS4_SPRINGS_STALL_TIME)

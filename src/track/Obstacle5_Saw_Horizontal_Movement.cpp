@@ -14,7 +14,8 @@ void Obstacle5_Saw_Horizontal_Movement::Start() {
 }
 
 void Obstacle5_Saw_Horizontal_Movement::MoveRight() {
-    engine::Runtime::current().tweens()
+    engine::Runtime::current()
+        .tweens()
         .moveLocalAxis(gameObject(), engine::Axis::X, transform().localPosition().x + movementRange,
                        Utility::OBS5_SAW_MOVING_TIME)
         .setEase(engine::Ease::InOutQuad)
@@ -23,7 +24,8 @@ void Obstacle5_Saw_Horizontal_Movement::MoveRight() {
 }
 
 void Obstacle5_Saw_Horizontal_Movement::MoveLeft() {
-    engine::Runtime::current().tweens()
+    engine::Runtime::current()
+        .tweens()
         .moveLocalAxis(gameObject(), engine::Axis::X, transform().localPosition().x - movementRange,
                        Utility::OBS5_SAW_MOVING_TIME)
         .setEase(engine::Ease::InOutQuad)

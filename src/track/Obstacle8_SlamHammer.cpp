@@ -13,7 +13,8 @@ constexpr glm::vec3 kSlam{0.0F, 0.0F, -45.0F};
 void Obstacle8_SlamHammer::Start() { SlamDown(); }
 
 void Obstacle8_SlamHammer::SlamDown() {
-    engine::Runtime::current().tweens()
+    engine::Runtime::current()
+        .tweens()
         .rotate(gameObject(), transform().eulerAngles() + kSlam, Utility::OBS8_SLAMMING_TIME)
         .setEase(engine::Ease::OutBounce)
         .setDelay(Utility::OBS8_STALL_TIME)
@@ -21,7 +22,8 @@ void Obstacle8_SlamHammer::SlamDown() {
 }
 
 void Obstacle8_SlamHammer::RaiseUp() {
-    engine::Runtime::current().tweens()
+    engine::Runtime::current()
+        .tweens()
         .rotate(gameObject(), transform().eulerAngles() - kSlam, Utility::OBS8_SLAMMING_TIME)
         .setEase(engine::Ease::InCubic)
         .setDelay(Utility::OBS8_STALL_TIME)

@@ -10,7 +10,8 @@ constexpr float kSwing = 75.0F;
 
 void swingTo(engine::GameObject& axe, float z, float duration, std::function<void()> next) {
     const glm::vec3 to = Utility::ShortestEulerTarget(axe.transform().localEulerAngles(), {0.0F, 0.0F, z});
-    engine::Runtime::current().tweens()
+    engine::Runtime::current()
+        .tweens()
         .rotateLocal(axe, to, duration)
         .setEase(engine::Ease::InOutSine)
         .onComplete(std::move(next));

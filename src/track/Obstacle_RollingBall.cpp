@@ -9,7 +9,8 @@ void Obstacle_RollingBall::OnEntered() {
     if (triggered) return;
     triggered = true;
     pos.assign(tranPaths.size() - 1, glm::vec3(0.0F));
-    engine::Runtime::current().tweens()
+    engine::Runtime::current()
+        .tweens()
         .move(*theBall, tranPaths.front()->transform().position(), duration)
         .onComplete(nextStep<&Obstacle_RollingBall::Roll>(*this));
 }

@@ -13,7 +13,8 @@ constexpr float kFullTurn = 360.0F;
 void Obstacle_SelfSpinner::Start() {
     glm::vec3 to = transform().eulerAngles();
     to[static_cast<int>(spinningAxis)] += clockwise ? kFullTurn : -kFullTurn;
-    engine::Runtime::current().tweens()
+    engine::Runtime::current()
+        .tweens()
         .rotate(gameObject(), to, timePerRound)
         .setEase(engine::Ease::Linear)
         .setLoops(-1, engine::LoopType::Restart);

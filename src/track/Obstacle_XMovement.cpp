@@ -8,7 +8,8 @@ void Obstacle_XMovement::Start() {
 }
 
 void Obstacle_XMovement::SlideLeft() {
-    engine::Runtime::current().tweens()
+    engine::Runtime::current()
+        .tweens()
         .moveAxis(gameObject(), engine::Axis::X, transform().position().x - movingRange, movingTime)
         .setEase(engine::Ease::InOutCubic)
         .setDelay(stallTime)
@@ -16,7 +17,8 @@ void Obstacle_XMovement::SlideLeft() {
 }
 
 void Obstacle_XMovement::SlideRight() {
-    engine::Runtime::current().tweens()
+    engine::Runtime::current()
+        .tweens()
         .moveAxis(gameObject(), engine::Axis::X, transform().position().x + movingRange, movingTime)
         .setEase(engine::Ease::InOutCubic)
         .setDelay(stallTime)

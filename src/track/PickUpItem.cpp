@@ -33,9 +33,7 @@ void PickUpItem::OnTriggerEnter(engine::Collider& other) {
                 oneShot("SurpriseBoxUP");
                 if (stats != nullptr) stats->currentSurpriseGift = 1;
                 break;
-            case ItemType::COIN:
-                oneShot("CoinUP");
-                break;
+            case ItemType::COIN: oneShot("CoinUP"); break;
         }
     }
     scene().destroy(gameObject(), kRemoveAfter);

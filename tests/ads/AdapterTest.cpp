@@ -59,7 +59,8 @@ TEST_F(AdapterTest, WithoutASeedOfItsOwnANetworkFollowsTheRunsSeed) {
         rt.random().seed(runSeed);
         NetworkAdsBase::NetworkSettings settings = network(0.5);
         settings.seed.reset();
-        SimulatedAdNetwork& net = *rt.scene().createObject("adapter").addComponent<AdsAdmod>(AdsBase::Settings{}, settings).network();
+        SimulatedAdNetwork& net =
+            *rt.scene().createObject("adapter").addComponent<AdsAdmod>(AdsBase::Settings{}, settings).network();
         std::vector<std::uint64_t> ads;
         for (int i = 0; i < 32; ++i) ads.push_back(net.load(Format::Interstitial));
         net.advance(0.0);
@@ -83,11 +84,16 @@ TEST_F(AdapterTest, LoadAnswersOnceWithinTheRetryBudget) {
         int attempts;
     };
     const Case cases[] = {
-        {false, Format::Interstitial, 0.0, AD_State::AD_LOAD_FAIL, 2}, {false, Format::Interstitial, 1.0, AD_State::AD_LOAD_OK, 1},
-        {false, Format::Rewarded, 0.0, AD_State::AD_LOAD_FAIL, 2},     {false, Format::Rewarded, 1.0, AD_State::AD_LOAD_OK, 1},
-        {false, Format::Banner, 0.0, AD_State::AD_LOAD_FAIL, 2},       {false, Format::Banner, 1.0, AD_State::AD_LOAD_OK, 1},
-        {true, Format::Interstitial, 0.0, AD_State::AD_LOAD_FAIL, 2},  {true, Format::Interstitial, 1.0, AD_State::AD_LOAD_OK, 1},
-        {true, Format::Banner, 0.0, AD_State::AD_LOAD_FAIL, 2},        {true, Format::Banner, 1.0, AD_State::AD_LOAD_OK, 1},
+        {false, Format::Interstitial, 0.0, AD_State::AD_LOAD_FAIL, 2},
+        {false, Format::Interstitial, 1.0, AD_State::AD_LOAD_OK, 1},
+        {false, Format::Rewarded, 0.0, AD_State::AD_LOAD_FAIL, 2},
+        {false, Format::Rewarded, 1.0, AD_State::AD_LOAD_OK, 1},
+        {false, Format::Banner, 0.0, AD_State::AD_LOAD_FAIL, 2},
+        {false, Format::Banner, 1.0, AD_State::AD_LOAD_OK, 1},
+        {true, Format::Interstitial, 0.0, AD_State::AD_LOAD_FAIL, 2},
+        {true, Format::Interstitial, 1.0, AD_State::AD_LOAD_OK, 1},
+        {true, Format::Banner, 0.0, AD_State::AD_LOAD_FAIL, 2},
+        {true, Format::Banner, 1.0, AD_State::AD_LOAD_OK, 1},
     };
     for (const Case& c : cases) {
         AdsBase& ads = c.iron ? static_cast<AdsBase&>(make<AdsIron>(c.fill)) : make<AdsAdmod>(c.fill);
@@ -337,13 +343,9 @@ TEST(AdmobBanner, SizeBySlotAndSizeKind) {
         float safeArea, screen, scale;
         AdSize size;
     } cases[] = {
-        {0, 0, 1080, 1080, 3, {320, 50}},
-        {0, 1, 1080, 1080, 3, {0, 0}},
-        {0, 2, 1000, 1080, 2.5F, {400, 0}},
+        {0, 0, 1080, 1080, 3, {320, 50}}, {0, 1, 1080, 1080, 3, {0, 0}},     {0, 2, 1000, 1080, 2.5F, {400, 0}},
         {0, 7, 0, 1080, 3, {360, 0}},  // no safe area reported: the whole screen
-        {0, 2, 1080, 1080, 0, {1080, 0}},
-        {1, 0, 1080, 1080, 3, {300, 250}},
-        {4, 2, 1080, 1080, 3, {300, 250}},
+        {0, 2, 1080, 1080, 0, {1080, 0}}, {1, 0, 1080, 1080, 3, {300, 250}}, {4, 2, 1080, 1080, 3, {300, 250}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AdsAdmod::bannerSizeFor(c.type, c.typeSize, c.safeArea, c.screen, c.scale), c.size)

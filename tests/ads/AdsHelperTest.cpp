@@ -1,8 +1,8 @@
+#include "FakeAds.h"
 #include "ads/AdsAdmod.h"
 #include "ads/AdsHelper.h"
 #include "ads/MyAdsHelperBridge.h"
 #include "ads/SimulatedAdScreen.h"
-#include "FakeAds.h"
 #include "save/PrefsUtil.h"
 #include "services/GameHelper.h"
 #include "services/GameUtil.h"
@@ -55,9 +55,8 @@ TEST(AdsRules, InterstitialAndRewardedPacing) {
         std::int64_t sinceLast;
         Pacing expected;
     } full[] = {
-        {false, 1, 5, 60000, Pacing::Refused}, {false, 2, 0, 60000, Pacing::Refused},
-        {false, 2, 1, 29999, Pacing::TooSoon}, {false, 2, 1, 30000, Pacing::Allowed},
-        {true, 1, 0, 0, Pacing::Allowed},
+        {false, 1, 5, 60000, Pacing::Refused}, {false, 2, 0, 60000, Pacing::Refused}, {false, 2, 1, 29999, Pacing::TooSoon},
+        {false, 2, 1, 30000, Pacing::Allowed}, {true, 1, 0, 0, Pacing::Allowed},
     };
     for (const auto& c : full) {
         EXPECT_EQ(AdsHelper::checkShowFull(cf, c.splash, c.level, c.left, 1'000'000 + c.sinceLast, 1'000'000), c.expected)
@@ -153,8 +152,8 @@ TEST_F(AdsHelperTest, FreshInstallShowsFromLevelTwoAndReportsTheAd) {
     EXPECT_EQ(PrefsUtil::AdsCountShowFull.get(0), 199);
     EXPECT_EQ(PrefsUtil::CountFull4Point.get(), 1);
     EXPECT_EQ(PrefsUtil::countShowAdsFull.get(), 1);
-    for (const char* line : {"mysdk: fir log1 event=show_ads_full_call", "mysdk: fir log1 event=show_ads_full", "mysdk: fir log1 event=show_ads_full_3",
-                             "mysdk: adjust event Show_ads Count_show_full=1",
+    for (const char* line : {"mysdk: fir log1 event=show_ads_full_call", "mysdk: fir log1 event=show_ads_full",
+                             "mysdk: fir log1 event=show_ads_full_3", "mysdk: adjust event Show_ads Count_show_full=1",
                              R"({"level":1,"typeAd":"Interstitial","where":"EndLevel"})"}) {
         EXPECT_TRUE(log.contains(line)) << line;
     }
@@ -168,8 +167,7 @@ TEST_F(AdsHelperTest, CountedRequestsWaitForTheSpacingAndAnyShowRestartsTheCount
     const struct {
         bool counted;
         bool shown;
-    } steps[] = {{true, true},  {true, false}, {true, false}, {false, true},
-                 {true, false}, {true, false}, {true, true}};
+    } steps[] = {{true, true}, {true, false}, {true, false}, {false, true}, {true, false}, {true, false}, {true, true}};
     int i = 0;
     for (const auto& s : steps) {
         A->fullReady = true;

@@ -22,10 +22,9 @@ std::string describe(const ObjectAdsCf& c) {
     return fmt::format(
         "code={} wait={} typeBanner={} bn={}/{} native={} full: total={} start={} delta={} numover={} "
         "ranges={} steps={}/{} gift: total={} delta={} steps={}/{} typeStart={}",
-        c.countrycode, c.countWaitSplash, c.typeBanner, c.bnStepShowCircle, c.bnStepShowRe, c.nativeStepShow,
-        c.fullTotalOfday, c.fullLevelStart, c.fullDeltatime, c.fullDefaultNumover, c.listIntervaltoString(),
-        c.fullStepShowCircle, c.fullStepShowRe, c.giftTotalOfday, c.giftDeltatime, c.giftStepShowCircle,
-        c.giftStepShowRe, c.typeLoadStart);
+        c.countrycode, c.countWaitSplash, c.typeBanner, c.bnStepShowCircle, c.bnStepShowRe, c.nativeStepShow, c.fullTotalOfday,
+        c.fullLevelStart, c.fullDeltatime, c.fullDefaultNumover, c.listIntervaltoString(), c.fullStepShowCircle, c.fullStepShowRe,
+        c.giftTotalOfday, c.giftDeltatime, c.giftStepShowCircle, c.giftStepShowRe, c.typeLoadStart);
 }
 
 TEST(ObjectAdsCfFormats, StepStringTouchesOnlyTheListsItNames) {
@@ -67,11 +66,7 @@ TEST(ObjectAdsCfFormats, StepStringWritesBackWhatItParsed) {
         const char* text;
     };
     const Case cases[] = {
-        {{3}, {}, "cir:3"},
-        {{3, 0}, {0}, "cir:3,0#re:0"},
-        {{}, {0, 6}, "re:0,6"},
-        {{-1, 3, 3}, {}, "cir:-1,3,3"},
-        {{}, {}, ""},
+        {{3}, {}, "cir:3"}, {{3, 0}, {0}, "cir:3,0#re:0"}, {{}, {0, 6}, "re:0,6"}, {{-1, 3, 3}, {}, "cir:-1,3,3"}, {{}, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -228,8 +223,7 @@ TEST_F(ObjectAdsCfTest, CompactConfigurationsApplyPartsUntilOneFails) {
         const char* expected;
     };
     const Case cases[] = {
-        {"to:50&lv:3&ov:1,5,3;6,20,2&del:20&typestart:0&step:cir:0,10#re:3", "to:5&&del:10&step:re:10&lv:9", true,
-         true,
+        {"to:50&lv:3&ov:1,5,3;6,20,2&del:20&typestart:0&step:cir:0,10#re:3", "to:5&&del:10&step:re:10&lv:9", true, true,
          "code=default wait=6 typeBanner=0 bn=[3]/[] native=[0, 10] full: total=50 start=3 delta=20000 numover=1 "
          "ranges=1,5,3;6,20,2 steps=[0, 10]/[3] gift: total=5 delta=10000 steps=[3]/[10] typeStart=0"},
         // The failing part and everything after it leave their fields alone.

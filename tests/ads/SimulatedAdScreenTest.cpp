@@ -33,7 +33,7 @@ TEST_F(SimulatedAdScreenTest, AnInterstitialFreezesAndSilencesTheGameUntilItClos
     const double frozenAt = rt.clock().time();
     tick(120);
     EXPECT_EQ(rt.clock().time(), frozenAt);  // game time stands still while the ad runs
-    tick(300);  // the ad ends by itself after its show time
+    tick(300);                               // the ad ends by itself after its show time
     EXPECT_FALSE(screen().adUp());
     EXPECT_FALSE(screen().fullScreen->activeSelf());
     EXPECT_EQ(rt.clock().timeScale(), 1.0F);
@@ -54,7 +54,7 @@ TEST_F(SimulatedAdScreenTest, NoBannerShowsWhileAFullScreenAdIsUpAndItComesBackA
     EXPECT_FALSE(screen().bannerBottom->activeSelf());
     EXPECT_FALSE(screen().bannerTop->activeSelf());
     EXPECT_TRUE(screen().closeButton->gameObject().activeInHierarchy());
-    EXPECT_TRUE(ads().isShowBanner());  // still wanted: only kept off the ad
+    EXPECT_TRUE(ads().isShowBanner());                        // still wanted: only kept off the ad
     for (int i = 0; i < 900 && screen().adUp(); ++i) tick();  // the ad ends by itself
     ASSERT_FALSE(screen().adUp());
     EXPECT_TRUE(screen().bannerTop->activeSelf());

@@ -7,8 +7,8 @@
 #include "content/ModuleLoader.h"
 #include "content/ObstacleBuilders.h"
 #include "core/GameManager.h"
-#include "engine/scene/Scene.h"
 #include "engine/platform/RegularFile.h"
+#include "engine/scene/Scene.h"
 #include "level/LevelController.h"
 #include "player/PlayerManager.h"
 #include "save/GameRes.h"
@@ -74,7 +74,9 @@ TEST(Autoplay, TheBotsLookAllocatesNothingInPlay) {
     ASSERT_NE(session, nullptr) << error;
     engine::Runtime& rt = session->runtime();
     AutoplayBot bot(rt, session->seed());
-    const auto playing = [] { return GameManager::Instance() != nullptr && GameManager::Instance()->gameStates == GameStates::Ingame; };
+    const auto playing = [] {
+        return GameManager::Instance() != nullptr && GameManager::Instance()->gameStates == GameStates::Ingame;
+    };
     const auto tick = [&] { session->tick(); };
     for (int i = 0; i < 7200 && !playing(); ++i) {
         bot.beforeTick();
@@ -268,12 +270,14 @@ TEST(Autoplay, ARemoteTableForTheDevicesRegionChangesTheAdsShown) {
     const std::string document =
         nlohmann::json{{"ads_region_android", nlohmann::json::parse(example).at("ads_region_android")}}.dump();
     LoopbackServer server([&document](httplib::Server& s) {
-        s.Get("/remote.json", [&document](const httplib::Request&, httplib::Response& res) { res.set_content(document, "application/json"); });
+        s.Get("/remote.json",
+              [&document](const httplib::Request&, httplib::Response& res) { res.set_content(document, "application/json"); });
     });
     const TempDir dir;
     const auto playIn = [&](const char* country) {
         const auto config = dir.path() / (std::string(country) + ".json");
-        std::ofstream(config) << nlohmann::json{{"remoteConfigUrl", server.url("/remote.json")}, {"deviceCountry", country}}.dump();
+        std::ofstream(config)
+            << nlohmann::json{{"remoteConfigUrl", server.url("/remote.json")}, {"deviceCountry", country}}.dump();
         return playFresh(4, 10, config);
     };
     const auto vn = playIn("VN");

@@ -14,9 +14,9 @@ namespace {
 TEST(CommandLine, ReadsTheHeadlessRun) {
     CommandLine cmd;
     std::string error;
-    ASSERT_TRUE(CommandLine::parse({"--headless", "--frames", "120", "--report", "json", "--data-dir", "/tmp/x", "--seed", "9",
-                                    "--log-level", "debug"},
-                                   cmd, error))
+    ASSERT_TRUE(CommandLine::parse(
+        {"--headless", "--frames", "120", "--report", "json", "--data-dir", "/tmp/x", "--seed", "9", "--log-level", "debug"}, cmd,
+        error))
         << error;
     EXPECT_TRUE(cmd.headless);
     EXPECT_EQ(cmd.frames, 120U);
@@ -31,7 +31,8 @@ TEST(CommandLine, ReadsTheBotsSkillAndTheReportOfEachLevel) {
     std::string error;
     ASSERT_TRUE(CommandLine::parse({"--headless", "--autoplay"}, cmd, error)) << error;
     EXPECT_EQ(cmd.botSkill, "expert");
-    ASSERT_TRUE(CommandLine::parse({"--headless", "--autoplay", "--bot-skill", "novice", "--report", "jsonl"}, cmd, error)) << error;
+    ASSERT_TRUE(CommandLine::parse({"--headless", "--autoplay", "--bot-skill", "novice", "--report", "jsonl"}, cmd, error))
+        << error;
     EXPECT_EQ(cmd.botSkill, "novice");
     EXPECT_TRUE(cmd.reportLevels);
     EXPECT_FALSE(cmd.reportJson);
@@ -113,13 +114,15 @@ TEST(CommandLine, NamesTheFlagOrValueItRefuses) {
         {{"--screenshot", ""}, "--screenshot: needs a non-empty path"},
         {{"--levels", "3"}, "--levels requires --autoplay"},
         {{"--screenshot", "a.png", "--headless"}, "--headless excludes --screenshot"},
-        {{"--screen", "credits"}, "--screen: credits not in {menu,run,super,battle,slap,boss-windup,boss-turn,flight,landing,victory,prize,defeat,lose,chest,bonus-jump,bonus-landing,surprise,bonus-gift,shop,settings,ad,inspector}"},
+        {{"--screen", "credits"},
+         "--screen: credits not in {menu,run,super,battle,slap,boss-windup,boss-turn,flight,landing,victory,prize,defeat,lose,chest,bonus-jump,bonus-landing,surprise,bonus-gift,shop,settings,ad,inspector}"},
         {{"--log-level", "loud"}, "--log-level: needs debug, info, warning, error or off, not 'loud'"},
         {{"--max-fps", "1001"}, "--max-fps: needs a whole number from 0 to 1000, not '1001'"},
         {{"--max-fps", "-1"}, "--max-fps: needs a whole number from 0 to 1000, not '-1'"},
         {{"--max-fps", "0", "--headless"}, "--headless excludes --max-fps"},
         // A value is quoted with its control characters escaped: it cannot forge a line of its own.
-        {{"--frames", "1\nmunchdash: forged"}, "--frames: needs a whole number from 0 to 1000000000, not '1\\nmunchdash: forged'"},
+        {{"--frames", "1\nmunchdash: forged"},
+         "--frames: needs a whole number from 0 to 1000000000, not '1\\nmunchdash: forged'"},
         {{"--log-level", "off\r\x1b[2K"}, "not 'off\\r\\x1b[2K'"},
         {{"--bogus\nflag"}, "The following argument was not expected: --bogus\\nflag"},
     };
@@ -128,7 +131,8 @@ TEST(CommandLine, NamesTheFlagOrValueItRefuses) {
         std::string error;
         EXPECT_FALSE(CommandLine::parse(c.args, cmd, error)) << c.message;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
-        EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; })) << error;
+        EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+            << error;
     }
 }
 
@@ -140,10 +144,10 @@ TEST(CommandLine, HelpListsEveryFlagAndItsRange) {
         EXPECT_TRUE(cmd.help) << flag;
     }
     const std::string usage = CommandLine::usage();
-    for (const char* text : {"Usage: munchdash [OPTIONS]", "-h,--help", "--headless", "--frames N", "N up to 1000000000", "--autoplay", "--levels N",
-                             "(1 to 100000)", "--seed N", "--data-dir DIR", "--screenshot FILE", "--config FILE",
-                             "--screen NAME", "bonus-landing, surprise, bonus-gift, shop, settings, ad",
-                             "--report json", "--log-level LEVEL", "--version"}) {
+    for (const char* text :
+         {"Usage: munchdash [OPTIONS]", "-h,--help", "--headless", "--frames N", "N up to 1000000000", "--autoplay", "--levels N",
+          "(1 to 100000)", "--seed N", "--data-dir DIR", "--screenshot FILE", "--config FILE", "--screen NAME",
+          "bonus-landing, surprise, bonus-gift, shop, settings, ad", "--report json", "--log-level LEVEL", "--version"}) {
         EXPECT_NE(usage.find(text), std::string::npos) << text << " in\n" << usage;
     }
 }

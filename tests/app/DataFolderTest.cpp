@@ -30,9 +30,9 @@ TEST(DataFolder, ThePlayersFilesArePrivateAndNoPlantedLinkIsWrittenThrough) {
     fs::create_directories(data);
     fs::create_directories(outside);
     ::chmod(data.c_str(), 0755);
-    const char* names[] = {"munchdash.log",    "log.dat",           "ads_identifier",         "remote_config.json",
-                           "analytics.jsonl",  "attribution.jsonl", "engine-analytics.jsonl", "settings.sqlite",
-                           "settings.sqlite-wal"};
+    const char* names[] = {"munchdash.log",          "log.dat",         "ads_identifier",
+                           "remote_config.json",     "analytics.jsonl", "attribution.jsonl",
+                           "engine-analytics.jsonl", "settings.sqlite", "settings.sqlite-wal"};
     for (const char* name : names) {
         std::ofstream(outside / name) << "not the game's\n";
         fs::create_symlink(outside / name, data / name);

@@ -57,9 +57,12 @@ TEST(HeadlessBoot, AFreshDataFolderGetsTheStoreAndLogButNoKeys) {
               "value NOT NULL)\n");
     // Only the service layer writes at a boot: the ad facade's daily quotas and the configuration
     // it persists on switching region, the launch counts, the push token, and what the device services found.
-    EXPECT_EQ(query(db, "SELECT count(*) FROM prefs WHERE key NOT LIKE 'mem_ads_%' AND key NOT LIKE 'cf_%' AND key NOT IN "
-                        "('mem_countryCode', 'mem_languageCode', 'key_ads_identify', 'count_open_show_ads_open', 'get_gcm_id', 'mem_gl_count_play')"),
-              "0\n");
+    EXPECT_EQ(
+        query(
+            db,
+            "SELECT count(*) FROM prefs WHERE key NOT LIKE 'mem_ads_%' AND key NOT LIKE 'cf_%' AND key NOT IN "
+            "('mem_countryCode', 'mem_languageCode', 'key_ads_identify', 'count_open_show_ads_open', 'get_gcm_id', 'mem_gl_count_play')"),
+        "0\n");
     EXPECT_TRUE(std::filesystem::exists(data / "ads_identifier"));
     EXPECT_TRUE(std::filesystem::exists(data / "munchdash.log"));
 }
@@ -142,7 +145,8 @@ TEST(HeadlessBoot, AGameBuiltAtTheFirstTickPlaysAsOneBuiltAtStart) {
     const auto play = [](bool atFirstTick) {
         TempDir dir;
         std::string error;
-        auto session = GameSession::start({.dataDir = dir.path(), .seed = 3, .simulatedClock = true, .gameAtFirstTick = atFirstTick}, error);
+        auto session = GameSession::start(
+            {.dataDir = dir.path(), .seed = 3, .simulatedClock = true, .gameAtFirstTick = atFirstTick}, error);
         EXPECT_NE(session, nullptr) << error;
         if (!session) return nlohmann::ordered_json();
         // Looked up by name: the game's singletons make themselves when asked for and missing.

@@ -28,7 +28,8 @@ std::string loadedLibraries(const std::string& arguments) {
 
 TEST(HeadlessProgram, PlaysHeadlessAndRefusesToOpenAWindowItHasNot) {
     TempDir dir;
-    const CommandOutput played = runHeadless(fmt::format("--headless --frames 3 --report json --data-dir {}", dir.path().string()));
+    const CommandOutput played = runHeadless(
+        fmt::format("--headless --frames 3 --report json --data-dir {}", dir.path().string()));
     ASSERT_EQ(played.status, 0) << played.out;
     const auto report = nlohmann::json::parse(played.out, nullptr, false);
     ASSERT_TRUE(report.is_object()) << played.out;
@@ -77,7 +78,8 @@ TEST(HeadlessProgram, LoadsTheHttpLibraryOnlyWhenARequestIsMade) {
     const auto config = dir.path() / "remote.json";
     // Port 1 refuses at once: the fetch fails without waiting, which is all this needs. A plain
     // address with a numeric host needs no TLS and no name lookup, so no libcurl either.
-    const std::pair<const char*, bool> cases[] = {{"https://127.0.0.1:1/config.json", true}, {"http://127.0.0.1:1/config.json", false}};
+    const std::pair<const char*, bool> cases[] = {{"https://127.0.0.1:1/config.json", true},
+                                                  {"http://127.0.0.1:1/config.json", false}};
     for (const auto& [url, loads] : cases) {
         std::FILE* f = std::fopen(config.c_str(), "w");
         ASSERT_NE(f, nullptr);
@@ -104,7 +106,8 @@ TEST(HeadlessProgram, RunsOnWhenTheHttpLibraryCannotBeLoaded) {
     std::fputs(R"({"remoteConfigUrl": "https://127.0.0.1:1/config.json"})", f);
     std::fclose(f);
     const CommandOutput run = runCommand(fmt::format("LD_LIBRARY_PATH={} {} --headless --frames 3 --data-dir {} --config {} 2>&1",
-                                               fake.string(), headlessProgramPath().string(), dir.path().string(), config.string()));
+                                                     fake.string(), headlessProgramPath().string(), dir.path().string(),
+                                                     config.string()));
     EXPECT_EQ(run.status, 0) << run.out;
 }
 
@@ -144,34 +147,71 @@ TEST(HeadlessProgram, ARefusalIsOneLineNamingWhatIsWrong) {
     TempDir dir;
     const std::string settings = (dir.path() / "settings.json").string();
     const Case cases[] = {
-        {"a flag's value", {"--frames", "1\nmunchdash: forged"}, "", "", 2,
+        {"a flag's value",
+         {"--frames", "1\nmunchdash: forged"},
+         "",
+         "",
+         2,
          "munchdash: --frames: needs a whole number from 0 to 1000000000, not '1\\nmunchdash: forged'\n"},
-        {"a settings file's name", {"--config", "/nowhere\n\x1b[31mred"}, "", "", 1,
+        {"a settings file's name",
+         {"--config", "/nowhere\n\x1b[31mred"},
+         "",
+         "",
+         1,
          "munchdash: /nowhere\\n\\x1b[31mred: cannot be opened: No such file or directory\n"},
-        {"a settings key", {"--config", settings}, R"({"game\nID": 3})", "", 1,
+        {"a settings key",
+         {"--config", settings},
+         R"({"game\nID": 3})",
+         "",
+         1,
          fmt::format("munchdash: {}: field 'game\\nID': is not a setting\n", settings)},
-        {"a track module key", {}, "", R"({"length": 150, "fo\rod": []})", 1,
+        {"a track module key",
+         {},
+         "",
+         R"({"length": 150, "fo\rod": []})",
+         1,
          "munchdash: modules/regular/01.json: field 'fo\\rod': is not a field of a module\n"},
-        {"a settings file cut short by a NUL", {"--config", settings}, "{\"gameID\":1}\0{\"gameID\":\"x\",\"bogus\":["s, "",
-         1, fmt::format("munchdash: {}: line 1, column 13: a NUL byte, which JSON text never holds\n", settings)},
-        {"an event-log address", {"--config", settings}, R"x({"eventLogBaseUrl": "javascript:alert(1)"})x", "", 1,
+        {"a settings file cut short by a NUL",
+         {"--config", settings},
+         "{\"gameID\":1}\0{\"gameID\":\"x\",\"bogus\":["s,
+         "",
+         1,
+         fmt::format("munchdash: {}: line 1, column 13: a NUL byte, which JSON text never holds\n", settings)},
+        {"an event-log address",
+         {"--config", settings},
+         R"x({"eventLogBaseUrl": "javascript:alert(1)"})x",
+         "",
+         1,
          fmt::format("munchdash: {}: field 'eventLogBaseUrl': must be an http:// or https:// address with a host\n", settings)},
-        {"a remote configuration address", {"--config", settings}, R"({"remoteConfigUrl": "ftp://x"})", "", 1,
+        {"a remote configuration address",
+         {"--config", settings},
+         R"({"remoteConfigUrl": "ftp://x"})",
+         "",
+         1,
          fmt::format("munchdash: {}: field 'remoteConfigUrl': must be a file path, a file:/// address, or an http:// or https:// "
                      "address with a host\n",
                      settings)},
         // A country or language that is no code would reach the store and the event log's records.
-        {"a country", {"--config", settings}, R"({"deviceCountry": "VN\"x"})", "", 1,
+        {"a country",
+         {"--config", settings},
+         R"({"deviceCountry": "VN\"x"})",
+         "",
+         1,
          fmt::format("munchdash: {}: field 'deviceCountry': must be a country code of two letters A to Z, or empty for the "
                      "locale's\n",
                      settings)},
-        {"a language", {"--config", settings}, R"({"deviceLanguage": "vietnamese"})", "", 1,
+        {"a language",
+         {"--config", settings},
+         R"({"deviceLanguage": "vietnamese"})",
+         "",
+         1,
          fmt::format("munchdash: {}: field 'deviceLanguage': must be a language code of two or three letters A to Z, or empty "
                      "for the locale's\n",
                      settings)},
     };
     const auto regular = dir.path() / "assets" / "modules" / "regular";
-    for (const char* sub : {"start", "regular", "bonus"}) std::filesystem::create_directories(dir.path() / "assets" / "modules" / sub);
+    for (const char* sub : {"start", "regular", "bonus"})
+        std::filesystem::create_directories(dir.path() / "assets" / "modules" / sub);
     for (const Case& c : cases) {
         std::filesystem::remove_all(dir.path() / "data");
         std::filesystem::remove(settings);

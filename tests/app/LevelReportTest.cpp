@@ -10,9 +10,15 @@ namespace {
 
 // The game's records, as the event log writes them into the log.
 std::string gold(int amount, int before, const char* reason) {
-    return nlohmann::json{{"level", 3},        {"flowType", amount > 0 ? "source" : "sink"}, {"itemType", "gold"},
-                          {"itemId", 1},       {"currency", "gold"},   {"amount", amount},
-                          {"valueBefore", before}, {"valueAfter", before + amount}, {"dictionaryDetail", reason}}
+    return nlohmann::json{{"level", 3},
+                          {"flowType", amount > 0 ? "source" : "sink"},
+                          {"itemType", "gold"},
+                          {"itemId", 1},
+                          {"currency", "gold"},
+                          {"amount", amount},
+                          {"valueBefore", before},
+                          {"valueAfter", before + amount},
+                          {"dictionaryDetail", reason}}
         .dump();
 }
 
@@ -20,7 +26,7 @@ TEST(LevelReport, TheLedgersCountCoinsByReasonAndAdsByFormatAndPlacement) {
     CoinLedger coins;
     AdLedger ads;
     const char* lines[] = {
-        "mysdk: event log logResource: ",  // cut short: not a record
+        "mysdk: event log logResource: ",                                                     // cut short: not a record
         "info: mysdk: event log logAd: {\"level\":1,\"typeAd\":\"Reward\",\"where\":\"X\"}",  // not at the start
     };
     for (const char* line : lines) {

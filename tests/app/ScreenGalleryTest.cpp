@@ -129,7 +129,8 @@ Check strengthBands(const std::string& what, Region r, int families, double perc
                     if (const int h = hueFamily(p); strengthHue(h)) ++counts[h];
                 });
                 int seen = 0;
-                for (long c : counts) seen += all > 0 && 100.0 * static_cast<double>(c) / static_cast<double>(all) >= percent ? 1 : 0;
+                for (long c : counts)
+                    seen += all > 0 && 100.0 * static_cast<double>(c) / static_cast<double>(all) >= percent ? 1 : 0;
                 found = fmt::format("{} hue families of {} % or more ({} wanted)", seen, percent, families);
                 return seen >= families;
             }};
@@ -179,18 +180,21 @@ struct Case {
 const Case kCases[] = {
     {"menu", {kCoinCounter, kKeyCounter, share("the start button", kBottomQuarter, colour(palette::kPrimary), 10.0)}},
     {"run",
-     {kCoinCounter, kKeyCounter, share("no start button", kBottomQuarter, colour(palette::kPrimary), 0.0, 0.5),
-      kNoHealthBars}},
+     {kCoinCounter, kKeyCounter, share("no start button", kBottomQuarter, colour(palette::kPrimary), 0.0, 0.5), kNoHealthBars}},
     // The combo gauge and the planes are coloured by the game's rules, not the palette: told by hue.
     {"super",
-     {kCoinCounter, share("the combo gauge counting down", kComboGauge, [](const stbi_uc* p) { return strengthHue(hueFamily(p)); }, 8.0),
+     {kCoinCounter,
+      share(
+          "the combo gauge counting down", kComboGauge, [](const stbi_uc* p) { return strengthHue(hueFamily(p)); }, 8.0),
       share("the track gauge, part run", kTopStrip, colour(palette::kPrimary), 0.3)}},
     // The dial and the slap button only on the player's turn; the HUD leaves while the boss flies.
     {"battle", {kSlapButton, kDialBands, kPlayerFull, share("the boss's full health bar", kBossBar, colour(kFullHealth), 50.0)}},
     {"boss-turn", {kNoSlapButton, kNoDial, kPlayerFull, kBossHurt}},
     {"flight",
      {kNoHealthBars, kNoSlapButton, share("the boss's dark body over the planes", {0.3F, 0.5F, 0.7F, 0.72F}, dark, 10.0),
-      share("the lit planes", {0.1F, 0.45F, 0.9F, 0.75F}, [](const stbi_uc* p) { return hueFamily(p) == 1 || hueFamily(p) == 2; }, 30.0)}},
+      share(
+          "the lit planes", {0.1F, 0.45F, 0.9F, 0.75F}, [](const stbi_uc* p) { return hueFamily(p) == 1 || hueFamily(p) == 2; },
+          30.0)}},
     {"prize", {kCard, share("the victory ribbon", kTitleRibbon, colour(palette::kAccent), 30.0)}},
     {"defeat",
      {kCard, share("the defeat ribbon", kTitleRibbon, colour(palette::kDefeat), 30.0),
@@ -198,7 +202,8 @@ const Case kCases[] = {
     {"lose", {kCard, share("the lose ribbon", kTitleRibbon, colour(palette::kDanger), 30.0)}},
     {"bonus-jump", {kSlapButton, kDialBands, kNoHealthBars}},
     {"ad",
-     {share("the ad's dark screen", kWhole, dark, 80.0), share("the reward countdown", kAdCountdown, colour(palette::kGold), 1.0)}},
+     {share("the ad's dark screen", kWhole, dark, 80.0),
+      share("the reward countdown", kAdCountdown, colour(palette::kGold), 1.0)}},
     // The menu under the ad inspector's panel, its start button still in sight.
     {"inspector",
      {share("the ad inspector's title bar", kInspectorTitle, colour(AdInspectorOverlay::kTitleColour), 60.0),

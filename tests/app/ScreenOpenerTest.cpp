@@ -1,7 +1,7 @@
+#include "ads/SimulatedAdScreen.h"
 #include "app/AdInspector.h"
 #include "app/GameSession.h"
 #include "app/ScreenOpener.h"
-#include "ads/SimulatedAdScreen.h"
 #include "battle/BatlleEndGame.h"
 #include "battle/EnemyManager.h"
 #include "battle/FinalBonus.h"
@@ -63,13 +63,15 @@ bool bossFlying() {
 
 bool slapLanded() {
     const BatlleEndGame* battle = found<BatlleEndGame>();
-    return battleShown() && battle->isMyTurn && !battle->canClick && battle->enemy->healthCurrent < PrefsUtil::maxCurrentHealthEnemy;
+    return battleShown() && battle->isMyTurn && !battle->canClick &&
+           battle->enemy->healthCurrent < PrefsUtil::maxCurrentHealthEnemy;
 }
 
 bool bossWindingUp() {
     const BatlleEndGame* battle = found<BatlleEndGame>();
     const engine::Animator* boss = battle->enemy->animator.get();
-    return battleShown() && !battle->isMyTurn && !battle->isEnd && boss->getFloat("WindUp") > 0.5F && ShowBanner::Instance()->shown();
+    return battleShown() && !battle->isMyTurn && !battle->isEnd && boss->getFloat("WindUp") > 0.5F &&
+           ShowBanner::Instance()->shown();
 }
 
 bool bossLanded() {
@@ -79,8 +81,8 @@ bool bossLanded() {
 
 bool playerCheering() {
     const engine::Animator* body = PlayerManager::Instance()->playerAnimation->animator.get();
-    return found<BatlleEndGame>()->isFinish && body->currentState() == "Victory" && ShowBanner::Instance()->text() == "VICTORY!" &&
-           !onCanvas("PrizePanel");
+    return found<BatlleEndGame>()->isFinish && body->currentState() == "Victory" &&
+           ShowBanner::Instance()->text() == "VICTORY!" && !onCanvas("PrizePanel");
 }
 
 bool bonusLanded() {
@@ -113,9 +115,13 @@ TEST(ScreenOpener, EveryNamedScreenOpensShowingItself) {
         {"super",
          [] {
              const PlayerManager* p = PlayerManager::Instance();
-             return inState(GameStates::Ingame) && onCanvas("IngamePanel") && p->isSuperPower && p->transform().position().z > 20.0F;
+             return inState(GameStates::Ingame) && onCanvas("IngamePanel") && p->isSuperPower &&
+                    p->transform().position().z > 20.0F;
          }},
-        {"battle", [] { return battleShown() && found<BatlleEndGame>()->isMyTurn && dialSwinging(found<BatlleEndGame>()->powerBar.get()); }},
+        {"battle",
+         [] {
+             return battleShown() && found<BatlleEndGame>()->isMyTurn && dialSwinging(found<BatlleEndGame>()->powerBar.get());
+         }},
         {"slap", slapLanded},
         {"boss-windup", bossWindingUp},
         {"boss-turn", bossSwinging},
@@ -128,7 +134,8 @@ TEST(ScreenOpener, EveryNamedScreenOpensShowingItself) {
         {"chest", [] { return onCanvas("ChestRewardPanel") && UIController::Instance()->chestRewardPanel->currentkey == 1; }},
         {"bonus-jump", bonusAiming},
         {"bonus-landing", bonusLanded},
-        {"surprise", [] { return onCanvas("SurpriseGiftPanel") && UIController::Instance()->surpriseGift->skipBtn->activeInHierarchy(); }},
+        {"surprise",
+         [] { return onCanvas("SurpriseGiftPanel") && UIController::Instance()->surpriseGift->skipBtn->activeInHierarchy(); }},
         {"bonus-gift", [] { return onCanvas("BonusGiftPanel") && onCanvas("BonusGiftPanel/Card/WatchAds"); }},
         {"shop", [] { return onCanvas("ShopPanel"); }},
         {"settings", [] { return onCanvas("SettingPanel"); }},

@@ -36,7 +36,7 @@ TEST(UnwritableStore, AHeadlessRunRefusesToStartWithTheReasonOnOneLine) {
             const int out = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (out < 0 || dup2(out, STDERR_FILENO) < 0) return 125;
             const std::vector<std::string> args{program.string(), "--headless", "--autoplay", "--levels", "1",
-                                                "--data-dir", data.string()};
+                                                "--data-dir",     data.string()};
             std::vector<char*> argv;
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);

@@ -21,10 +21,10 @@ TEST(WindowRun, TheBotStopsAfterItsLevelsAndTheRunIsReported) {
     static XvfbDisplay display;
     if (!display.ready()) GTEST_SKIP() << "no DISPLAY and Xvfb could not be started";
     TempDir dir;
-    const CommandOutput run = runCommand(fmt::format(
-        "SDL_AUDIODRIVER=dummy timeout {} '{}' --autoplay --levels 1 --seed 2 --report json --data-dir '{}' "
-        "--log-level off 2>/dev/null",
-        kSecondsAtMost, programPath().string(), (dir.path() / "data").string()));
+    const CommandOutput run = runCommand(
+        fmt::format("SDL_AUDIODRIVER=dummy timeout {} '{}' --autoplay --levels 1 --seed 2 --report json --data-dir '{}' "
+                    "--log-level off 2>/dev/null",
+                    kSecondsAtMost, programPath().string(), (dir.path() / "data").string()));
     ASSERT_EQ(run.status, 0) << run.out;
     const auto report = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_TRUE(report.is_object()) << run.out;
@@ -35,8 +35,9 @@ TEST(WindowRun, TheBotStopsAfterItsLevelsAndTheRunIsReported) {
     EXPECT_TRUE(report.contains("bot_us")) << run.out;
     EXPECT_TRUE(report.contains("coins_earned")) << run.out;
 
-    const CommandOutput counted = runCommand(fmt::format("timeout {} '{}' --frames 5 --report json --data-dir '{}' --log-level off 2>/dev/null",
-                                                         kSecondsAtMost, programPath().string(), (dir.path() / "data").string()));
+    const CommandOutput counted = runCommand(
+        fmt::format("timeout {} '{}' --frames 5 --report json --data-dir '{}' --log-level off 2>/dev/null", kSecondsAtMost,
+                    programPath().string(), (dir.path() / "data").string()));
     ASSERT_EQ(counted.status, 0) << counted.out;
     const auto frames = nlohmann::json::parse(counted.out, nullptr, false);
     ASSERT_TRUE(frames.is_object()) << counted.out;
@@ -49,10 +50,10 @@ TEST(WindowRun, TheBotStopsAfterItsLevelsAndTheRunIsReported) {
 TEST(WindowRun, WithoutADisplayItSaysSoAndQuits) {
     TempDir dir;
     // A runtime folder of its own, as a desktop session has: Wayland's probe says nothing then.
-    const CommandOutput run = runCommand(fmt::format(
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='{}' timeout {} '{}' --frames 1 "
-        "--data-dir '{}' 2>&1 >/dev/null",
-        dir.path().string(), kSecondsAtMost, programPath().string(), (dir.path() / "data").string()));
+    const CommandOutput run = runCommand(
+        fmt::format("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='{}' timeout {} '{}' --frames 1 "
+                    "--data-dir '{}' 2>&1 >/dev/null",
+                    dir.path().string(), kSecondsAtMost, programPath().string(), (dir.path() / "data").string()));
     EXPECT_EQ(run.status, 1) << run.out;
     ASSERT_FALSE(run.out.empty());
     EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;

@@ -72,8 +72,10 @@ TEST(WindowScreenshot, EachRewardScreenOpensDirectlyWithItsCard) {
         std::array<int, 3> colour;
         int atLeast;
     };
-    const Case cases[] = {{"chest", {158, 92, 41}, 20000},   {"surprise", {237, 61, 77}, 6000},
-                          {"bonus-gift", {122, 66, 209}, 2500}, {"shop", {235, 230, 255}, 10000},
+    const Case cases[] = {{"chest", {158, 92, 41}, 20000},
+                          {"surprise", {237, 61, 77}, 6000},
+                          {"bonus-gift", {122, 66, 209}, 2500},
+                          {"shop", {235, 230, 255}, 10000},
                           {"settings", {46, 204, 112}, 40000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);

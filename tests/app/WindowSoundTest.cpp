@@ -45,11 +45,13 @@ Loudness measure(const std::vector<float>& card) {
         l.clipped += std::abs(s) >= kFullScale ? 1 : 0;
     }
     const std::size_t window = kRate / 2 * kChannels;
-    for (std::size_t from = 0; from + window <= card.size(); from += window) l.windows.push_back(rmsOf(card, from, from + window));
+    for (std::size_t from = 0; from + window <= card.size(); from += window)
+        l.windows.push_back(rmsOf(card, from, from + window));
     const std::size_t tenth = kRate / 10 * kChannels;
     std::size_t tenths = 0;
     std::size_t silent = 0;
-    for (std::size_t from = 0; from + tenth <= card.size(); from += tenth, ++tenths) silent += rmsOf(card, from, from + tenth) < kSilence ? 1 : 0;
+    for (std::size_t from = 0; from + tenth <= card.size(); from += tenth, ++tenths)
+        silent += rmsOf(card, from, from + tenth) < kSilence ? 1 : 0;
     l.silentShare = tenths > 0 ? static_cast<double>(silent) / static_cast<double>(tenths) : 1.0;
     return l;
 }
@@ -63,14 +65,15 @@ std::vector<float> record(const std::vector<std::string>& extra) {
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(file, ec);
     std::vector<float> card(ec ? 0 : bytes / sizeof(float));
-    std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(card.data()), static_cast<std::streamsize>(card.size() * sizeof(float)));
+    std::ifstream(file, std::ios::binary)
+        .read(reinterpret_cast<char*>(card.data()), static_cast<std::streamsize>(card.size() * sizeof(float)));
     return card;
 }
 
 // The figures in 16-bit units, as a failure shows them.
 std::string describe(const Loudness& l) {
-    std::string out = fmt::format("RMS {:.0f}, peak {:.0f}, clipped {}, silent {:.0f} %; half seconds:", l.rms * 32768.0, l.peak * 32768.0F,
-                                  l.clipped, l.silentShare * 100.0);
+    std::string out = fmt::format("RMS {:.0f}, peak {:.0f}, clipped {}, silent {:.0f} %; half seconds:", l.rms * 32768.0,
+                                  l.peak * 32768.0F, l.clipped, l.silentShare * 100.0);
     for (double w : l.windows) out += fmt::format(" {:.0f}", w * 32768.0);
     return out;
 }
@@ -91,7 +94,8 @@ TEST(WindowSound, ARunIsMixedToASaneLoudnessWithoutClipping) {
 // The music bed runs under the whole game: a run and a battle fought through to the prize screen
 // are never long silent, between turns and lifted fingers included.
 TEST(WindowSound, ARunAndAPlayedBattleAreSilentUnderATenthOfTheTime) {
-    const std::vector<std::string> plays[] = {{"--autoplay", "--frames", "600"}, {"--screen", "battle", "--autoplay", "--frames", "1080"}};
+    const std::vector<std::string> plays[] = {{"--autoplay", "--frames", "600"},
+                                              {"--screen", "battle", "--autoplay", "--frames", "1080"}};
     for (const auto& play : plays) {
         SCOPED_TRACE(play[0]);
         const std::vector<float> card = record(play);

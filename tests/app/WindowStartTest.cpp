@@ -21,8 +21,8 @@ TEST(WindowStart, ARunWhoseDataFolderIsAFileQuitsWithoutDrawing) {
     const std::filesystem::path notAFolder = dir.path() / "data";
     std::ofstream(notAFolder) << "not a folder";
     const std::filesystem::path shot = dir.path() / "shot.png";
-    EXPECT_EQ(runProgram({programPath().string(), "--data-dir", notAFolder.string(), "--log-level", "off",
-                          "--screenshot", shot.string(), "--frames", "1"}),
+    EXPECT_EQ(runProgram({programPath().string(), "--data-dir", notAFolder.string(), "--log-level", "off", "--screenshot",
+                          shot.string(), "--frames", "1"}),
               1);
     EXPECT_FALSE(std::filesystem::exists(shot));
 }

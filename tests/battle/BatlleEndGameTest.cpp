@@ -40,7 +40,8 @@ TEST_F(Battle, RollsTheBossOnlyWhenNoStatsAreStored) {
         int damage, health;
     };
     const int baseHealth = PlayerStats::Instance()->levelHealth.value;
-    const Case cases[] = {{10, 0, 0, -1, baseHealth, 250}, {11, 0, 0, -1, 110, 220}, {11, 2, 3, -1, 130, 295}, {11, 2, 3, 77, 77, 500}};
+    const Case cases[] = {
+        {10, 0, 0, -1, baseHealth, 250}, {11, 0, 0, -1, 110, 220}, {11, 2, 3, -1, 130, 295}, {11, 2, 3, 77, 77, 500}};
     for (const Case& c : cases) {
         GameRes::Level = c.level;
         PrefsUtil::EnemyLevelAttack = c.enemyAttack;
@@ -203,7 +204,8 @@ TEST_F(Battle, TheLaunchedBossEndsItsFlightOnlyByComingDownNearTheAimedPlane) {
         float angle;
         int seed;
     };
-    const Case cases[] = {{1.0F, 72.0F, 12}, {1.45F, 88.0F, 34}, {1.45F, 75.0F, 39}, {2.0F, 52.0F, 49}, {2.0F, 80.0F, 53}, {2.0F, 0.0F, 41}};
+    const Case cases[] = {{1.0F, 72.0F, 12}, {1.45F, 88.0F, 34}, {1.45F, 75.0F, 39},
+                          {2.0F, 52.0F, 49}, {2.0F, 80.0F, 53},  {2.0F, 0.0F, 41}};
     const int level = GameRes::Level;
     for (const Case& c : cases) {
         rt.random().seed(c.seed);
@@ -288,8 +290,9 @@ TEST_F(Battle, AWonBattleRingsSlapsAndCheers) {
         sequence.push_back(r.clip == "SlapSound3" || r.clip == "SlapSound4" ? "strong slap" : r.clip);
     }
     // The tune starts at once; one-shots a moment after their request.
-    const std::vector<std::string> expected{"BeforeFightBell", "strong slap", "CrowdCheer", "SlapImpact", "PlaneDing", "Confetti",
-                                            "FinishFightBell", "winning", "BeforeFightBell", "CrowdCheer", "VictorySting", "Confetti"};
+    const std::vector<std::string> expected{"BeforeFightBell", "strong slap", "CrowdCheer",      "SlapImpact",
+                                            "PlaneDing",       "Confetti",    "FinishFightBell", "winning",
+                                            "BeforeFightBell", "CrowdCheer",  "VictorySting",    "Confetti"};
     EXPECT_EQ(sequence, expected);
 }
 

@@ -15,9 +15,9 @@ TEST(BattleRules, SlapDamageFallsByBandOfTheArrowAngle) {
         float angle;
         int damage;
     };
-    const Case cases[] = {{105, 0.0F, 105}, {105, 10.0F, 105}, {105, 10.5F, 95}, {105, 30.0F, 95}, {105, 50.0F, 84},
-                          {105, 70.0F, 74}, {105, 70.5F, 53}, {105, 98.0F, 53},  {37, 20.0F, 34},  {37, 40.0F, 30},
-                          {37, 60.0F, 26},  {37, 80.0F, 19}};
+    const Case cases[] = {{105, 0.0F, 105}, {105, 10.0F, 105}, {105, 10.5F, 95}, {105, 30.0F, 95},
+                          {105, 50.0F, 84}, {105, 70.0F, 74},  {105, 70.5F, 53}, {105, 98.0F, 53},
+                          {37, 20.0F, 34},  {37, 40.0F, 30},   {37, 60.0F, 26},  {37, 80.0F, 19}};
     for (const Case& c : cases) EXPECT_EQ(BattleRules::SlapDamage(c.max, c.angle), c.damage) << c.max << " at " << c.angle;
 }
 
@@ -26,8 +26,11 @@ TEST(BattleRules, SlapAnimationPicksFromTheBandsStates) {
         float angle;
         std::set<std::string> states;
     };
-    const Case cases[] = {{5.0F, {"Attack3", "Attack4"}}, {20.0F, {"Attack2", "Attack3"}}, {40.0F, {"Attack1", "Attack2"}},
-                          {60.0F, {"Attack2"}},           {80.0F, {"Attack1"}}};
+    const Case cases[] = {{5.0F, {"Attack3", "Attack4"}},
+                          {20.0F, {"Attack2", "Attack3"}},
+                          {40.0F, {"Attack1", "Attack2"}},
+                          {60.0F, {"Attack2"}},
+                          {80.0F, {"Attack1"}}};
     engine::Random random(3);
     for (const Case& c : cases) {
         std::set<std::string> seen;
@@ -54,8 +57,11 @@ TEST(BattleRules, BossStatsFollowTheLevel) {
         int level, baseHealth, enemyAttack, enemyHealth;
         int damage, health;
     };
-    const Case cases[] = {{1, 100, 5, 5, 100, 115}, {10, 120, 0, 0, 120, 250}, {11, 120, 0, 0, 110, 220},
-                          {11, 120, 2, 3, 130, 295}, {30, 100, 4, 8, 340, 800}};
+    const Case cases[] = {{1, 100, 5, 5, 100, 115},
+                          {10, 120, 0, 0, 120, 250},
+                          {11, 120, 0, 0, 110, 220},
+                          {11, 120, 2, 3, 130, 295},
+                          {30, 100, 4, 8, 340, 800}};
     for (const Case& c : cases) {
         const BattleRules::BossStats s = BattleRules::RollBoss(c.level, c.baseHealth, c.enemyAttack, c.enemyHealth);
         EXPECT_EQ(s.damage, c.damage) << c.level;
@@ -64,7 +70,8 @@ TEST(BattleRules, BossStatsFollowTheLevel) {
 }
 
 TEST(BattleRules, BossStandsFartherFromABiggerPlayer) {
-    const std::pair<float, float> cases[] = {{1.0F, 1.0F}, {1.29F, 1.0F}, {1.3F, 1.5F}, {1.59F, 1.5F}, {1.6F, 3.0F}, {2.0F, 3.0F}};
+    const std::pair<float, float> cases[] = {{1.0F, 1.0F},  {1.29F, 1.0F}, {1.3F, 1.5F},
+                                             {1.59F, 1.5F}, {1.6F, 3.0F},  {2.0F, 3.0F}};
     for (auto [scale, distance] : cases) EXPECT_EQ(BattleRules::BossDistance(scale), distance) << scale;
 }
 
@@ -74,7 +81,7 @@ TEST(BattleRules, PlaneLabelsAndPlaces) {
         int j;
         const char* label;
     };
-    const Case cases[] = {{10, 1, "1.1"}, {10, 3, "1.3"}, {10, 7, "1.7"}, {10, 9, "1.9"}, {10, 10, "2"},
+    const Case cases[] = {{10, 1, "1.1"},  {10, 3, "1.3"}, {10, 7, "1.7"},  {10, 9, "1.9"}, {10, 10, "2"},
                           {11, 11, "2.1"}, {20, 1, "2.2"}, {20, 13, "4.6"}, {20, 20, "6"},  {35, 35, "13.5"}};
     for (const Case& c : cases) EXPECT_EQ(BattleRules::PlaneLabel(c.j, c.planes), c.label) << c.planes << "/" << c.j;
     EXPECT_EQ(BattleRules::PlaneLocalZ(1), 20.0F);
@@ -84,7 +91,7 @@ TEST(BattleRules, PlaneLabelsAndPlaces) {
 
 // Anything but a whole plain number reads as no bonus at all.
 TEST(BattleRules, ALabelReadsBackAsItsNumberOrZero) {
-    const std::pair<const char*, double> cases[] = {{"1.6", 1.6}, {"2", 2.0},   {"13.5", 13.5}, {"", 0.0},  {"x2", 0.0},
+    const std::pair<const char*, double> cases[] = {{"1.6", 1.6},  {"2", 2.0},  {"13.5", 13.5}, {"", 0.0},   {"x2", 0.0},
                                                     {"1.6x", 0.0}, {" 2", 0.0}, {"inf", 0.0},   {"nan", 0.0}};
     for (auto [label, value] : cases) EXPECT_DOUBLE_EQ(BattleRules::ParseMultiplier(label), value) << label;
 }

@@ -23,8 +23,10 @@ TEST(BattleStageRules, ABlowIsFeltByItsShareOfTheBar) {
         float full;
         float strength;
     };
-    const Case cases[] = {{0, 100.0F, 0.0F}, {1, 100.0F, 0.3F}, {20, 100.0F, 0.6F}, {34, 100.0F, 1.0F}, {500, 100.0F, 1.0F}, {5, 0.0F, 1.0F}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(BattleStage::BlowStrength(c.damage, c.full), c.strength) << c.damage << "/" << c.full;
+    const Case cases[] = {{0, 100.0F, 0.0F},  {1, 100.0F, 0.3F},   {20, 100.0F, 0.6F},
+                          {34, 100.0F, 1.0F}, {500, 100.0F, 1.0F}, {5, 0.0F, 1.0F}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(BattleStage::BlowStrength(c.damage, c.full), c.strength) << c.damage << "/" << c.full;
 }
 
 TEST(BattleStageRules, TheDamageNumberRisesAndFadesInItsTime) {

@@ -3,8 +3,8 @@
 #include "battle/SlapButton.h"
 #include "engine/scene/RailCamera.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 #include <vector>
@@ -17,7 +17,9 @@ const float kHalfHeight = std::tan(glm::radians(30.0F));
 const float kHalfWidth = kHalfHeight * 1080.0F / 1920.0F;
 
 // `point` in the camera's frame: x right, y up, z the depth.
-glm::vec3 seen(const engine::Transform& camera, glm::vec3 point) { return glm::inverse(camera.rotation()) * (point - camera.position()); }
+glm::vec3 seen(const engine::Transform& camera, glm::vec3 point) {
+    return glm::inverse(camera.rotation()) * (point - camera.position());
+}
 
 // Whether `point` lies inside the view of a 60 degree camera on the portrait reference canvas.
 bool inView(const engine::Transform& camera, glm::vec3 point) {

@@ -19,8 +19,8 @@
 #include "screens/PrizePanel.h"
 #include "support/GameFixture.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 #include <string>
@@ -42,11 +42,17 @@ TEST(FinalBonusRules, StopAngleGivesPlaneScoreAndFlight) {
         float height, seconds;
     };
     const Case cases[] = {
-        {0.0F, 49, 100, 49.0F, 4.0F},  {89.9F, 5, 12, 20.0F, 2.0F},  {-41.5F, 29, 60, 29.0F, 2.0F},
-        {-19.0F, 40, 82, 40.0F, 4.0F}, {-58.0F, 20, 42, 20.0F, 2.0F}, {70.0F, 14, 30, 20.0F, 2.0F},
+        {0.0F, 49, 100, 49.0F, 4.0F},
+        {89.9F, 5, 12, 20.0F, 2.0F},
+        {-41.5F, 29, 60, 29.0F, 2.0F},
+        {-19.0F, 40, 82, 40.0F, 4.0F},
+        {-58.0F, 20, 42, 20.0F, 2.0F},
+        {70.0F, 14, 30, 20.0F, 2.0F},
         // Overshoots past the turn angle, and angles no gauge reaches, are deliberately held on the
         // row: the jump always has a plane to land on.
-        {98.0F, 0, 2, 20.0F, 2.0F},    {-99.9F, 0, 2, 20.0F, 2.0F},   {150.0F, 0, 2, 20.0F, 2.0F},
+        {98.0F, 0, 2, 20.0F, 2.0F},
+        {-99.9F, 0, 2, 20.0F, 2.0F},
+        {150.0F, 0, 2, 20.0F, 2.0F},
         {-1e30F, 0, 2, 20.0F, 2.0F},
     };
     for (const Case& c : cases) {

@@ -22,8 +22,8 @@ const engine::AnimatorStateDef* find(const engine::AnimatorControllerDef& def, c
 // The battle relies on each slap clip raising its blow once, and each hit clip its damage once.
 TEST(CharacterClips, EveryClipTheGameNamesExistsWithItsEventOnce) {
     const auto player = CharacterClips::player();
-    for (const char* name : {"Idle", "Run", "Attack", "Attack1", "Attack2", "Attack3", "Attack4", "TakeDamage", "Victory",
-                             "Jump", "Jump1", "Jump2"}) {
+    for (const char* name : {"Idle", "Run", "Attack", "Attack1", "Attack2", "Attack3", "Attack4", "TakeDamage", "Victory", "Jump",
+                             "Jump1", "Jump2"}) {
         ASSERT_NE(find(player, name), nullptr) << name;
     }
     const auto boss = CharacterClips::boss();

@@ -26,9 +26,7 @@ namespace {
 
 constexpr glm::vec2 kWindow{engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight};
 
-std::string describe(const engine::ScreenRect& r) {
-    return fmt::format("({},{})-({},{})", r.min.x, r.min.y, r.max.x, r.max.y);
-}
+std::string describe(const engine::ScreenRect& r) { return fmt::format("({},{})-({},{})", r.min.x, r.min.y, r.max.x, r.max.y); }
 
 bool overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
@@ -85,7 +83,8 @@ TEST_F(MenuCharacter, StandsInViewClearOfEveryButtonAndCounterWearingItsSkin) {
     for (const engine::Button* b : rt.scene().findObjectsOfType<engine::Button>()) {
         if (const auto* r = b->gameObject().getComponent<engine::UiRect>()) covers.push_back(r);
     }
-    for (const engine::Text* counter : {UIController::Instance()->coinDisplay.get(), UIController::Instance()->keyDisplay.get()}) {
+    for (const engine::Text* counter :
+         {UIController::Instance()->coinDisplay.get(), UIController::Instance()->keyDisplay.get()}) {
         ASSERT_NE(counter, nullptr);
         covers.push_back(counter->gameObject().parent()->getComponent<engine::UiRect>());
     }

@@ -57,7 +57,8 @@ TEST(ModuleLoader, AFaultNamesTheFileAndTheField) {
     };
     const Case cases[] = {
         {"[1, 2]", ModuleData::Kind::Regular, "m.json: not a JSON object"},
-        {"{", ModuleData::Kind::Regular, "m.json: line 1, column 2: syntax error while parsing object key - unexpected end of input"},
+        {"{", ModuleData::Kind::Regular,
+         "m.json: line 1, column 2: syntax error while parsing object key - unexpected end of input"},
         // What follows a NUL would go unread: the module is refused whole.
         {"{\"length\": 100}\0{\"length\": 5, \"colour\": ["s, ModuleData::Kind::Regular, "m.json: line 1, column 16: a NUL byte"},
         {"{\"length\": 100,\n \"food\": [\0]}"s, ModuleData::Kind::Regular, "m.json: line 2, column 11: a NUL byte"},
@@ -76,13 +77,15 @@ TEST(ModuleLoader, AFaultNamesTheFileAndTheField) {
         {R"({"length": 100, "anchor": [0, 1]})", ModuleData::Kind::Regular, "field 'anchor': must be a list of 3 numbers"},
         {R"({"length": 100, "anchor": [0, 1, 140]})", ModuleData::Kind::Regular, "field 'anchor': z 140 lies outside the module"},
         {R"({"length": 100, "food": [[9, 10]]})", ModuleData::Kind::Regular, "field 'food[0]': x 9 lies off the track"},
-        {R"({"length": 100, "coins": [{"from": [0, 1], "to": [0, 2]}]})", ModuleData::Kind::Regular, "field 'coins[0]': a row needs"},
-        {R"({"length": 100, "food": [{"from": [0, 1], "to": [0, 2], "count": 0}]})", ModuleData::Kind::Regular, "field 'food[0].count'"},
+        {R"({"length": 100, "coins": [{"from": [0, 1], "to": [0, 2]}]})", ModuleData::Kind::Regular,
+         "field 'coins[0]': a row needs"},
+        {R"({"length": 100, "food": [{"from": [0, 1], "to": [0, 2], "count": 0}]})", ModuleData::Kind::Regular,
+         "field 'food[0].count'"},
         {R"({"length": 100, "obstacles": [{"type": "saw"}]})", ModuleData::Kind::Regular, "field 'obstacles[0]'"},
         {R"({"length": 100, "obstacles": [{"type": "saw", "at": [0, 0, 10], "speed": 2}]})", ModuleData::Kind::Regular,
          "field 'obstacles[0].speed': is not a setting of a 'saw'"},
-        {R"({"length": 100, "obstacles": [{"type": "saw", "at": [0, 0, 10], "movementRange": "far"}]})", ModuleData::Kind::Regular,
-         "field 'obstacles[0].movementRange': must be a number from 0 to 12"},
+        {R"({"length": 100, "obstacles": [{"type": "saw", "at": [0, 0, 10], "movementRange": "far"}]})",
+         ModuleData::Kind::Regular, "field 'obstacles[0].movementRange': must be a number from 0 to 12"},
         {R"({"length": 100, "walls": [120]})", ModuleData::Kind::Regular, "field 'walls[0]': must be a number from 0 to 100"},
     };
     for (const Case& c : cases) {
@@ -90,7 +93,8 @@ TEST(ModuleLoader, AFaultNamesTheFileAndTheField) {
         std::string error;
         EXPECT_FALSE(ModuleLoader::parse(c.text, "m.json", c.kind, data, error)) << c.text;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.text << " -> " << error;
-        EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; })) << error;
+        EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+            << error;
     }
 }
 
@@ -98,10 +102,13 @@ TEST(ModuleLoader, AFaultNamesTheFileAndTheField) {
 TEST(ModuleLoader, NumbersOutsideTheirRangeAreRefused) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"type": "hammer", "at": [0, 0, 10], "yaw": 1e300})", "field 'obstacles[0].yaw': must be a number from -360 to 360"},
-        {R"({"type": "slider", "at": [0, 0, 10], "movingRange": 1e300})", "field 'obstacles[0].movingRange': must be a number from 0 to 12"},
-        {R"({"type": "spinner", "at": [0, 0, 10], "spinningAxis": 1e30})", "field 'obstacles[0].spinningAxis': must be a whole number from 0 to 2"},
+        {R"({"type": "slider", "at": [0, 0, 10], "movingRange": 1e300})",
+         "field 'obstacles[0].movingRange': must be a number from 0 to 12"},
+        {R"({"type": "spinner", "at": [0, 0, 10], "spinningAxis": 1e30})",
+         "field 'obstacles[0].spinningAxis': must be a whole number from 0 to 2"},
         {R"({"type": "spinner", "at": [0, 0, 10], "spinningAxis": 3})", "field 'obstacles[0].spinningAxis': must be a whole"},
-        {R"({"type": "slider", "at": [0, 0, 10], "movingTime": 0})", "field 'obstacles[0].movingTime': must be a number from 0.1 to 30"},
+        {R"({"type": "slider", "at": [0, 0, 10], "movingTime": 0})",
+         "field 'obstacles[0].movingTime': must be a number from 0.1 to 30"},
         {R"({"type": "slider", "at": [0, 0, 10], "stallTime": -1})", "field 'obstacles[0].stallTime': must be a number from 0.1"},
         {R"({"type": "rollingCylinder", "at": [0, 0, 10], "phaseTime": 0})", "field 'obstacles[0].phaseTime': must be a number"},
         {R"({"type": "saw", "at": [0, 0, 10], "moving": 2})", "field 'obstacles[0].moving': must be a whole number from 0 to 1"},
@@ -122,13 +129,14 @@ TEST(ModuleLoader, EverySettingOfEveryObstacleHasARange) {
     for (const std::string& type : ObstacleBuilders::names()) {
         for (const std::string& setting : ObstacleBuilders::params(type)) {
             const auto module = [&](const char* value) {
-                return fmt::format(R"({{"length": 100, "obstacles": [{{"type": "{}", "at": [0, 0, 10], "{}": {}}}]}})", type, setting,
-                                   value);
+                return fmt::format(R"({{"length": 100, "obstacles": [{{"type": "{}", "at": [0, 0, 10], "{}": {}}}]}})", type,
+                                   setting, value);
             };
             ModuleData data;
             std::string error;
             EXPECT_TRUE(ModuleLoader::parse(module("1"), "m.json", ModuleData::Kind::Regular, data, error)) << error;
-            EXPECT_FALSE(ModuleLoader::parse(module("1e300"), "m.json", ModuleData::Kind::Regular, data, error)) << type << "." << setting;
+            EXPECT_FALSE(ModuleLoader::parse(module("1e300"), "m.json", ModuleData::Kind::Regular, data, error))
+                << type << "." << setting;
             EXPECT_NE(error.find("field 'obstacles[0]." + setting + "'"), std::string::npos) << error;
         }
     }

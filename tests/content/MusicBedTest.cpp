@@ -20,7 +20,8 @@ protected:
         device = owned.get();
         rt.setSoundDevice(std::move(owned));
         const std::int16_t sample[] = {1, 2, 3};
-        for (const char* clip : {"MenuTheme", "RunBed", "BattleBed", "Click"}) device->loadClip(clip, std::span<const std::int16_t>(sample));
+        for (const char* clip : {"MenuTheme", "RunBed", "BattleBed", "Click"})
+            device->loadClip(clip, std::span<const std::int16_t>(sample));
         engine::GameObject& root = rt.scene().createObject("Game");
         game = &root.addComponent<GameManager>();
         audio = &root.addComponent<AudioManager>();

@@ -65,7 +65,8 @@ TEST(ShippedObstacles, UnknownKindsAndSettingsNameTheFileAndTheField) {
     const Case cases[] = {
         {R"([{"type": "saw", "at": [0, 0, 10]}, {"type": "sawz", "at": [0, 0, 40]}])",
          "m.json: field 'obstacles[1].type': unknown obstacle 'sawz'"},
-        {R"([{"type": "axe", "at": [0, 0, 10], "movingTime": 2}])", "m.json: field 'obstacles[0].movingTime': is not a setting of a 'axe'"},
+        {R"([{"type": "axe", "at": [0, 0, 10], "movingTime": 2}])",
+         "m.json: field 'obstacles[0].movingTime': is not a setting of a 'axe'"},
         {R"([{"type": "hammer", "at": [0, 0, 10], "yaw": "left"}])", "m.json: field 'obstacles[0].yaw': must be a number"},
     };
     for (const Case& c : cases) {

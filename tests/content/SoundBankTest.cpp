@@ -79,7 +79,8 @@ TEST_F(SoundBankTest, StrongerSlapsSoundStronger) {
             lastEnergy = energy(s);
         }
     }
-    for (int n = 1; n <= 4; ++n) EXPECT_GT(lowShare(clip("SlapSound" + std::to_string(n + 4))), lowShare(clip("SlapSound" + std::to_string(n))));
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_GT(lowShare(clip("SlapSound" + std::to_string(n + 4))), lowShare(clip("SlapSound" + std::to_string(n))));
 }
 
 // The cheer carries the end of a won battle: a swell of a couple of seconds that stays up, not a

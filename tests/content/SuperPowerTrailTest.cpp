@@ -66,7 +66,8 @@ TEST_F(SuperTrail, EveryStretchOfTheRibbonLiesUnderTwoQuadsSoNoJoinShows) {
     const float from = 0.5F * (spans.front().first + spans.front().second);
     const float to = 0.5F * (spans.back().first + spans.back().second);
     for (float z = from + 0.05F; z < to - 0.05F; z += 0.1F) {
-        const auto under = std::count_if(spans.begin(), spans.end(), [z](const auto& s) { return s.first <= z && z <= s.second; });
+        const auto under = std::count_if(spans.begin(), spans.end(),
+                                         [z](const auto& s) { return s.first <= z && z <= s.second; });
         EXPECT_GE(under, 2) << "at z " << z;
     }
 }

@@ -78,7 +78,8 @@ TEST_F(GameFlow, OpensOnTheMenuShowingTheStoredLevelWithoutWritingAnything) {
     // Only the service layer writes at start (the ad facade's quotas and the configuration it
     // persists on switching region, the launch counts, the push token, what the device services found); nothing
     // the spine reads is written.
-    const std::set<std::string> service = {"mem_countryCode", "mem_languageCode", "key_ads_identify", "count_open_show_ads_open", "get_gcm_id", "mem_gl_count_play"};
+    const std::set<std::string> service = {"mem_countryCode",          "mem_languageCode", "key_ads_identify",
+                                           "count_open_show_ads_open", "get_gcm_id",       "mem_gl_count_play"};
     std::vector<std::string> written;
     for (const std::string& key : store().keys()) {
         if (key.rfind("mem_ads_", 0) != 0 && key.rfind("cf_", 0) != 0 && !service.contains(key)) written.push_back(key);
@@ -168,7 +169,7 @@ TEST_F(GameFlow, LeavingAnEndScreenGoesThroughGiftThenChestThenMenu) {
     tap(*ui().surpriseGift->skipBtn->getComponent<engine::Button>());
     EXPECT_FALSE(shown(ui().surpriseGift));
     EXPECT_TRUE(shown(ui().chestRewardPanel));
-    EXPECT_EQ(PrefsUtil::CurrentKey, 0);  // cleared before the chest is opened
+    EXPECT_EQ(PrefsUtil::CurrentKey, 0);    // cleared before the chest is opened
     EXPECT_EQ(ui().keyDisplay->text, "0");  // and the counter says so at once
 
     // The chest screen is left through continue once its three keys are spent.
@@ -312,7 +313,7 @@ TEST(Rotate, InSightItIsLookedAtAgainByTheTimeTheViewerCouldHaveLeft) {
     const glm::quat left = spin.transform().localRotation();
     tick();
     EXPECT_FALSE(spin.transform().localRotation() == left);  // still turning: not looked at yet
-    for (int i = 0; i < 150; ++i) tick();  // the viewer could have gone 200 units within 2.5 s
+    for (int i = 0; i < 150; ++i) tick();                    // the viewer could have gone 200 units within 2.5 s
     const glm::quat still = spin.transform().localRotation();
     for (int i = 0; i < 30; ++i) tick();
     EXPECT_TRUE(spin.transform().localRotation() == still);

@@ -16,7 +16,7 @@ TEST(LevelReward, FollowsLevelAndGoldBonusInIntegerSteps) {
         int loss;
     };
     const Case cases[] = {
-        {4, 25, 180, 108}, {1, 10, 110, 66}, {1, 9, 100, 60}, {37, 9, 100, 60},
+        {4, 25, 180, 108}, {1, 10, 110, 66},   {1, 9, 100, 60},       {37, 9, 100, 60},
         {1, 11, 110, 66},  {10, 20, 300, 180}, {200, 19, 2100, 1260},
     };
     for (const Case& c : cases) {

@@ -24,8 +24,9 @@ TEST(Singleton, PrefersTheOneTheSceneHoldsAndComplainsAboutTwo) {
     rt.scene().createObject("b").addComponent<Solo>();
     LogCapture log;
     EXPECT_EQ(Solo::Instance(), &first);
-    EXPECT_TRUE(log.contains("[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
-                             "Reopening the scene might fix it."));
+    EXPECT_TRUE(
+        log.contains("[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
+                     "Reopening the scene might fix it."));
 }
 
 TEST(Singleton, AfterItsInstanceIsDestroyedItStaysGoneForTheRun) {
@@ -36,8 +37,9 @@ TEST(Singleton, AfterItsInstanceIsDestroyedItStaysGoneForTheRun) {
         rt.tick();
         LogCapture log;
         EXPECT_EQ(Solo::Instance(), nullptr);
-        EXPECT_TRUE(log.contains("[Singleton] Instance 'Solo' already destroyed on application quit. "
-                                 "Won't create again - returning null."));
+        EXPECT_TRUE(
+            log.contains("[Singleton] Instance 'Solo' already destroyed on application quit. "
+                         "Won't create again - returning null."));
         EXPECT_EQ(rt.scene().findObjectOfType<Solo>(), nullptr);
     }
     engine::Runtime next;  // a new run of the application starts afresh

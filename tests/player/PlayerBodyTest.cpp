@@ -1,5 +1,8 @@
 #include "core/GameManager.h"
 #include "core/UIController.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/RainbowTint.h"
 #include "engine/ui/Image.h"
 #include "player/HeadEquip.h"
 #include "player/PlayerManager.h"
@@ -9,9 +12,6 @@
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
 #include "track/Obstacle.h"
-#include "engine/physics/CharacterMover.h"
-#include "engine/scene/MeshRenderer.h"
-#include "engine/scene/RainbowTint.h"
 
 #include <gtest/gtest.h>
 

@@ -89,7 +89,6 @@ TEST_F(Movement, DragsArePaidOutAtAGrowingSideSpeed) {
     hold(590.0F, 60);
     EXPECT_NEAR(pos().x - before, 2.0F - 1.6F * kDt, 1e-4F);
     EXPECT_EQ(move->xAxis, 0.0F);
-
 }
 
 TEST_F(Movement, ATinyDragUsesTheLightDragSpeed) {

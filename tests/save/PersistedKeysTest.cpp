@@ -64,8 +64,8 @@ TEST_F(PersistedKeys, LevelsReadFromTheStoreStayWithinWhatTheGameCanReach) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pref.key());
-        const std::pair<int, int> storedAndRead[] = {
-            {INT_MAX, c.high}, {c.high + 1, c.high}, {c.high, c.high}, {7, 7}, {c.low, c.low}, {-5, c.low}, {INT_MIN, c.low}};
+        const std::pair<int, int> storedAndRead[] = {{INT_MAX, c.high}, {c.high + 1, c.high}, {c.high, c.high}, {7, 7},
+                                                     {c.low, c.low},    {-5, c.low},          {INT_MIN, c.low}};
         for (const auto& [stored, read] : storedAndRead) {
             store().setInt(c.pref.key(), stored);
             EXPECT_EQ(c.pref.get(), read) << "stored " << stored;
@@ -89,7 +89,8 @@ TEST(LevelBounds, TheFormulasOfTheHighestLevelsStayWithinInt) {
     const int planeCoins = FinalBonus::PlaneCoins(goldBonus, GameRes::kMaxLevel, FinalBonus::kPlaneCount - 1);
     EXPECT_EQ(planeCoins, goldBonus * (20 * level + FinalBonus::kPlaneCount) / 10);
     EXPECT_EQ(PrizePanel::VideoReward(reward, 0.0, planeCoins), (std::int64_t{reward} + planeCoins) * 3);
-    const BattleRules::BossStats boss = BattleRules::RollBoss(GameRes::kMaxLevel, 0, PrefsUtil::kMaxUpgradeLevel, PrefsUtil::kMaxUpgradeLevel);
+    const BattleRules::BossStats boss = BattleRules::RollBoss(GameRes::kMaxLevel, 0, PrefsUtil::kMaxUpgradeLevel,
+                                                              PrefsUtil::kMaxUpgradeLevel);
     EXPECT_EQ(boss.damage, (level + upgrade) * 10);
     EXPECT_EQ(boss.health, level * 20 + upgrade * 25);
 }
@@ -109,7 +110,8 @@ TEST_F(PersistedKeys, AddGoldReportsEveryChangeAndNeverGoesNegative) {
         {100, -100, true, 0, R"("amount":-100,"valueBefore":100,"valueAfter":0)"},
         // A refused spend is reported too, and the balance deliberately stays as it was instead of
         // dropping to 0: a purchase that did not happen costs the player nothing.
-        {100, -150, false, 100, R"("flowType":"sink","itemType":"gold","itemId":1,"currency":"gold","amount":-150,"valueBefore":100,"valueAfter":-50)"},
+        {100, -150, false, 100,
+         R"("flowType":"sink","itemType":"gold","itemId":1,"currency":"gold","amount":-150,"valueBefore":100,"valueAfter":-50)"},
         // Deliberately held at the int limit rather than wrapping into a negative balance.
         {2147483000, 1000, true, 2147483647, R"("valueAfter":2147483647)"},
     };

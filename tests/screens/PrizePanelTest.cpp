@@ -10,8 +10,8 @@
 #include "screens/MoneyFx.h"
 #include "screens/PrizePanel.h"
 #include "support/GameFixture.h"
-#include "support/RewardedVideo.h"
 #include "support/LogCapture.h"
+#include "support/RewardedVideo.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -29,9 +29,9 @@ TEST(PrizeRules, PayoutAndVideoPriceInDoublePrecisionThenTruncated) {
     };
     const Case cases[] = {
         {100, 2.3, 0, 229, 689},  // 2.3 × 100 is 229.99999999999997
-        {110, 1.1, 0, 121, 363},  {120, 1.3, 0, 156, 468}, {180, 2.0, 0, 360, 1080},
-        {66, 0.0, 0, 66, 198},    // a loss: no multiplier
-        {150, 0.0, 130, 280, 840},  // a bonus level pays the bonus coins it counts up
+        {110, 1.1, 0, 121, 363},   {120, 1.3, 0, 156, 468},
+        {180, 2.0, 0, 360, 1080},  {66, 0.0, 0, 66, 198},  // a loss: no multiplier
+        {150, 0.0, 130, 280, 840},                         // a bonus level pays the bonus coins it counts up
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PrizePanel::Payout(c.reward, c.multiplier, c.bonusCoin), c.paid) << c.reward << " x" << c.multiplier;
@@ -45,9 +45,10 @@ TEST(PrizeRules, CountUpTruncatesAClampedBlend) {
         float t;
         int shown;
     };
-    const Case cases[] = {{0, 229, 0.0F, 0},   {0, 229, 0.5F, 114},  {0, 229, 1.0F, 229},  {0, 229, 1.7F, 229},
-                          {0, 229, -1.0F, 0},  {150, 280, 0.99F, 278}, {130, 0, 0.99F, 1}, {130, 0, 1.0F, 0}};
-    for (const Case& c : cases) EXPECT_EQ(PrizePanel::CountUp(c.from, c.to, c.t), c.shown) << c.from << "->" << c.to << " @" << c.t;
+    const Case cases[] = {{0, 229, 0.0F, 0},  {0, 229, 0.5F, 114},    {0, 229, 1.0F, 229}, {0, 229, 1.7F, 229},
+                          {0, 229, -1.0F, 0}, {150, 280, 0.99F, 278}, {130, 0, 0.99F, 1},  {130, 0, 1.0F, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PrizePanel::CountUp(c.from, c.to, c.t), c.shown) << c.from << "->" << c.to << " @" << c.t;
 }
 
 TEST(PrizeRules, MultiplierTextKeepsFifteenSignificantDigits) {

@@ -146,7 +146,7 @@ TEST_F(MenuPanels, TappingAnOwnedSlotWearsItAndALockedOneNothing) {
     PrefsUtil::CurrentSkinUse = "head2";
     openShop();
     std::vector<SkinItemButton*> page = slots(0);
-    EXPECT_TRUE(page[1]->selectBG->activeSelf());  // the worn skin is framed
+    EXPECT_TRUE(page[1]->selectBG->activeSelf());                   // the worn skin is framed
     page[0]->gameObject().getComponent<engine::Button>()->click();  // head1: locked
     EXPECT_EQ(static_cast<std::string>(PrefsUtil::CurrentSkinUse), "head2");
     EXPECT_TRUE(page[0]->lockBg->activeSelf());
@@ -169,7 +169,9 @@ TEST_F(MenuPanels, TheShopVideoPays500AndTheCounterShowsIt) {
 
 TEST_F(MenuPanels, SettingsFreshShowOnAndOneSoundTapSilencesAtOnce) {
     settings().gameObject().setActive(true);
-    const auto face = [](const engine::Handle<engine::Button>& b) { return b->gameObject().getComponent<engine::Panel>()->color; };
+    const auto face = [](const engine::Handle<engine::Button>& b) {
+        return b->gameObject().getComponent<engine::Panel>()->color;
+    };
     EXPECT_EQ(face(settings().audioButton), settings().onSprite.color);
     EXPECT_EQ(face(settings().vibrationButton), settings().onSprite.color);
     settings().audioButton->click();

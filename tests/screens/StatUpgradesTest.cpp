@@ -50,7 +50,7 @@ TEST(SkinSlots, ANameWithAMultiByteLetterKeepsTheNextSkin) {
     const std::pair<const char*, std::vector<std::string>> stored[] = {
         {"héad10head2+", {"héad10", "head2"}},
         {"☺+++++head2+", {"☺", "head2"}},
-        {"head1+héad1", {"head1"}},      // five characters left: a partial slot
+        {"head1+héad1", {"head1"}},         // five characters left: a partial slot
         {"head1+\xC3\xA9\xC3", {"head1"}},  // cut inside a letter
     };
     for (const auto& [text, names] : stored) EXPECT_EQ(PlayerStats::parseSkinSlots(text), names) << text;

@@ -20,14 +20,16 @@ using namespace std::string_literals;
 TEST(AppConfig, FilesOverlayOnlyWhatTheyName) {
     AppConfig config;
     std::string error;
-    ASSERT_TRUE(AppConfig::overlayText(R"({"gameID": 42, "adNetworks": {"adsmob": {"rewarded": {"showSeconds": 2, "fillRate": 0.5}}}})",
-                                       "a.json", config, error))
+    ASSERT_TRUE(
+        AppConfig::overlayText(R"({"gameID": 42, "adNetworks": {"adsmob": {"rewarded": {"showSeconds": 2, "fillRate": 0.5}}}})",
+                               "a.json", config, error))
         << error;
-    ASSERT_TRUE(AppConfig::overlayText(R"({"eventLogBaseUrl": "https://log.example", "admobTestDevice": "00112233445566778899AABBCCDDEEFF"})",
-                                       "b.json", config, error))
+    ASSERT_TRUE(AppConfig::overlayText(
+        R"({"eventLogBaseUrl": "https://log.example", "admobTestDevice": "00112233445566778899AABBCCDDEEFF"})", "b.json", config,
+        error))
         << error;
-    ASSERT_TRUE(AppConfig::overlayText(R"({"netTimeoutSeconds": 5, "quitGraceSeconds": 0, "attributionLog": false})",
-                                       "c.json", config, error))
+    ASSERT_TRUE(AppConfig::overlayText(R"({"netTimeoutSeconds": 5, "quitGraceSeconds": 0, "attributionLog": false})", "c.json",
+                                       config, error))
         << error;
     EXPECT_EQ(config.netTimeoutSeconds, 5.0);
     EXPECT_EQ(config.netConnectTimeoutSeconds, 10.0);
@@ -52,12 +54,15 @@ TEST(AppConfig, AFaultNamesTheFileAndFieldAndChangesNothing) {
         {R"({"gameID": -1})", "field 'gameID': must be a whole number"},
         {R"({"packageId": 5})", "field 'packageId': must be text"},
         {R"({"adNetworks": {"iron": {"video": {}}}})", "field 'adNetworks.iron.video': is not an ad format"},
-        {R"({"adNetworks": {"iron": {"rewarded": {"fillRate": 1.5}}}})", "field 'adNetworks.iron.rewarded.fillRate': 1.5 is out of range"},
+        {R"({"adNetworks": {"iron": {"rewarded": {"fillRate": 1.5}}}})",
+         "field 'adNetworks.iron.rewarded.fillRate': 1.5 is out of range"},
         {R"({"adNetworks": {"iron": {"banner": {"speed": 1}}}})", "field 'adNetworks.iron.banner.speed': is not a setting"},
         {R"({"admobTestDevice": "00112233445566778899aabbccddeeff"})", "field 'admobTestDevice': must be 32 upper-case"},
         {R"({"admobTestDevice": "00112233"})", "field 'admobTestDevice': must be 32 upper-case"},
-        {R"({"adNetworks": {"iron": {"banner": {"loadLatency": -0.5}}}})", "field 'adNetworks.iron.banner.loadLatency': -0.5 is out of range"},
-        {R"({"adNetworks": {"iron": {"rewarded": {"showSeconds": 601}}}})", "field 'adNetworks.iron.rewarded.showSeconds': 601 is out of range"},
+        {R"({"adNetworks": {"iron": {"banner": {"loadLatency": -0.5}}}})",
+         "field 'adNetworks.iron.banner.loadLatency': -0.5 is out of range"},
+        {R"({"adNetworks": {"iron": {"rewarded": {"showSeconds": 601}}}})",
+         "field 'adNetworks.iron.rewarded.showSeconds': 601 is out of range"},
         {R"({"gameID": 4294967313})", "field 'gameID': must be a whole number from 0 to 2147483647"},
         {R"({"remoteConfigMaxAgeHours": 8785})", "field 'remoteConfigMaxAgeHours': must be a whole number from 0 to 8784"},
         {R"({"remoteConfigMaxAgeHours": 1.5})", "field 'remoteConfigMaxAgeHours': must be a whole number"},
@@ -93,7 +98,8 @@ TEST(AppConfig, AFaultNamesTheFileAndFieldAndChangesNothing) {
         // Keys are quoted with their control characters escaped, so the message stays one line.
         {R"({"game\nID": 3})", "c.json: field 'game\\nID': is not a setting"},
         {R"({"adNetworks": {"ir\u001bon": {"video": {}}}})", "c.json: field 'adNetworks.ir\\x1bon.video': is not an ad format"},
-        {R"({"adNetworks": {"iron": {"banner": {"sp\teed": 1}}}})", "c.json: field 'adNetworks.iron.banner.sp\\teed': is not a setting"},
+        {R"({"adNetworks": {"iron": {"banner": {"sp\teed": 1}}}})",
+         "c.json: field 'adNetworks.iron.banner.sp\\teed': is not a setting"},
     };
     for (auto [text, message] : cases) {
         AppConfig config;
@@ -101,7 +107,8 @@ TEST(AppConfig, AFaultNamesTheFileAndFieldAndChangesNothing) {
         std::string error;
         EXPECT_FALSE(AppConfig::overlayText(text, "c.json", config, error)) << text;
         EXPECT_NE(error.find(message), std::string::npos) << error;
-        EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) << error;
+        EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+            << error;
         EXPECT_EQ(config.gameID, 9);
     }
 }
@@ -207,8 +214,8 @@ TEST(AppConfig, TheRemoteConfigurationAndDeviceSettingsOverlay) {
     zentro::sdk::AppConfig config;
     std::string error;
     ASSERT_TRUE(zentro::sdk::AppConfig::overlayText(
-        R"({"remoteConfigUrl": "/srv/rc.json", "remoteConfigMaxAgeHours": 0, "deviceCountry": "VN", "deviceLanguage": "vi"})", "d.json",
-        config, error))
+        R"({"remoteConfigUrl": "/srv/rc.json", "remoteConfigMaxAgeHours": 0, "deviceCountry": "VN", "deviceLanguage": "vi"})",
+        "d.json", config, error))
         << error;
     EXPECT_EQ(config.remoteConfigUrl, "/srv/rc.json");
     EXPECT_EQ(config.remoteConfigMaxAgeHours, 0);
@@ -216,10 +223,13 @@ TEST(AppConfig, TheRemoteConfigurationAndDeviceSettingsOverlay) {
     EXPECT_EQ(config.deviceLanguage, "vi");
     EXPECT_TRUE(config.dataFolder.empty()) << "never read from a file";
     // Empty leaves them to the locale; a three-letter language and a lower-case country are codes too.
-    ASSERT_TRUE(zentro::sdk::AppConfig::overlayText(R"({"deviceCountry": "in", "deviceLanguage": "kok"})", "e.json", config, error)) << error;
+    ASSERT_TRUE(
+        zentro::sdk::AppConfig::overlayText(R"({"deviceCountry": "in", "deviceLanguage": "kok"})", "e.json", config, error))
+        << error;
     EXPECT_EQ(config.deviceCountry, "in");
     EXPECT_EQ(config.deviceLanguage, "kok");
-    ASSERT_TRUE(zentro::sdk::AppConfig::overlayText(R"({"deviceCountry": "", "deviceLanguage": ""})", "f.json", config, error)) << error;
+    ASSERT_TRUE(zentro::sdk::AppConfig::overlayText(R"({"deviceCountry": "", "deviceLanguage": ""})", "f.json", config, error))
+        << error;
     EXPECT_TRUE(config.deviceCountry.empty());
     EXPECT_TRUE(config.deviceLanguage.empty());
 }

@@ -11,8 +11,8 @@
 #include "telemetry/HttpDocumentSource.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 #include <stb/stb_image_write.h>
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,9 @@ namespace {
 using zentro::sdk::CrossPromotion;
 using zentro::sdk::PromoGameOb;
 
-PromoGameOb game(const std::string& pkg) { return {"Game " + pkg, pkg, "1", "https://cdn.example/" + pkg + ".png", "", "About " + pkg}; }
+PromoGameOb game(const std::string& pkg) {
+    return {"Game " + pkg, pkg, "1", "https://cdn.example/" + pkg + ".png", "", "About " + pkg};
+}
 
 // The store without a scene: the promotion reads and writes only its keys.
 class Promotion : public GameFixture {
@@ -41,7 +43,9 @@ protected:
     static constexpr std::int64_t kNow = 1'800'000'000'000;
     CapturedLinks links;
     std::vector<std::string>& opened = links.opened;
-    static void cache(const std::vector<PromoGameOb>& games) { PrefsUtil::CfMyGamePromo = CrossPromotion::formatCachedList(games); }
+    static void cache(const std::vector<PromoGameOb>& games) {
+        PrefsUtil::CfMyGamePromo = CrossPromotion::formatCachedList(games);
+    }
     CrossPromotion promo;
 };
 
@@ -115,7 +119,8 @@ TEST_F(Promotion, ARemoteListReplacesTheCacheOnlyWithANewGame) {
     cache({game("com.a"), game("com.b")});
     const auto remote = [](const std::vector<std::string>& pkgs, int clear = 0) {
         nlohmann::json games = nlohmann::json::array();
-        for (const auto& p : pkgs) games.push_back({{"name", p}, {"pkg", p}, {"appid", "1"}, {"icon", ""}, {"link", ""}, {"des", ""}});
+        for (const auto& p : pkgs)
+            games.push_back({{"name", p}, {"pkg", p}, {"appid", "1"}, {"icon", ""}, {"link", ""}, {"des", ""}});
         return nlohmann::json{{"clear", clear}, {"games", games}}.dump();
     };
     const std::string before = PrefsUtil::CfMyGamePromo.get();
@@ -138,10 +143,14 @@ public:
         Done done;
     };
     std::vector<Pending> pending;
-    void fetch(const std::string& address, std::size_t /*maxBytes*/, Done done) override { pending.push_back({address, std::move(done)}); }
+    void fetch(const std::string& address, std::size_t /*maxBytes*/, Done done) override {
+        pending.push_back({address, std::move(done)});
+    }
 };
 
-void appendTo(void* c, void* d, int n) { static_cast<std::string*>(c)->append(static_cast<char*>(d), static_cast<std::size_t>(n)); }
+void appendTo(void* c, void* d, int n) {
+    static_cast<std::string*>(c)->append(static_cast<char*>(d), static_cast<std::size_t>(n));
+}
 
 std::vector<unsigned char> pixelsOf(int w, int h) { return std::vector<unsigned char>(static_cast<std::size_t>(w * h * 4), 200); }
 
@@ -199,7 +208,8 @@ struct Document {
 };
 
 // One transparent pixel.
-constexpr char kGif[] = "GIF89a\x01\0\x01\0\x80\0\0\0\0\0\xff\xff\xff!\xf9\x04\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;";
+constexpr char kGif[] =
+    "GIF89a\x01\0\x01\0\x80\0\0\0\0\0\xff\xff\xff!\xf9\x04\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;";
 
 std::vector<Document> refusedDocuments() {
     const std::string png = pngOf(8, 8);
@@ -212,7 +222,8 @@ std::vector<Document> refusedDocuments() {
         {"truncated JPEG", jpegOf(8, 8).substr(0, 40)},
         {"PNG with an empty IDAT", pngWithEmptyIdat()},
         {"JPEG with an oversized Huffman table", jpegWithOversizedHuffmanTable()},
-        {"PNG with a chunk claiming a gigabyte", [&png] {
+        {"PNG with a chunk claiming a gigabyte",
+         [&png] {
              std::string claim = png;
              claim[png.find("IDAT") - 4] = '\x40';
              return claim;
@@ -250,7 +261,8 @@ protected:
     }
     static zentro::sdk::ImageLoader& loader() { return zentro::sdk::ImageLoader::Instance(); }
     void request(const std::string& url) {
-        loader().loadImage(url, 100, 100, owner, [this, url](const std::string& picture) { got.push_back(url + " -> " + picture); });
+        loader().loadImage(url, 100, 100, owner,
+                           [this, url](const std::string& picture) { got.push_back(url + " -> " + picture); });
     }
     void answer(std::size_t i, bool ok, std::string bytes) {
         source->pending.at(i).done({ok, std::move(bytes), ok ? "" : "timed out"});
@@ -282,7 +294,8 @@ TEST_F(Pictures, DownloadsOneAtATimeAndServesARepeatFromTheCache) {
     EXPECT_FALSE(loader().isloading());
     const std::string cached = zentro::sdk::ImageLoader::cacheFile("https://cdn.example/a.png").string();
     EXPECT_EQ(got, (std::vector<std::string>{"https://cdn.example/a.png -> " + cached,
-                                             "https://cdn.example/b.png -> " + zentro::sdk::ImageLoader::cacheFile("https://cdn.example/b.png").string(),
+                                             "https://cdn.example/b.png -> " +
+                                                 zentro::sdk::ImageLoader::cacheFile("https://cdn.example/b.png").string(),
                                              "https://cdn.example/a.png -> " + cached}));
 }
 
@@ -413,7 +426,8 @@ TEST_F(Pictures, ACachedPictureIsCheckedOffTheMainThreadAndADamagedOneIsDownload
 TEST_F(Pictures, ALoaderDestroyedDuringACheckHearsNothingMore) {
     auto local = std::make_unique<zentro::sdk::ImageLoader>();
     local->setSource(source);
-    local->loadImage("https://cdn.example/a.png", 100, 100, owner, [this](const std::string& picture) { got.push_back(picture); });
+    local->loadImage("https://cdn.example/a.png", 100, 100, owner,
+                     [this](const std::string& picture) { got.push_back(picture); });
     source->pending.at(0).done({true, pngOf(1024, 1024), ""});
     tick();
     local.reset();
@@ -426,14 +440,16 @@ TEST_F(Pictures, ARunThatEndsDuringACheckWaitsForIt) {
     {
         engine::Runtime earlier;
         auto& earlierOwner = earlier.scene().createObject("Owner").addComponent<engine::Component>();
-        loader().loadImage("https://cdn.example/a.png", 100, 100, earlierOwner, [this](const std::string& picture) { got.push_back(picture); });
+        loader().loadImage("https://cdn.example/a.png", 100, 100, earlierOwner,
+                           [this](const std::string& picture) { got.push_back(picture); });
         source->pending.at(0).done({true, pngOf(1024, 1024), ""});
         earlier.tick();
     }
     EXPECT_TRUE(got.empty()) << "the answer went with its run";
     request("https://cdn.example/b.png");
     answer(1, true, pngOf(4, 4));
-    EXPECT_EQ(got, std::vector<std::string>{"https://cdn.example/b.png -> " + zentro::sdk::ImageLoader::cacheFile("https://cdn.example/b.png").string()});
+    EXPECT_EQ(got, std::vector<std::string>{"https://cdn.example/b.png -> " +
+                                            zentro::sdk::ImageLoader::cacheFile("https://cdn.example/b.png").string()});
 }
 
 // The loader on the HTTP client, against a loopback server that counts what it is asked.
@@ -458,7 +474,8 @@ protected:
     LoopbackServer server{[this](httplib::Server& s) {
         s.Get(R"(/(\w+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
             const int now = ++active;
-            for (int seen = mostAtOnce; now > seen && !mostAtOnce.compare_exchange_weak(seen, now);) {}
+            for (int seen = mostAtOnce; now > seen && !mostAtOnce.compare_exchange_weak(seen, now);) {
+            }
             {
                 const std::lock_guard lock(askedMutex);
                 asked.push_back(req.path);
@@ -488,8 +505,11 @@ TEST_F(PicturesOverHttp, TwoIconsAtOnceAreDownloadedInTurnAndARepeatComesFromThe
     settle();
     EXPECT_EQ(asked, (std::vector<std::string>{"/a.png", "/b.png"}));
     EXPECT_EQ(mostAtOnce, 1);
-    const auto cached = [this](const std::string& path) { return zentro::sdk::ImageLoader::cacheFile(server.url(path)).string(); };
-    EXPECT_EQ(got, (std::vector<std::string>{server.url("/a.png") + " -> " + cached("/a.png"), server.url("/b.png") + " -> " + cached("/b.png"),
+    const auto cached = [this](const std::string& path) {
+        return zentro::sdk::ImageLoader::cacheFile(server.url(path)).string();
+    };
+    EXPECT_EQ(got, (std::vector<std::string>{server.url("/a.png") + " -> " + cached("/a.png"),
+                                             server.url("/b.png") + " -> " + cached("/b.png"),
                                              server.url("/a.png") + " -> " + cached("/a.png")}));
 }
 

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -171,7 +171,7 @@ TEST_F(DeviceServices, VibrationFollowsItsTableAndTheStoredSwitch) {
     PrefsUtil::ConfigVibrate = 0;
     GameHelper::Vibrate(0);
     engine::Haptics::setCurrent(nullptr);
-    const std::vector<std::pair<int, int>> expected = {{100, 40}, {100, 200}, {-1, 70}, {-1, 60}, {-1, 50},
+    const std::vector<std::pair<int, int>> expected = {{100, 40}, {100, 200}, {-1, 70},  {-1, 60}, {-1, 50},
                                                        {100, 50}, {100, 60},  {100, 70}, {100, 40}};
     EXPECT_EQ(pulses, expected);
 }
@@ -185,18 +185,31 @@ TEST_F(DeviceServices, StorePagesAndTheReviewGoToTheStoreAddress) {
         GameHelper::appReview();
         opened = links.opened;
     }
-    EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=com.zentro.other", "market://details?id=com.zentro.munchdash",
-                                                "market://details?id=com.zentro.munchdash"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"market://details?id=com.zentro.other", "market://details?id=com.zentro.munchdash",
+                                        "market://details?id=com.zentro.munchdash"}));
 }
 
 TEST(DesktopDevice, ReadsTheLocaleAndKeepsOneIdentifier) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"vi_VN.UTF-8", "vi", "VN"}, {"en_GB", "en", "GB"}, {"de", "de", ""}, {"C.UTF-8", "", ""},
-        {"POSIX", "", ""},           {"", "", ""},          {"fr_FR@euro", "fr", "FR"}, {"x1_Y", "", ""},
+        {"vi_VN.UTF-8", "vi", "VN"},
+        {"en_GB", "en", "GB"},
+        {"de", "de", ""},
+        {"C.UTF-8", "", ""},
+        {"POSIX", "", ""},
+        {"", "", ""},
+        {"fr_FR@euro", "fr", "FR"},
+        {"x1_Y", "", ""},
         // Only codes come through: a country of two letters, a language of two or three; what is
         // not a language reads as no locale at all.
-        {"kok_IN", "kok", "IN"},     {"en_USA", "en", ""},  {"es_419", "es", ""},        {"en_U", "en", ""},
-        {"e_US", "", ""},            {"engl_US", "", ""},   {"_VN", "", ""},             {"v\"_VN", "", ""},
+        {"kok_IN", "kok", "IN"},
+        {"en_USA", "en", ""},
+        {"es_419", "es", ""},
+        {"en_U", "en", ""},
+        {"e_US", "", ""},
+        {"engl_US", "", ""},
+        {"_VN", "", ""},
+        {"v\"_VN", "", ""},
     };
     for (auto [name, language, country] : cases) {
         const auto l = DesktopDevice::parseLocale(name);
@@ -227,9 +240,12 @@ TEST(DesktopDevice, AUuidIsThirtySixCharactersOfHexadecimalAndFourDashes) {
         const char* text;
         bool uuid;
     } cases[] = {
-        {"0f8fad5b-d9cb-469f-a165-70867728950e", true}, {"0F8FAD5B-D9CB-469F-A165-70867728950E", true},
-        {"0f8fad5b-d9cb-469f-a165-70867728950", false}, {"0f8fad5b-d9cb-469f-a165-70867728950e0", false},
-        {"0f8fad5bd-9cb-469f-a165-70867728950e", false}, {"0f8fad5b-d9cb-469f-a165-70867728950g", false},
+        {"0f8fad5b-d9cb-469f-a165-70867728950e", true},
+        {"0F8FAD5B-D9CB-469F-A165-70867728950E", true},
+        {"0f8fad5b-d9cb-469f-a165-70867728950", false},
+        {"0f8fad5b-d9cb-469f-a165-70867728950e0", false},
+        {"0f8fad5bd-9cb-469f-a165-70867728950e", false},
+        {"0f8fad5b-d9cb-469f-a165-70867728950g", false},
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(DesktopDevice::isUuid(c.text), c.uuid) << c.text;

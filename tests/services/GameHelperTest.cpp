@@ -1,5 +1,6 @@
 #include "ads/AdsHelper.h"
 #include "ads/MyAdsHelperBridge.h"
+#include "engine/ui/Button.h"
 #include "save/GameRes.h"
 #include "save/PrefsUtil.h"
 #include "services/GameHelper.h"
@@ -8,7 +9,6 @@
 #include "support/FakeDesktopOpener.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
-#include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>
 

@@ -23,10 +23,24 @@ using zentro::sdk::TypeText;
 
 TEST(CountryCodeUtil, TheFirstCultureHoldingTheCodeGivesTheLanguage) {
     const std::pair<const char*, const char*> cases[] = {
-        {"vn", "vi"}, {"VN", "vi"}, {"gb", "cy"}, {"us", "en"}, {"IN", "gu"}, {"ca", "en"}, {"ch", "de"}, {"be", "fr"},
-        {"es", "ca"}, {"za", "af"}, {"no", "nb"}, {"ar", "es"}, {"sg", "zh"}, {"ng", "default"}, {"", "default"},
+        {"vn", "vi"},
+        {"VN", "vi"},
+        {"gb", "cy"},
+        {"us", "en"},
+        {"IN", "gu"},
+        {"ca", "en"},
+        {"ch", "de"},
+        {"be", "fr"},
+        {"es", "ca"},
+        {"za", "af"},
+        {"no", "nb"},
+        {"ar", "es"},
+        {"sg", "zh"},
+        {"ng", "default"},
+        {"", "default"},
         // A code longer than a region can still sit inside a culture's name.
-        {"-vn", "vi"}, {"xx", "default"},
+        {"-vn", "vi"},
+        {"xx", "default"},
     };
     for (auto [code, language] : cases) EXPECT_EQ(CountryCodeUtil::getLanguageCodeFromCountryCode(code), language) << code;
 }

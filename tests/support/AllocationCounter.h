@@ -51,7 +51,7 @@ inline void noteNew() {
 // glibc's own entry points, which its malloc forwards to: interposing malloc in the binary routes
 // every shared library's calls through these definitions.
 extern "C" {
-void* __libc_malloc(std::size_t size);                    // NOLINT(bugprone-reserved-identifier)
+void* __libc_malloc(std::size_t size);                     // NOLINT(bugprone-reserved-identifier)
 void* __libc_calloc(std::size_t count, std::size_t size);  // NOLINT(bugprone-reserved-identifier)
 void* __libc_realloc(void* p, std::size_t size);           // NOLINT(bugprone-reserved-identifier)
 

@@ -1,16 +1,16 @@
 #pragma once
 
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
-#include <poll.h>
-#include <sys/resource.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -21,8 +21,7 @@ extern char** environ;
 // the program used (its peak resident memory, its processor time); arguments go to the program as
 // they are, no shell between, so they may hold anything a shell would have to quote.
 inline int runProgram(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env = {},
-                      std::string* standardError = nullptr, std::string* standardOutput = nullptr,
-                      rusage* usage = nullptr) {
+                      std::string* standardError = nullptr, std::string* standardOutput = nullptr, rusage* usage = nullptr) {
     std::vector<std::string> variables;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry(*e);

@@ -23,8 +23,8 @@ public:
         if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0) {
             mounted_ = true;
         } else {
-            why_ = "cannot mount a small tmpfs on " + folder_.string() + " (" +
-                   std::generic_category().message(errno) + "): a full disk needs root or CAP_SYS_ADMIN to make";
+            why_ = "cannot mount a small tmpfs on " + folder_.string() + " (" + std::generic_category().message(errno) +
+                   "): a full disk needs root or CAP_SYS_ADMIN to make";
         }
     }
     ~SmallDisk() {

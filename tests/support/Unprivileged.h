@@ -16,9 +16,7 @@ inline constexpr uid_t kUser = 65534;
 inline constexpr gid_t kGroup = 65534;
 
 // Lets the unprivileged user create files in `folder`. A tester who is not root owns it already.
-inline bool share(const std::filesystem::path& folder) {
-    return geteuid() != 0 || chown(folder.c_str(), kUser, kGroup) == 0;
-}
+inline bool share(const std::filesystem::path& folder) { return geteuid() != 0 || chown(folder.c_str(), kUser, kGroup) == 0; }
 
 // Runs `body` in a child process, as nobody when the tests run as root, and returns its exit code
 // (-1 when it did not exit normally). Only the child drops its rights; the test goes on as before.

@@ -38,9 +38,8 @@ TEST_F(ApiManagerTest, PostsAFormAndReportsTheAnswer) {
 
     server.setMode(EventLogServer::Mode::Refuse);
     answer.reset();
-    ApiManager::Instance().postRequest(server.baseUrl() + "/api/login", [&](bool ok, const std::string& text) {
-        answer.emplace(ok, text);
-    });
+    ApiManager::Instance().postRequest(server.baseUrl() + "/api/login",
+                                       [&](bool ok, const std::string& text) { answer.emplace(ok, text); });
     tickUntil([&] { return answer.has_value(); });
     EXPECT_EQ(*answer, std::make_pair(false, std::string("HTTP/1.1 500")));
     EXPECT_TRUE(log.contains("mysdk: HTTP/1.1 500=HTTP/1.1 500"));

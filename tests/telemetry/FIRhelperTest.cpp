@@ -143,8 +143,11 @@ protected:
 };
 
 TEST_F(UpdateScreen, AFetchedMandatoryPromptCannotBeClosedAndStaysAfterUpdate) {
-    writeValues({{"cf_game_update_android", ordered_json{{"status", 2}, {"version", "105"}, {"gameid", "com.zentro.munchdash"},
-                                                         {"title", "Update now"}, {"des", "Version 1.05 is out"}}}});
+    writeValues({{"cf_game_update_android", ordered_json{{"status", 2},
+                                                         {"version", "105"},
+                                                         {"gameid", "com.zentro.munchdash"},
+                                                         {"title", "Update now"},
+                                                         {"des", "Version 1.05 is out"}}}});
     bootAndFetch();
     auto& p = prompt();
     EXPECT_TRUE(p.gameObject().activeInHierarchy());

@@ -53,20 +53,17 @@ protected:
         return rt.scene().createObject("GameHelper").addComponent<zentro::sdk::GameHelper>();
     }
     std::string addressFor(const std::string& device) const {
-        return fmt::format("{}/api/logResource?gameid=23&deviceid={}&platform=ANDROID&createTime={}", server.baseUrl(),
-                           device, clock->nowMs() / 1000);
+        return fmt::format("{}/api/logResource?gameid=23&deviceid={}&platform=ANDROID&createTime={}", server.baseUrl(), device,
+                           clock->nowMs() / 1000);
     }
 };
 
 
 TEST(LogEventApiRecords, AcceptanceIsASubstringOfAWholeAnswer) {
     const std::tuple<bool, const char*, bool> cases[] = {
-        {true, R"({"status":1})", true},
-        {true, R"({"status":10})", true},  // the plain substring test counts 10 as 1
-        {true, R"({"status": 1})", false},
-        {true, R"({"status":0})", false},
-        {true, "<html>502</html>", false},
-        {false, R"({"status":1})", false},
+        {true, R"({"status":1})", true},   {true, R"({"status":10})", true},  // the plain substring test counts 10 as 1
+        {true, R"({"status": 1})", false}, {true, R"({"status":0})", false},
+        {true, "<html>502</html>", false}, {false, R"({"status":1})", false},
     };
     for (const auto& [ok, body, accepted] : cases) EXPECT_EQ(LogEventApi::isAccepted(ok, body), accepted) << body;
 }
@@ -84,7 +81,8 @@ TEST_F(LogEventApiDevice, AWonLevelPostsItsRecordToTheLevelAddress) {
     EXPECT_EQ(records[0].kind, "logLevel");
     EXPECT_EQ(records[0].query,
               fmt::format("gameid=23&deviceid=ad-id-123&platform=ANDROID&createTime={}", clock->nowMs() / 1000));
-    EXPECT_EQ(records[0].body, R"({"level":7,"levelDifficulty":"Normal","duration":"42","passLevelStatus":Win,"where":"Boxing"})");
+    EXPECT_EQ(records[0].body,
+              R"({"level":7,"levelDifficulty":"Normal","duration":"42","passLevelStatus":Win,"where":"Boxing"})");
     EXPECT_EQ(LogEventApi::Instance().queuedCount(), 0U);
     EXPECT_EQ(queueText(), "");
 }
@@ -157,8 +155,8 @@ TEST_F(LogEventApiTest, EveryKindOfFailureQueuesTheRecord) {
     zentro::sdk::AppConfig config = zentro::sdk::AppConfig::current();
     config.netTimeoutSeconds = 0.2;
     configure(config);
-    const EventLogServer::Mode modes[] = {EventLogServer::Mode::Refuse, EventLogServer::Mode::Garbage,
-                                          EventLogServer::Mode::Drop, EventLogServer::Mode::Slow};
+    const EventLogServer::Mode modes[] = {EventLogServer::Mode::Refuse, EventLogServer::Mode::Garbage, EventLogServer::Mode::Drop,
+                                          EventLogServer::Mode::Slow};
     LogEventApi& api = LogEventApi::Instance();
     for (const EventLogServer::Mode mode : modes) {
         server.setMode(mode);
@@ -223,7 +221,8 @@ TEST_F(LogEventApiTest, EachSuccessDrainsTheQueue) {
     auto got = bodies(server.records());
     std::sort(got.begin(), got.end());
     std::vector<std::string> expected;
-    for (const char* where : {"new", "p1", "p2", "p3"}) expected.push_back(LogEventApi::adRecord(1, Myapi::AdsTypeLog::Reward, where));
+    for (const char* where : {"new", "p1", "p2", "p3"})
+        expected.push_back(LogEventApi::adRecord(1, Myapi::AdsTypeLog::Reward, where));
     EXPECT_EQ(got, expected);
 }
 
@@ -252,14 +251,13 @@ TEST_F(LogEventApiTest, LoadingDropsDamagedLinesAndOldRetriedRecords) {
                line(std::numeric_limits<std::int64_t>::max(), 4, "{\"keep\":\"tried4-future\"}") +
                line(now - 2 * kDayMs, 4, "{\"keep\":\"tried4-2days\"}") +
                line(now - 4 * kDayMs, 4, "{\"drop\":\"tried4-4days\"}") +
-               line(now - 4 * kDayMs, 3, "{\"keep\":\"tried3-4days\"}") +
-               line(now, 0, "{\"where\":\"a;s;b\"}") +  // five parts
+               line(now - 4 * kDayMs, 3, "{\"keep\":\"tried3-4days\"}") + line(now, 0, "{\"where\":\"a;s;b\"}") +  // five parts
                "garbage\n" + line(now, 0, "{\"keep\":\"fresh\"}"));
     LogEventApi& api = LogEventApi::Instance();
     std::vector<std::string> kept;
     for (const ObjectLog& log : api.queueHead()) kept.push_back(log.jsonData);
-    EXPECT_EQ(kept, (std::vector<std::string>{"{\"keep\":\"tried4-future\"}", "{\"keep\":\"tried4-2days\"}", "{\"keep\":\"tried3-4days\"}",
-                                              "{\"keep\":\"fresh\"}"}));
+    EXPECT_EQ(kept, (std::vector<std::string>{"{\"keep\":\"tried4-future\"}", "{\"keep\":\"tried4-2days\"}",
+                                              "{\"keep\":\"tried3-4days\"}", "{\"keep\":\"fresh\"}"}));
     EXPECT_EQ(api.queuedCount(), 4U);
     // Skipped lines stay in the file until the records around them have gone.
     EXPECT_NE(queueText().find("garbage"), std::string::npos);
@@ -404,7 +402,8 @@ TEST_F(LogEventApiTest, AcceptedRecordsAreNotSentAgainAfterARestart) {
     auto got = bodies(server.records());
     std::sort(got.begin(), got.end());
     std::vector<std::string> expected;
-    for (const char* where : {"first", "second", "third"}) expected.push_back(LogEventApi::adRecord(1, Myapi::AdsTypeLog::Reward, where));
+    for (const char* where : {"first", "second", "third"})
+        expected.push_back(LogEventApi::adRecord(1, Myapi::AdsTypeLog::Reward, where));
     EXPECT_EQ(got, expected);
 }
 
@@ -460,7 +459,8 @@ TEST_F(LogEventApiTest, NewRecordsMadeOfflineAreNoTriesOfTheRecordsWaiting) {
     for (std::size_t i = 0; i < count; ++i) {
         expected.push_back(LogEventApi::adRecord(1, Myapi::AdsTypeLog::Reward, fmt::format("p{}", i)));
     }
-    for (const char* where : {"still offline", "back"}) expected.push_back(LogEventApi::adRecord(1, Myapi::AdsTypeLog::Reward, where));
+    for (const char* where : {"still offline", "back"})
+        expected.push_back(LogEventApi::adRecord(1, Myapi::AdsTypeLog::Reward, where));
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(got, expected);
 }

@@ -65,8 +65,7 @@ TEST(LogQueueWriter, ARecordIsInTheFileWhenAddReturnsWhileTheThreadIsBusy) {
     const auto file = dir.path() / "log.dat";
     HeldPost held;
     LogQueueWriter writer(
-        LogQueueFile(file), 0, [](const ObjectLog&, std::int64_t) { return false; },
-        [&](const ObjectLog&) { held(); });
+        LogQueueFile(file), 0, [](const ObjectLog&, std::int64_t) { return false; }, [&](const ObjectLog&) { held(); });
     writer.flush();
     writer.add(line("first"));
     held.waitUntilEntered();

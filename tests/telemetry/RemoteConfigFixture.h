@@ -49,7 +49,9 @@ protected:
     }
 
     std::filesystem::path documentPath() const { return dir.path() / "remote.json"; }
-    void writeDocument(const std::string& text) const { std::ofstream(documentPath(), std::ios::binary | std::ios::trunc) << text; }
+    void writeDocument(const std::string& text) const {
+        std::ofstream(documentPath(), std::ios::binary | std::ios::trunc) << text;
+    }
     // Remote values are texts holding JSON, as the service delivers them.
     void writeValues(const nlohmann::ordered_json& values) const {
         nlohmann::ordered_json doc = nlohmann::ordered_json::object();
@@ -83,7 +85,7 @@ protected:
     }
 
     static nlohmann::ordered_json entry(int fullTotal) {
-        return {{"typeBanner", 1},      {"fullTotalOfday", fullTotal}, {"fullLevelStart", 1}, {"defaultFullNumover", 1},
+        return {{"typeBanner", 1},     {"fullTotalOfday", fullTotal}, {"fullLevelStart", 1},  {"defaultFullNumover", 1},
                 {"fullDeltatime", 45}, {"giftTotalOfday", 50},        {"giftDeltatime", "20"}};
     }
 

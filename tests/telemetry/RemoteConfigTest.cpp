@@ -3,13 +3,13 @@
 #include "save/PrefsUtil.h"
 #include "services/GameHelper.h"
 #include "services/GameUtil.h"
-#include "telemetry/UpdateGameController.h"
 #include "support/LogCapture.h"
 #include "telemetry/FIRhelper.h"
 #include "telemetry/RemoteConfigFixture.h"
 #include "telemetry/RemoteConfigParser.h"
 #include "telemetry/RemoteConfigService.h"
 #include "telemetry/ServicesDependency.h"
+#include "telemetry/UpdateGameController.h"
 
 #include <gtest/gtest.h>
 
@@ -86,10 +86,19 @@ INSTANTIATE_TEST_SUITE_P(RemoteConfig, RemoteConfigFromEither, ::testing::Bool()
 
 TEST_F(RemoteConfig, OptionalAndOpenAppMembersAreAppliedAndStored) {
     ordered_json e = entry(10);
-    e.update({{"Sdk_version_show_banner", 28}, {"interval_showfull", "1,5,3;6,20,2"}, {"step_show_banner", "cir:0"},
-              {"step_show_native", "10"}, {"step_show_full", "cir:0,3"}, {"step_show_gift", "re:0"}, {"cf_show_splash_wait", 4},
-              {"cf_open_ad_type", 2}, {"cf_open_ad_showat", 1}, {"cf_open_ad_show_firstopen", 1}, {"cf_open_ad_deltime", 15},
-              {"cf_open_ad_level_show", 5}, {"cf_count_open_show_ads_open", 3}});
+    e.update({{"Sdk_version_show_banner", 28},
+              {"interval_showfull", "1,5,3;6,20,2"},
+              {"step_show_banner", "cir:0"},
+              {"step_show_native", "10"},
+              {"step_show_full", "cir:0,3"},
+              {"step_show_gift", "re:0"},
+              {"cf_show_splash_wait", 4},
+              {"cf_open_ad_type", 2},
+              {"cf_open_ad_showat", 1},
+              {"cf_open_ad_show_firstopen", 1},
+              {"cf_open_ad_deltime", 15},
+              {"cf_open_ad_level_show", 5},
+              {"cf_count_open_show_ads_open", 3}});
     writeValues({{"ads_region_android", ordered_json{{"default", e}}}});
     bootAndFetch();
     const auto& c = ads().currConfig();
@@ -113,13 +122,26 @@ TEST_F(RemoteConfig, OptionalAndOpenAppMembersAreAppliedAndStored) {
 
 TEST_F(RemoteConfig, AWrongTypeInAnyMemberStopsTheParse) {
     const std::pair<const char*, ordered_json> cases[] = {
-        {"typeBanner", "x"},          {"fullTotalOfday", ordered_json::array()}, {"fullLevelStart", 1.5},
-        {"defaultFullNumover", true}, {"fullDeltatime", 3000000},                {"giftTotalOfday", "9999999999"},
-        {"giftDeltatime", nullptr},   {"Sdk_version_show_banner", "v"},          {"interval_showfull", 5},
-        {"step_show_banner", 0},      {"step_show_native", ordered_json::object()}, {"step_show_full", 3},
-        {"step_show_gift", false},    {"cf_show_splash_wait", "six"},            {"cf_open_ad_type", "t"},
-        {"cf_open_ad_showat", ordered_json::array()}, {"cf_open_ad_show_firstopen", "f"}, {"cf_open_ad_deltime", "d"},
-        {"cf_open_ad_level_show", "l"}, {"cf_count_open_show_ads_open", "c"},
+        {"typeBanner", "x"},
+        {"fullTotalOfday", ordered_json::array()},
+        {"fullLevelStart", 1.5},
+        {"defaultFullNumover", true},
+        {"fullDeltatime", 3000000},
+        {"giftTotalOfday", "9999999999"},
+        {"giftDeltatime", nullptr},
+        {"Sdk_version_show_banner", "v"},
+        {"interval_showfull", 5},
+        {"step_show_banner", 0},
+        {"step_show_native", ordered_json::object()},
+        {"step_show_full", 3},
+        {"step_show_gift", false},
+        {"cf_show_splash_wait", "six"},
+        {"cf_open_ad_type", "t"},
+        {"cf_open_ad_showat", ordered_json::array()},
+        {"cf_open_ad_show_firstopen", "f"},
+        {"cf_open_ad_deltime", "d"},
+        {"cf_open_ad_level_show", "l"},
+        {"cf_count_open_show_ads_open", "c"},
     };
     for (const auto& [member, bad] : cases) {
         ordered_json e = entry(10);
@@ -201,11 +223,11 @@ TEST_P(BadDocuments, NeitherCrashNorHangNorApply) {
 INSTANTIATE_TEST_SUITE_P(
     RemoteConfig, BadDocuments,
     ::testing::Values(BadDocument{"five megabytes", "{\"ads_region_android\":\"" + std::string(5'000'000, ' ') + "\"}"},
-                      BadDocument{"five megabytes over http", "{\"ads_region_android\":\"" + std::string(5'000'000, ' ') + "\"}", true},
+                      BadDocument{"five megabytes over http", "{\"ads_region_android\":\"" + std::string(5'000'000, ' ') + "\"}",
+                                  true},
                       BadDocument{"nested document", nested()},
                       BadDocument{"nested value", ordered_json{{"ads_region_android", nested()}}.dump()},
-                      BadDocument{"not UTF-8", "{\"ads_region_android\":\"\xff\xfe\"}"},
-                      BadDocument{"not an object", "[1,2]"},
+                      BadDocument{"not UTF-8", "{\"ads_region_android\":\"\xff\xfe\"}"}, BadDocument{"not an object", "[1,2]"},
                       BadDocument{"entry not an object", R"({"ads_region_android":"{\"vn\":3}"})"},
                       BadDocument{"table not JSON", R"({"ads_region_android":"{vn"})"},
                       BadDocument{"NUL after the document", tableThenNul()},

@@ -106,66 +106,125 @@ std::vector<MotionCase> cases() {
     const glm::vec3 squashed{1.15F, 0.65F, 1.0F};
     return {
         {"LongBoxSlidesLeftThenRight",
-         [](Scene& s) -> GameObject& { return spawn<LongBox>(s, [](LongBox& c) { c.moving = true; c.movingTime = 1.0F; }); },
-         Pose::LocalPosition, {{30, kZero}, {90, x(-5)}, {120, x(-5)}, {180, kZero}, {270, x(-5)}}},
-        {"LongBoxNotMovingStays", [](Scene& s) -> GameObject& { return spawn<LongBox>(s); },
-         Pose::LocalPosition, {{300, kZero}}},
+         [](Scene& s) -> GameObject& {
+             return spawn<LongBox>(s, [](LongBox& c) {
+                 c.moving = true;
+                 c.movingTime = 1.0F;
+             });
+         },
+         Pose::LocalPosition,
+         {{30, kZero}, {90, x(-5)}, {120, x(-5)}, {180, kZero}, {270, x(-5)}}},
+        {"LongBoxNotMovingStays", [](Scene& s) -> GameObject& { return spawn<LongBox>(s); }, Pose::LocalPosition, {{300, kZero}}},
         {"PanelFromLeft",
-         [](Scene& s) -> GameObject& { return spawn<Panel>(s, [](Panel& c) { c.horizontalMove = true; c.movingFromLeft = true; }); },
-         Pose::LocalPosition, {{18, kZero}, {138, x(12)}, {276, kZero}, {414, x(12)}}},
+         [](Scene& s) -> GameObject& {
+             return spawn<Panel>(s, [](Panel& c) {
+                 c.horizontalMove = true;
+                 c.movingFromLeft = true;
+             });
+         },
+         Pose::LocalPosition,
+         {{18, kZero}, {138, x(12)}, {276, kZero}, {414, x(12)}}},
         {"PanelFromRight",
          [](Scene& s) -> GameObject& { return spawn<Panel>(s, [](Panel& c) { c.horizontalMove = true; }); },
-         Pose::LocalPosition, {{138, x(-12)}, {276, kZero}}},
+         Pose::LocalPosition,
+         {{138, x(-12)}, {276, kZero}}},
         {"PanelFromTop",
-         [](Scene& s) -> GameObject& { return spawn<Panel>(s, [](Panel& c) { c.movingFromTop = true; c.verticalMovingTime = 1.0F; }); },
-         Pose::LocalPosition, {{78, y(-10)}, {156, kZero}}},
+         [](Scene& s) -> GameObject& {
+             return spawn<Panel>(s, [](Panel& c) {
+                 c.movingFromTop = true;
+                 c.verticalMovingTime = 1.0F;
+             });
+         },
+         Pose::LocalPosition,
+         {{78, y(-10)}, {156, kZero}}},
         {"PanelFromBottom",
          [](Scene& s) -> GameObject& { return spawn<Panel>(s, [](Panel& c) { c.verticalMovingTime = 1.0F; }); },
-         Pose::LocalPosition, {{78, y(10)}, {156, kZero}}},
+         Pose::LocalPosition,
+         {{78, y(10)}, {156, kZero}}},
         // Up 42 ticks, down 42, squash 11 (0.175 s), then up again while stretching.
-        {"SphereJumpsFromTheGroundInWorldY", [](Scene& s) -> GameObject& { return spawn<Sphere>(s); },
-         Pose::Position, {{42, top}, {84, ground}, {95, ground}, {137, top}, {179, ground}}},
+        {"SphereJumpsFromTheGroundInWorldY",
+         [](Scene& s) -> GameObject& { return spawn<Sphere>(s); },
+         Pose::Position,
+         {{42, top}, {84, ground}, {95, ground}, {137, top}, {179, ground}}},
         {"SphereStartsInTheAir",
          [](Scene& s) -> GameObject& {
-             return spawn<Sphere>(s, [](Sphere& c) { c.initOnAir = true; }, y(Utility::OBS2_MOBILE_SPHERE_JUMPING_HEIGHT / kModuleScale));
+             return spawn<Sphere>(
+                 s, [](Sphere& c) { c.initOnAir = true; }, y(Utility::OBS2_MOBILE_SPHERE_JUMPING_HEIGHT / kModuleScale));
          },
-         Pose::Position, {{42, ground}, {53, ground}, {95, top}}},
-        {"SphereSquashesOnLandingOnly", [](Scene& s) -> GameObject& { return spawn<Sphere>(s); },
-         Pose::LocalScale, {{42, kOne}, {84, kOne}, {95, squashed}, {106, kOne}, {179, kOne}, {190, squashed}}},
-        {"ImmobileSpherePulses", [](Scene& s) -> GameObject& { return spawn<Obstacle3_ImmobileSphere>(s); },
-         Pose::LocalScale, {{90, glm::vec3(1.5F)}, {180, glm::vec3(0.6F)}, {270, glm::vec3(1.5F)}}},
-        {"SpringsBounceAlongX", [](Scene& s) -> GameObject& { return spawn<Obstacle4_Springs_Bounce>(s); },
-         Pose::LocalScale, {{6, kOne}, {42, {1.5F, 1, 1}}, {123, {0.5F, 1, 1}}, {165, {1.5F, 1, 1}}}},
+         Pose::Position,
+         {{42, ground}, {53, ground}, {95, top}}},
+        {"SphereSquashesOnLandingOnly",
+         [](Scene& s) -> GameObject& { return spawn<Sphere>(s); },
+         Pose::LocalScale,
+         {{42, kOne}, {84, kOne}, {95, squashed}, {106, kOne}, {179, kOne}, {190, squashed}}},
+        {"ImmobileSpherePulses",
+         [](Scene& s) -> GameObject& { return spawn<Obstacle3_ImmobileSphere>(s); },
+         Pose::LocalScale,
+         {{90, glm::vec3(1.5F)}, {180, glm::vec3(0.6F)}, {270, glm::vec3(1.5F)}}},
+        {"SpringsBounceAlongX",
+         [](Scene& s) -> GameObject& { return spawn<Obstacle4_Springs_Bounce>(s); },
+         Pose::LocalScale,
+         {{6, kOne}, {42, {1.5F, 1, 1}}, {123, {0.5F, 1, 1}}, {165, {1.5F, 1, 1}}}},
         {"SawFromLeft",
          [](Scene& s) -> GameObject& {
-             return spawn<Saw>(s, [](Saw& c) { c.moving = true; c.moveFromLeft = true; c.movementRange = 4.0F; });
+             return spawn<Saw>(s, [](Saw& c) {
+                 c.moving = true;
+                 c.moveFromLeft = true;
+                 c.movementRange = 4.0F;
+             });
          },
-         Pose::LocalPosition, {{168, x(4)}, {336, kZero}, {504, x(4)}}},
+         Pose::LocalPosition,
+         {{168, x(4)}, {336, kZero}, {504, x(4)}}},
         {"SawFromRight",
-         [](Scene& s) -> GameObject& { return spawn<Saw>(s, [](Saw& c) { c.moving = true; c.movementRange = 4.0F; }); },
-         Pose::LocalPosition, {{168, x(-4)}, {336, kZero}}},
-        {"SawNotMovingStays", [](Scene& s) -> GameObject& { return spawn<Saw>(s, [](Saw& c) { c.movementRange = 4.0F; }); },
-         Pose::LocalPosition, {{400, kZero}}},
-        {"HammerSlamsAndRises", [](Scene& s) -> GameObject& { return spawn<Obstacle8_SlamHammer>(s); },
-         Pose::Euler, {{30, kZero}, {120, z(-45)}, {150, z(-45)}, {240, kZero}, {360, z(-45)}}},
+         [](Scene& s) -> GameObject& {
+             return spawn<Saw>(s, [](Saw& c) {
+                 c.moving = true;
+                 c.movementRange = 4.0F;
+             });
+         },
+         Pose::LocalPosition,
+         {{168, x(-4)}, {336, kZero}}},
+        {"SawNotMovingStays",
+         [](Scene& s) -> GameObject& { return spawn<Saw>(s, [](Saw& c) { c.movementRange = 4.0F; }); },
+         Pose::LocalPosition,
+         {{400, kZero}}},
+        {"HammerSlamsAndRises",
+         [](Scene& s) -> GameObject& { return spawn<Obstacle8_SlamHammer>(s); },
+         Pose::Euler,
+         {{30, kZero}, {120, z(-45)}, {150, z(-45)}, {240, kZero}, {360, z(-45)}}},
         // Half-way through each swing the axe hangs straight down: it never swings over the top.
-        {"AxeSwingsThroughTheBottom", [](Scene& s) -> GameObject& { return spawn<Obstacle9_Axe>(s); },
-         Pose::LocalEuler, {{180, z(75)}, {270, kZero}, {360, z(-75)}, {450, kZero}, {540, z(75)}}},
+        {"AxeSwingsThroughTheBottom",
+         [](Scene& s) -> GameObject& { return spawn<Obstacle9_Axe>(s); },
+         Pose::LocalEuler,
+         {{180, z(75)}, {270, kZero}, {360, z(-75)}, {450, kZero}, {540, z(75)}}},
         {"LeftSpikeWallRestsAtMinusRangeAndStabsToItsPlace",
          [](Scene& s) -> GameObject& { return spawn<Wall>(s, [](Wall& c) { c.leftSide = true; }); },
-         Pose::LocalPosition, {{60, x(-2.7F)}, {90, x(-2.7F)}, {150, kZero}, {210, x(-2.7F)}, {300, kZero}}},
+         Pose::LocalPosition,
+         {{60, x(-2.7F)}, {90, x(-2.7F)}, {150, kZero}, {210, x(-2.7F)}, {300, kZero}}},
         {"RightSpikeWallGoesToMinusRangeFirstThenStabsFurther",
          [](Scene& s) -> GameObject& { return spawn<Wall>(s); },
-         Pose::LocalPosition, {{60, x(-2.7F)}, {150, x(-5.4F)}, {210, x(-2.7F)}, {300, x(-5.4F)}}},
+         Pose::LocalPosition,
+         {{60, x(-2.7F)}, {150, x(-5.4F)}, {210, x(-2.7F)}, {300, x(-5.4F)}}},
         {"SpikePitSlidesFromItsPlaceAndBack",
-         [](Scene& s) -> GameObject& { return spawn<Obstacle13_SpikePit>(s, [](Obstacle13_SpikePit& c) { c.movingTime = 1.0F; }, x(3)); },
-         Pose::LocalPosition, {{90, x(-4.5F)}, {180, x(3)}, {270, x(-4.5F)}, {360, x(3)}}},
+         [](Scene& s) -> GameObject& {
+             return spawn<Obstacle13_SpikePit>(
+                 s, [](Obstacle13_SpikePit& c) { c.movingTime = 1.0F; }, x(3));
+         },
+         Pose::LocalPosition,
+         {{90, x(-4.5F)}, {180, x(3)}, {270, x(-4.5F)}, {360, x(3)}}},
         // 150: half turn; 170: recoil; 320: half turn back; 340: recoil home. Mid-swing probes show
         // the way back retraces the way out.
-        {"SpikeBarrierSwingsHalfTurnsWithRecoil", [](Scene& s) -> GameObject& { return spawn<Obstacle15_SpikeBarrier_Spin>(s); },
+        {"SpikeBarrierSwingsHalfTurnsWithRecoil",
+         [](Scene& s) -> GameObject& { return spawn<Obstacle15_SpikeBarrier_Spin>(s); },
          Pose::Euler,
-         {{30, kZero}, {90, z(kHalfTurnAtHalfTime)}, {150, z(180)}, {170, z(177.5F)},
-          {260, z(177.5F - kHalfTurnAtHalfTime)}, {320, z(-2.5F)}, {340, kZero}, {490, z(180)}}},
+         {{30, kZero},
+          {90, z(kHalfTurnAtHalfTime)},
+          {150, z(180)},
+          {170, z(177.5F)},
+          {260, z(177.5F - kHalfTurnAtHalfTime)},
+          {320, z(-2.5F)},
+          {340, kZero},
+          {490, z(180)}}},
         {"RollingCylinderGoesRoundARectangle",
          [](Scene& s) -> GameObject& {
              return spawn<Obstacle16_RollingSpikeCylinder_Movement>(s, [](Obstacle16_RollingSpikeCylinder_Movement& c) {
@@ -175,13 +234,20 @@ std::vector<MotionCase> cases() {
                  c.stallTime = 0.5F;
              });
          },
-         Pose::LocalPosition, {{30, kZero}, {90, z(-3)}, {180, {0, -2, -3}}, {270, y(-2)}, {360, kZero}, {450, z(-3)}}},
-        {"FirstPendulumLiftsFirst", [](Scene& s) -> GameObject& { return pendulums(s, true, 1); },
-         Pose::LocalEuler, {{72, z(-60)}, {144, kZero}, {216, kZero}, {288, kZero}, {360, z(-60)}}},
-        {"SecondPendulumLiftsWhenTheFirstIsDown", [](Scene& s) -> GameObject& { return pendulums(s, true, 2); },
-         Pose::LocalEuler, {{72, kZero}, {144, kZero}, {216, z(60)}, {288, kZero}, {360, kZero}}},
-        {"PendulumsThatCannotRotateStay", [](Scene& s) -> GameObject& { return pendulums(s, false, 1); },
-         Pose::LocalEuler, {{400, kZero}}},
+         Pose::LocalPosition,
+         {{30, kZero}, {90, z(-3)}, {180, {0, -2, -3}}, {270, y(-2)}, {360, kZero}, {450, z(-3)}}},
+        {"FirstPendulumLiftsFirst",
+         [](Scene& s) -> GameObject& { return pendulums(s, true, 1); },
+         Pose::LocalEuler,
+         {{72, z(-60)}, {144, kZero}, {216, kZero}, {288, kZero}, {360, z(-60)}}},
+        {"SecondPendulumLiftsWhenTheFirstIsDown",
+         [](Scene& s) -> GameObject& { return pendulums(s, true, 2); },
+         Pose::LocalEuler,
+         {{72, kZero}, {144, kZero}, {216, z(60)}, {288, kZero}, {360, kZero}}},
+        {"PendulumsThatCannotRotateStay",
+         [](Scene& s) -> GameObject& { return pendulums(s, false, 1); },
+         Pose::LocalEuler,
+         {{400, kZero}}},
         {"XMovementSlidesInWorldX",
          [](Scene& s) -> GameObject& {
              return spawn<Obstacle_XMovement>(s, [](Obstacle_XMovement& c) {
@@ -191,15 +257,22 @@ std::vector<MotionCase> cases() {
                  c.stallTime = 0.5F;
              });
          },
-         Pose::Position, {{30, kModuleAt}, {90, kModuleAt - x(4)}, {180, kModuleAt}}},
-        {"XMovementNotMovingStays", [](Scene& s) -> GameObject& { return spawn<Obstacle_XMovement>(s); },
-         Pose::Position, {{300, kModuleAt}}},
+         Pose::Position,
+         {{30, kModuleAt}, {90, kModuleAt - x(4)}, {180, kModuleAt}}},
+        {"XMovementNotMovingStays",
+         [](Scene& s) -> GameObject& { return spawn<Obstacle_XMovement>(s); },
+         Pose::Position,
+         {{300, kModuleAt}}},
         // A full turn from 0 to 360 is real motion: three quarters in, the spinner faces 270°.
         {"SpinnerTurnsBeyond360",
          [](Scene& s) -> GameObject& {
-             return spawn<Spinner>(s, [](Spinner& c) { c.spinningAxis = Spinner::spinAxis::y; c.timePerRound = 2.0F; });
+             return spawn<Spinner>(s, [](Spinner& c) {
+                 c.spinningAxis = Spinner::spinAxis::y;
+                 c.timePerRound = 2.0F;
+             });
          },
-         Pose::Euler, {{30, y(90)}, {60, y(180)}, {90, y(270)}, {120, kZero}, {150, y(90)}, {210, y(270)}}},
+         Pose::Euler,
+         {{30, y(90)}, {60, y(180)}, {90, y(270)}, {120, kZero}, {150, y(90)}, {210, y(270)}}},
         {"AntiClockwiseSpinnerAboutZ",
          [](Scene& s) -> GameObject& {
              return spawn<Spinner>(s, [](Spinner& c) {
@@ -208,10 +281,12 @@ std::vector<MotionCase> cases() {
                  c.clockwise = false;
              });
          },
-         Pose::Euler, {{30, z(-90)}, {90, z(-270)}, {120, kZero}}},
+         Pose::Euler,
+         {{30, z(-90)}, {90, z(-270)}, {120, kZero}}},
         {"SpinnerAboutXByDefault",
          [](Scene& s) -> GameObject& { return spawn<Spinner>(s, [](Spinner& c) { c.timePerRound = 4.0F; }); },
-         Pose::Euler, {{60, x(90)}, {180, x(270)}}},
+         Pose::Euler,
+         {{60, x(90)}, {180, x(270)}}},
     };
 }
 
@@ -276,7 +351,8 @@ TEST(ObstacleMotionDetail, SphereStretchesOutWhileItTakesOff) {
 
 TEST(ObstacleMotionDetail, SpikePitComesBackExactlyEveryCycle) {
     engine::Runtime rt;
-    GameObject& pit = spawn<Obstacle13_SpikePit>(rt.scene(), [](Obstacle13_SpikePit& c) { c.movingTime = 0.7F; }, x(1.3F));
+    GameObject& pit = spawn<Obstacle13_SpikePit>(
+        rt.scene(), [](Obstacle13_SpikePit& c) { c.movingTime = 0.7F; }, x(1.3F));
     for (int cycle = 1; cycle <= 10; ++cycle) {
         for (int i = 0; i < 144; ++i) rt.tick();  // (0.5 + 0.7) × 2 s
         EXPECT_EQ(pit.transform().localPosition().x, 1.3F) << "cycle " << cycle;
@@ -288,10 +364,8 @@ TEST(ObstacleMotionDetail, ShortestEulerTargetStaysWithinHalfATurn) {
         glm::vec3 current, target, expected;
     };
     const Case table[] = {
-        {{0, 0, 0}, {0, 0, -75}, {0, 0, -75}},
-        {{0, 0, 285}, {0, 0, 75}, {0, 0, 435}},
-        {{0, 0, 75}, {0, 0, -75}, {0, 0, -75}},
-        {{0, 0, 300}, {0, 0, 0}, {0, 0, 360}},
+        {{0, 0, 0}, {0, 0, -75}, {0, 0, -75}},         {{0, 0, 285}, {0, 0, 75}, {0, 0, 435}},
+        {{0, 0, 75}, {0, 0, -75}, {0, 0, -75}},        {{0, 0, 300}, {0, 0, 0}, {0, 0, 360}},
         {{10, 350, 0}, {350, 10, 60}, {-10, 370, 60}},
     };
     for (const Case& c : table) {

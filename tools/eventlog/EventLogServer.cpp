@@ -14,10 +14,11 @@ int hexValue(char c) {
     return -1;
 }
 
-constexpr std::pair<const char*, EventLogServer::Mode> kModeNames[] = {
-    {"accept", EventLogServer::Mode::Accept}, {"refuse", EventLogServer::Mode::Refuse},
-    {"garbage", EventLogServer::Mode::Garbage}, {"slow", EventLogServer::Mode::Slow},
-    {"drop", EventLogServer::Mode::Drop}};
+constexpr std::pair<const char*, EventLogServer::Mode> kModeNames[] = {{"accept", EventLogServer::Mode::Accept},
+                                                                       {"refuse", EventLogServer::Mode::Refuse},
+                                                                       {"garbage", EventLogServer::Mode::Garbage},
+                                                                       {"slow", EventLogServer::Mode::Slow},
+                                                                       {"drop", EventLogServer::Mode::Drop}};
 
 }  // namespace
 
@@ -113,9 +114,7 @@ bool EventLogServer::listen(std::string& error) {
                 res.status = 500;
                 res.set_content(R"({"status":0,"error":"refused"})", "application/json");
                 return;
-            case Mode::Garbage:
-                res.set_content("<html>502 Bad Gateway</html>", "text/html");
-                return;
+            case Mode::Garbage: res.set_content("<html>502 Bad Gateway</html>", "text/html"); return;
             case Mode::Slow:
                 std::this_thread::sleep_for(std::chrono::duration<double>(options_.slowSeconds));
                 unsure_ += 1;
@@ -132,7 +131,8 @@ bool EventLogServer::listen(std::string& error) {
         keep(std::move(record));
         res.set_content(R"({"status":1})", "application/json");
     });
-    const int bound = port_ == 0 ? server->bind_to_any_port(options_.host) : (server->bind_to_port(options_.host, port_) ? port_ : -1);
+    const int bound = port_ == 0 ? server->bind_to_any_port(options_.host)
+                                 : (server->bind_to_port(options_.host, port_) ? port_ : -1);
     if (bound <= 0) {
         error = "cannot listen on " + options_.host + ":" + std::to_string(port_);
         return false;

@@ -7,8 +7,7 @@ ModeSchedule::Spell ModeSchedule::next(double elapsedSeconds) {
     if (settings_.quietAfterSeconds > 0.0 && elapsedSeconds >= settings_.quietAfterSeconds) {
         return {.mode = EventLogServer::Mode::Accept, .seconds = kSteadySeconds};
     }
-    const double span =
-        std::uniform_real_distribution<double>(settings_.flapSeconds * 0.5, settings_.flapSeconds * 1.5)(random_);
+    const double span = std::uniform_real_distribution<double>(settings_.flapSeconds * 0.5, settings_.flapSeconds * 1.5)(random_);
     const int pick = std::uniform_int_distribution<int>(0, 5)(random_);
     if (pick == 5) return {.away = true, .seconds = span, .announced = true};
     static constexpr EventLogServer::Mode kModes[] = {EventLogServer::Mode::Accept, EventLogServer::Mode::Refuse,

@@ -2,8 +2,8 @@
 #include "EventLogServer.h"
 #include "ModeSchedule.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <atomic>
 #include <chrono>

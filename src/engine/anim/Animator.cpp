@@ -31,8 +31,8 @@ void sanitize(AnimatorStateDef& state) {
     for (AnimationEventDef& e : state.events) {
         if (e.time >= 0.0F && e.time <= state.length) continue;
         const float clamped = std::isfinite(e.time) ? std::clamp(e.time, 0.0F, state.length) : 0.0F;
-        Log::warning("animator: event '{}' of state '{}' at {} s lies outside the clip; moved to {} s", e.operation,
-                     state.name, e.time, clamped);
+        Log::warning("animator: event '{}' of state '{}' at {} s lies outside the clip; moved to {} s", e.operation, state.name,
+                     e.time, clamped);
         e.time = clamped;
     }
     std::stable_sort(state.events.begin(), state.events.end(),
@@ -214,8 +214,7 @@ void Animator::advanceCurrent(double seconds) {
     }
 }
 
-Animator::HandlerId Animator::addEventHandler(Component& owner, std::string operation,
-                                              std::function<void(int)> handler) {
+Animator::HandlerId Animator::addEventHandler(Component& owner, std::string operation, std::function<void(int)> handler) {
     prune();
     Handler h;
     h.id = nextHandlerId_++;

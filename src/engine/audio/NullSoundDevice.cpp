@@ -41,9 +41,7 @@ bool NullSoundDevice::loadClip(std::string_view name, std::span<const std::int16
     return accepted;
 }
 
-bool NullSoundDevice::hasClip(std::string_view name) const {
-    return clips_.find(name) != clips_.end() || isDefined(name);
-}
+bool NullSoundDevice::hasClip(std::string_view name) const { return clips_.find(name) != clips_.end() || isDefined(name); }
 
 std::span<const std::int16_t> NullSoundDevice::clipSamples(std::string_view name) const {
     const auto it = clips_.find(name);

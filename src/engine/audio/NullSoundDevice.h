@@ -31,12 +31,12 @@ struct SoundRequest {
     };
 
     Kind kind = Kind::PlayEffect;
-    std::string clip;          // LoadClip, PlayMusic, PlayEffect, PlayBed
-    float volume = 0.0F;       // PlayEffect and the volume setters
-    bool loop = false;         // PlayMusic
-    std::size_t samples = 0;   // LoadClip
-    bool accepted = true;      // false for an unknown or empty clip, or no free channel
-    int channel = -1;          // PlayEffect
+    std::string clip;         // LoadClip, PlayMusic, PlayEffect, PlayBed
+    float volume = 0.0F;      // PlayEffect and the volume setters
+    bool loop = false;        // PlayMusic
+    std::size_t samples = 0;  // LoadClip
+    bool accepted = true;     // false for an unknown or empty clip, or no free channel
+    int channel = -1;         // PlayEffect
 };
 
 // Plays nothing and keeps the state a real device would have, recording every request: the

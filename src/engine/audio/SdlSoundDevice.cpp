@@ -106,8 +106,7 @@ void SdlSoundDevice::setUpChannels() {
 
 SdlSoundDevice::SdlSoundDevice(Opening opening) : SdlSoundDevice(opening, Levels{}) {}
 
-SdlSoundDevice::SdlSoundDevice(Opening opening, Levels levels)
-    : levels_{clampVolume(levels.music), clampVolume(levels.effects)} {
+SdlSoundDevice::SdlSoundDevice(Opening opening, Levels levels) : levels_{clampVolume(levels.music), clampVolume(levels.effects)} {
     channelVolume_.fill(1.0F);
     if (opening == Opening::Deferred) {
         state_ = State::Waiting;
@@ -282,9 +281,7 @@ void SdlSoundDevice::setMusicVolume(float volume) {
     applyVolume(kMusicChannel);
 }
 
-float SdlSoundDevice::musicVolume() const {
-    return open_ ? channelVolume_[kMusicChannel] : fallback_.musicVolume();
-}
+float SdlSoundDevice::musicVolume() const { return open_ ? channelVolume_[kMusicChannel] : fallback_.musicVolume(); }
 
 bool SdlSoundDevice::playBed(std::string_view clip) {
     poll();

@@ -11,10 +11,10 @@
 namespace engine {
 
 // Where the game's sounds go: one music channel that plays a clip at a time, looping or once, and
-// effects that overlap, and a bed: a second music channel that loops a background tune under both. Clips are mono samples at kSampleRate made in memory, stored under a name
-// that playing refers to; the names are case-sensitive. Volumes are in [0, 1] (others are
-// clamped) and every channel is further scaled by the master volume. Pausing silences everything,
-// including what starts while paused, until resumed.
+// effects that overlap, and a bed: a second music channel that loops a background tune under both. Clips are mono samples at
+// kSampleRate made in memory, stored under a name that playing refers to; the names are case-sensitive. Volumes are in [0, 1]
+// (others are clamped) and every channel is further scaled by the master volume. Pausing silences everything, including what
+// starts while paused, until resumed.
 class SoundDevice {
 public:
     static constexpr int kSampleRate = 44100;

@@ -230,7 +230,8 @@ bool HttpClient::finish(double seconds) {
         const int waitMs = static_cast<int>(std::min<long long>(left, 100));
         std::vector<pollfd> plain;
         for (const auto& t : impl_->transfers) {
-            if (t->plain && t->plain->socket() >= 0) plain.push_back({.fd = t->plain->socket(), .events = t->plain->events(), .revents = 0});
+            if (t->plain && t->plain->socket() >= 0)
+                plain.push_back({.fd = t->plain->socket(), .events = t->plain->events(), .revents = 0});
         }
         // Either kind waits in turn, briefly while the other kind is in flight too.
         const bool both = !plain.empty() && impl_->multi != nullptr;

@@ -120,8 +120,8 @@ std::unique_ptr<PlainHttpExchange> PlainHttpExchange::start(const HttpRequest& r
     std::unique_ptr<PlainHttpExchange> x(new PlainHttpExchange(request, nowMs));
     std::string& out = x->outgoing_;
     const bool post = request.method == HttpRequest::Method::Post;
-    out = fmt::format("{} {} HTTP/1.1\r\nHost: {}\r\nAccept: */*\r\nConnection: close\r\n", post ? "POST" : "GET",
-                      address.target, address.authority);
+    out = fmt::format("{} {} HTTP/1.1\r\nHost: {}\r\nAccept: */*\r\nConnection: close\r\n", post ? "POST" : "GET", address.target,
+                      address.authority);
     if (post) out += fmt::format("Content-Length: {}\r\n", request.body.size());
     for (const std::string& h : request.headers) {
         if (h.find_first_of("\r\n") != std::string::npos) {
@@ -251,7 +251,8 @@ bool PlainHttpExchange::parse(bool closed) {
     std::size_t length = 0;
     for (std::size_t at = head.find("\r\n"); at != std::string_view::npos;) {
         const std::size_t next = head.find("\r\n", at + 2);
-        const std::string_view line = head.substr(at + 2, next == std::string_view::npos ? std::string_view::npos : next - at - 2);
+        const std::string_view line = head.substr(at + 2,
+                                                  next == std::string_view::npos ? std::string_view::npos : next - at - 2);
         std::string_view value;
         if (headerIs(line, "content-length", value)) {
             if (!parseNumber(value, 10, length)) {

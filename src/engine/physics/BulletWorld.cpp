@@ -8,8 +8,8 @@ namespace {
 bool isSimulatedBody(const btCollisionObject& o) { return !o.isStaticOrKinematicObject(); }
 
 bool wakes(const btCollisionObject& kinematic, const btCollisionObject& other) {
-    return kinematic.isKinematicObject() && kinematic.getActivationState() != ISLAND_SLEEPING &&
-           kinematic.hasContactResponse() && isSimulatedBody(other);
+    return kinematic.isKinematicObject() && kinematic.getActivationState() != ISLAND_SLEEPING && kinematic.hasContactResponse() &&
+           isSimulatedBody(other);
 }
 
 }  // namespace

@@ -70,8 +70,8 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
 // (Bullet rounds a box's edges by its margin). Bullet's cast finds the same place, to within the
 // thousandth of a unit where it stops, after two or more GJK distance queries. False for any other
 // case, which is left to Bullet.
-bool landsOnTop(const btCapsuleShape& capsule, const btTransform& from, const btVector3& delta,
-                const btCollisionObject& object, btCollisionWorld::LocalConvexResult& hit) {
+bool landsOnTop(const btCapsuleShape& capsule, const btTransform& from, const btVector3& delta, const btCollisionObject& object,
+                btCollisionWorld::LocalConvexResult& hit) {
     const btCollisionShape& shape = *object.getCollisionShape();
     if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
     const btTransform& pose = object.getWorldTransform();

@@ -54,8 +54,7 @@ void Collider::OnDisable() {
 glm::vec3 Collider::scaledDimensions(glm::vec3 lossyScale) const {
     const glm::vec3 s = glm::abs(lossyScale);
     switch (settings.shape) {
-        case ColliderShape::Box:
-            return glm::max(glm::abs(settings.size) * s * 0.5F, glm::vec3(kMinDimension));
+        case ColliderShape::Box: return glm::max(glm::abs(settings.size) * s * 0.5F, glm::vec3(kMinDimension));
         case ColliderShape::Sphere:
             return {std::max(std::abs(settings.radius) * std::max({s.x, s.y, s.z}), kMinDimension), 0.0F, 0.0F};
         case ColliderShape::Capsule: {
@@ -84,8 +83,7 @@ void Collider::makeShape(glm::vec3 dims) {
             made = storage != nullptr ? new (storage) btSphereShape(dims.x) : new btSphereShape(dims.x);
             break;
         case ColliderShape::Capsule:
-            made = storage != nullptr ? new (storage) btCapsuleShape(dims.x, dims.y)
-                                      : new btCapsuleShape(dims.x, dims.y);
+            made = storage != nullptr ? new (storage) btCapsuleShape(dims.x, dims.y) : new btCapsuleShape(dims.x, dims.y);
             break;
     }
     if (storage == nullptr) {
@@ -179,10 +177,10 @@ void Collider::applyBody() {
     body->setDamping(s.linearDamping, s.angularDamping);
     using C = RigidbodyConstraints;
     const std::uint32_t k = s.constraints;
-    body->setLinearFactor(btVector3(axisFactor(k, C::FreezePositionX), axisFactor(k, C::FreezePositionY),
-                                    axisFactor(k, C::FreezePositionZ)));
-    body->setAngularFactor(btVector3(axisFactor(k, C::FreezeRotationX), axisFactor(k, C::FreezeRotationY),
-                                     axisFactor(k, C::FreezeRotationZ)));
+    body->setLinearFactor(
+        btVector3(axisFactor(k, C::FreezePositionX), axisFactor(k, C::FreezePositionY), axisFactor(k, C::FreezePositionZ)));
+    body->setAngularFactor(
+        btVector3(axisFactor(k, C::FreezeRotationX), axisFactor(k, C::FreezeRotationY), axisFactor(k, C::FreezeRotationZ)));
     if (s.useGravity) {
         body->setFlags(body->getFlags() & ~static_cast<int>(BT_DISABLE_WORLD_GRAVITY));
         body->setGravity(world_ != nullptr ? toBt(world_->gravity()) : btVector3(0.0F, -9.81F, 0.0F));

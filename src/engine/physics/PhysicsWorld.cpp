@@ -246,9 +246,7 @@ void PhysicsWorld::clearFocus() { impl_->focusRadius2 = std::numeric_limits<floa
 
 bool PhysicsWorld::layersCollide(int a, int b) const { return (collisionMask(a) & layerBit(b)) != 0; }
 
-std::uint32_t PhysicsWorld::collisionMask(int layer) const {
-    return impl_->matrix[static_cast<std::size_t>(clampLayer(layer))];
-}
+std::uint32_t PhysicsWorld::collisionMask(int layer) const { return impl_->matrix[static_cast<std::size_t>(clampLayer(layer))]; }
 
 std::size_t PhysicsWorld::colliderCount() const { return impl_->joined.size() + impl_->pending.size(); }
 
@@ -509,8 +507,7 @@ void PhysicsWorld::dispatchContacts() {
     }
 }
 
-void PhysicsWorld::overlapSphere(glm::vec3 centre, float radius, std::uint32_t layerMask,
-                                 std::vector<Collider*>& out) const {
+void PhysicsWorld::overlapSphere(glm::vec3 centre, float radius, std::uint32_t layerMask, std::vector<Collider*>& out) const {
     out.clear();
     struct Query final : btDbvt::ICollide {
         using btDbvt::ICollide::Process;

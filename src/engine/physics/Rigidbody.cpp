@@ -105,18 +105,10 @@ void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
     btRigidBody* b = body();
     if (settings_.isKinematic || b == nullptr) return;
     switch (mode) {
-        case ForceMode::Force:
-            b->applyCentralForce(toBt(force));
-            break;
-        case ForceMode::Acceleration:
-            b->applyCentralForce(toBt(force) * b->getMass());
-            break;
-        case ForceMode::Impulse:
-            b->applyCentralImpulse(toBt(force));
-            break;
-        case ForceMode::VelocityChange:
-            b->setLinearVelocity(b->getLinearVelocity() + toBt(force) * b->getLinearFactor());
-            break;
+        case ForceMode::Force: b->applyCentralForce(toBt(force)); break;
+        case ForceMode::Acceleration: b->applyCentralForce(toBt(force) * b->getMass()); break;
+        case ForceMode::Impulse: b->applyCentralImpulse(toBt(force)); break;
+        case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + toBt(force) * b->getLinearFactor()); break;
     }
     b->activate(true);
 }

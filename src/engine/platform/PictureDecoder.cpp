@@ -71,7 +71,9 @@ std::string PictureDecoder::pngLayoutFault(std::string_view bytes) {
 }
 
 std::string PictureDecoder::jpegLayoutFault(std::string_view bytes) {
-    const auto byteAt = [bytes](std::size_t at) -> unsigned { return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0U; };
+    const auto byteAt = [bytes](std::size_t at) -> unsigned {
+        return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0U;
+    };
     // Markers are found as the decoder finds them: bytes between segments are skipped up to the next
     // 0xFF, and a scan's coded data runs to the first 0xFF that is neither a stuffed zero nor a restart.
     for (std::size_t at = kJpegStart.size() - 1; at < bytes.size();) {
@@ -145,8 +147,9 @@ std::optional<PictureDecoder::Picture> PictureDecoder::decode(std::string_view b
     }
     // Sixteen-bit RGBA and a filter byte a row, twice over for the inflater's growth.
     t_largestBlock = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 16 + ownData;
-    Picture picture{std::unique_ptr<unsigned char[], FreePixels>(stbi_load_from_memory(data, length, &width, &height, &channels, 4)),
-                    width, height};
+    Picture picture{
+        std::unique_ptr<unsigned char[], FreePixels>(stbi_load_from_memory(data, length, &width, &height, &channels, 4)), width,
+        height};
     if (!picture.rgba) {
         error = fmt::format("cannot be decoded: {}", stbi_failure_reason());
         return std::nullopt;

@@ -26,8 +26,7 @@ int openPrivateFile(const std::filesystem::path& file, int flags, std::filesyste
 
 // Makes `file` exist as a regular private file (a link there moved aside, as openPrivateFile does),
 // for a library that opens the file by its name itself. False with the reason in `error`.
-bool preparePrivateFile(const std::filesystem::path& file, std::string& error,
-                        std::filesystem::path* movedAside = nullptr);
+bool preparePrivateFile(const std::filesystem::path& file, std::string& error, std::filesystem::path* movedAside = nullptr);
 
 // Replaces `file` by `bytes`: they go to a new file beside it (made exclusively, so no link planted
 // under that name is followed), reach the disk, and are renamed over `file`; a reader sees the old

@@ -32,7 +32,8 @@ std::vector<std::string> SchemeHandlers::associationFiles() {
     std::vector<std::string> dataDirs{envOr("XDG_DATA_HOME", home + "/.local/share")};
     for (const std::string& dir : split(envOr("XDG_DATA_DIRS", "/usr/local/share:/usr/share"), ':')) dataDirs.push_back(dir);
     for (const std::string& dir : dataDirs) {
-        for (const char* name : {"mimeapps.list", "defaults.list", "mimeinfo.cache"}) files.push_back(dir + "/applications/" + name);
+        for (const char* name : {"mimeapps.list", "defaults.list", "mimeinfo.cache"})
+            files.push_back(dir + "/applications/" + name);
     }
     return files;
 }
@@ -44,7 +45,8 @@ bool SchemeHandlers::textNames(std::string_view text, std::string_view scheme) {
         const bool lineStart = at == 0 || text[at - 1] == '\n';
         const std::size_t valueStart = at + key.size();
         const std::size_t lineEnd = text.find('\n', valueStart);
-        const std::string_view value = text.substr(valueStart, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - valueStart);
+        const std::string_view value = text.substr(
+            valueStart, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - valueStart);
         if (lineStart && value.find_first_not_of("; \t\r") != std::string_view::npos) return true;
         at = valueStart;
     }

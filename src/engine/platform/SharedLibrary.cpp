@@ -16,8 +16,6 @@ void* SharedLibrary::open(const char* soname, std::string& error) {
 
 void* SharedLibrary::symbol(void* handle, const char* name) { return dlsym(handle, name); }
 
-std::string SharedLibrary::missing(const char* soname, const char* name) {
-    return fmt::format("{} has no {}", soname, name);
-}
+std::string SharedLibrary::missing(const char* soname, const char* name) { return fmt::format("{} has no {}", soname, name); }
 
 }  // namespace engine

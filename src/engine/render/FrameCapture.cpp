@@ -24,8 +24,7 @@ std::string cannotWrite(const std::filesystem::path& file, int code) {
 }  // namespace
 
 glm::u8vec4 CapturedFrame::at(int x, int y) const {
-    const std::size_t i =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(x)) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
@@ -65,7 +64,8 @@ bool FrameCapture::writePng(const CapturedFrame& frame, const std::filesystem::p
     const int encoded = stbi_write_png_to_func(
         [](void* context, void* data, int size) {
             auto* s = static_cast<Sink*>(context);
-            if (s->failure == 0 && std::fwrite(data, 1, static_cast<std::size_t>(size), s->file) != static_cast<std::size_t>(size)) {
+            if (s->failure == 0 &&
+                std::fwrite(data, 1, static_cast<std::size_t>(size), s->file) != static_cast<std::size_t>(size)) {
                 s->failure = lastError();
             }
         },

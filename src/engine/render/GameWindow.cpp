@@ -105,8 +105,9 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string
         const char* picked = SDL_GetCurrentVideoDriver();
         if (picked != nullptr && drawsUnseen(picked)) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            error = "no display to open the window on (DISPLAY and WAYLAND_DISPLAY name none that answers); "
-                    "--headless plays without one";
+            error =
+                "no display to open the window on (DISPLAY and WAYLAND_DISPLAY name none that answers); "
+                "--headless plays without one";
             if (noDisplay != nullptr) *noDisplay = true;
             return nullptr;
         }

@@ -30,8 +30,8 @@ public:
 
     // What one poll() saw besides pointer input, which goes straight into the Input queue.
     struct Events {
-        bool quit = false;           // window closed or Ctrl+Q
-        bool toggleOverlay = false;  // F3
+        bool quit = false;             // window closed or Ctrl+Q
+        bool toggleOverlay = false;    // F3
         bool toggleInspector = false;  // F4
         // Set when the window lost (true) or regained (false) the foreground since the last poll.
         std::optional<bool> paused;
@@ -53,8 +53,7 @@ public:
     // best started before open() and set going by `videoStarted`. Without a display to show the
     // window on, it returns null before `videoStarted` and sets `noDisplay`, when given.
     static std::unique_ptr<GameWindow> open(const Options& options, std::string& error,
-                                            const std::function<void()>& videoStarted = nullptr,
-                                            bool* noDisplay = nullptr);
+                                            const std::function<void()>& videoStarted = nullptr, bool* noDisplay = nullptr);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

@@ -6,8 +6,7 @@
 
 namespace engine {
 
-std::vector<std::uint8_t> MipChain::halve(const std::uint8_t* pixels, glm::ivec2 size, int channels,
-                                          glm::ivec2& halfSize) {
+std::vector<std::uint8_t> MipChain::halve(const std::uint8_t* pixels, glm::ivec2 size, int channels, glm::ivec2& halfSize) {
     halfSize = glm::max(size / 2, glm::ivec2(1));
     std::vector<std::uint8_t> half(static_cast<std::size_t>(halfSize.x) * static_cast<std::size_t>(halfSize.y) *
                                    static_cast<std::size_t>(channels));
@@ -17,8 +16,7 @@ std::vector<std::uint8_t> MipChain::halve(const std::uint8_t* pixels, glm::ivec2
     const int fromX = size.x == 1 ? 1 : 2 * halfSize.x;
     const int fromY = size.y == 1 ? 1 : 2 * halfSize.y;
     stbir_resize_uint8_generic(pixels, fromX, fromY, size.x * channels, half.data(), halfSize.x, halfSize.y, 0, channels,
-                               STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR,
-                               nullptr);
+                               STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR, nullptr);
     return half;
 }
 

@@ -15,8 +15,7 @@ class MipChain {
 public:
     // The level below `pixels` (`size` large, `channels` bytes a pixel, rows packed): half as large on each
     // side, rounded down but at least 1. An odd last row or column is left out.
-    static std::vector<std::uint8_t> halve(const std::uint8_t* pixels, glm::ivec2 size, int channels,
-                                           glm::ivec2& halfSize);
+    static std::vector<std::uint8_t> halve(const std::uint8_t* pixels, glm::ivec2 size, int channels, glm::ivec2& halfSize);
     // `pixels` as level 0 of the bound GL_TEXTURE_2D, and every level below it down to 1x1.
     static void upload(GLenum internalFormat, GLenum format, int channels, const std::uint8_t* pixels, glm::ivec2 size);
 };

@@ -42,9 +42,7 @@ float envelope(float p, bool loop, float fadeFrom) {
     return in * (1.0F - smoothstep(fadeFrom, 1.0F, p));
 }
 
-glm::vec3 around(float angle, float radius, float height) {
-    return {std::cos(angle) * radius, height, std::sin(angle) * radius};
-}
+glm::vec3 around(float angle, float radius, float height) { return {std::cos(angle) * radius, height, std::sin(angle) * radius}; }
 
 constexpr std::array<glm::vec3, 6> kConfettiColors{{
     {1.00F, 0.27F, 0.35F},

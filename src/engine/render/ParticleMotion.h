@@ -32,10 +32,10 @@ struct Particle {
     glm::vec2 halfSize{0.0F};  // world units (World) or share of the half-height (View)
     float spin = 0.0F;         // radians about the axis the quad faces along
     float alpha = 0.0F;
-    glm::vec3 tint{1.0F};      // multiplies the effect's colour
+    glm::vec3 tint{1.0F};  // multiplies the effect's colour
     ParticleShape shape = ParticleShape::Disc;
-    bool additive = false;     // glows add light instead of covering what is behind
-    bool flat = false;         // lies in the ground plane instead of facing the camera
+    bool additive = false;  // glows add light instead of covering what is behind
+    bool flat = false;      // lies in the ground plane instead of facing the camera
 };
 
 struct ParticleClock {

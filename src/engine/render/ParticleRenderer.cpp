@@ -95,8 +95,7 @@ std::unique_ptr<ParticleRenderer> ParticleRenderer::create(std::string& error, c
     };
     for (const Attribute& a : attributes) {
         glEnableVertexAttribArray(a.location);
-        glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<const void*>(a.offset));
+        glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<const void*>(a.offset));
         glVertexAttribDivisor(a.location, 1);
     }
     glBindVertexArray(0);

@@ -30,7 +30,8 @@ const PictureCache::Entry* PictureCache::get(const std::string& file) {
         Log::warning("renderer: picture {}: {}", file, error);
         return nullptr;
     }
-    const auto picture = PictureDecoder::decode(bytes, {.maxSide = kMaxSide, .maxPixels = static_cast<long long>(kMaxSide) * kMaxSide}, error);
+    const auto picture = PictureDecoder::decode(
+        bytes, {.maxSide = kMaxSide, .maxPixels = static_cast<long long>(kMaxSide) * kMaxSide}, error);
     if (!picture) {
         Log::warning("renderer: picture {}: {}", file, error);
         return nullptr;

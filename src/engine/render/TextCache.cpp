@@ -67,8 +67,7 @@ std::unique_ptr<TextCache> TextCache::open(const std::filesystem::path& fontFile
         return nullptr;
     }
     const glm::ivec2 blank = textureSizeFor({1, 1}, Filter::Exact);
-    cache->blank_ =
-        upload(std::vector<std::uint8_t>(static_cast<std::size_t>(blank.x * blank.y), 0), {1, 1}, Filter::Exact);
+    cache->blank_ = upload(std::vector<std::uint8_t>(static_cast<std::size_t>(blank.x * blank.y), 0), {1, 1}, Filter::Exact);
     return cache;
 }
 
@@ -105,8 +104,7 @@ TTF_Font* TextCache::font(int pixelSize) {
     return font_.font;
 }
 
-const TextCache::Entry* TextCache::get(const std::string& text, int pixelSize, Text::Horizontal align,
-                                       Filter filter) {
+const TextCache::Entry* TextCache::get(const std::string& text, int pixelSize, Text::Horizontal align, Filter filter) {
     if (text.empty() || pixelSize < 1) return nullptr;
     Key key{text, pixelSize, align, filter};
     auto it = entries_.find(key);
@@ -201,17 +199,14 @@ bool TextCache::rasterise(TTF_Font* f, const Key& key, glm::ivec2& size, std::ve
         for (std::size_t i = 0; i < lines.size(); ++i) {
             SDL_Surface* s = lines[i];
             if (s == nullptr) continue;
-            const int left =
-                static_cast<int>(alignLine(static_cast<float>(width), static_cast<float>(s->w), key.align));
+            const int left = static_cast<int>(alignLine(static_cast<float>(width), static_cast<float>(s->w), key.align));
             const int top = lineSkip * static_cast<int>(i);
             const Uint32 mask = s->format->Amask;
             const Uint8 shift = s->format->Ashift;
             SDL_LockSurface(s);
             for (int y = 0; y < s->h && top + y < height; ++y) {
-                const auto* src =
-                    static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
-                std::uint8_t* dst =
-                    coverage.data() + static_cast<std::size_t>(top + y) * stride + static_cast<std::size_t>(left);
+                const auto* src = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+                std::uint8_t* dst = coverage.data() + static_cast<std::size_t>(top + y) * stride + static_cast<std::size_t>(left);
                 for (int x = 0; x < s->w; ++x) {
                     Uint32 pixel = 0;
                     std::memcpy(&pixel, src + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
@@ -226,8 +221,7 @@ bool TextCache::rasterise(TTF_Font* f, const Key& key, glm::ivec2& size, std::ve
     return ok;
 }
 
-std::vector<TextCache::Prepared> TextCache::prepare(const std::filesystem::path& fontFile,
-                                                    const std::vector<Request>& requests) {
+std::vector<TextCache::Prepared> TextCache::prepare(const std::filesystem::path& fontFile, const std::vector<Request>& requests) {
     std::vector<Prepared> out;
     {
         const std::lock_guard lock(libraryLock());
@@ -278,8 +272,7 @@ TextCache::Entry TextCache::upload(const std::vector<std::uint8_t>& coverage, gl
         MipChain::upload(GL_R8, GL_RED, 1, coverage.data(), e.textureSize);
     } else {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, e.textureSize.x, e.textureSize.y, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     coverage.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, e.textureSize.x, e.textureSize.y, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
     }
     const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);

@@ -185,8 +185,8 @@ std::vector<TextCache::Request> UiRenderer::textsToDraw(const Scene& scene) {
         if (!object.activeInHierarchy()) return;
         const UiRect* rect = object.getComponent<UiRect>();
         const Text* text = object.getComponent<Text>();
-        if (rect != nullptr && rect->isActiveAndEnabled() && rect->canvas() != nullptr && text != nullptr &&
-            text->enabled() && text->color.a > 0.0F && !text->text.empty()) {
+        if (rect != nullptr && rect->isActiveAndEnabled() && rect->canvas() != nullptr && text != nullptr && text->enabled() &&
+            text->color.a > 0.0F && !text->text.empty()) {
             requests.push_back(
                 {text->text, screenTextPixels(*text, rect->canvas()->scale()), text->horizontal, TextCache::Filter::Exact});
         }
@@ -238,8 +238,8 @@ void UiRenderer::end() {
     glDisable(GL_BLEND);
 }
 
-void UiRenderer::fillRect(const ScreenRect& rect, glm::vec4 color, Shape shape, Image::FillMethod fill,
-                          float fillAmount, float radius) {
+void UiRenderer::fillRect(const ScreenRect& rect, glm::vec4 color, Shape shape, Image::FillMethod fill, float fillAmount,
+                          float radius) {
     const glm::vec2 size = rect.size();
     if (size.x <= 0.0F || size.y <= 0.0F || color.a <= 0.0F) return;
     if (fill != Image::FillMethod::None && fillAmount <= 0.0F) return;
@@ -256,8 +256,8 @@ void UiRenderer::fillRect(const ScreenRect& rect, glm::vec4 color, Shape shape, 
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void UiRenderer::drawText(const std::string& text, int pixelSize, glm::vec4 color, const ScreenRect& rect,
-                          Text::Horizontal h, Text::Vertical v) {
+void UiRenderer::drawText(const std::string& text, int pixelSize, glm::vec4 color, const ScreenRect& rect, Text::Horizontal h,
+                          Text::Vertical v) {
     if (color.a <= 0.0F) return;
     const TextCache::Entry* e = text_->get(text, pixelSize, h);
     if (e == nullptr) return;
@@ -333,8 +333,7 @@ void UiRenderer::drawLabels(const Scene& scene, const glm::mat4& viewProjection,
     const auto depth = [&viewProjection](const TextLabel3D* l) {
         return (viewProjection * glm::vec4(l->transform().position(), 1.0F)).w;
     };
-    std::sort(labels.begin(), labels.end(),
-              [&depth](const TextLabel3D* a, const TextLabel3D* b) { return depth(a) > depth(b); });
+    std::sort(labels.begin(), labels.end(), [&depth](const TextLabel3D* a, const TextLabel3D* b) { return depth(a) > depth(b); });
     const GlProgram& program = *labelProgram_;
     setUp(program, pixels);
     current_ = nullptr;
@@ -351,8 +350,7 @@ void UiRenderer::drawLabels(const Scene& scene, const glm::mat4& viewProjection,
         const glm::vec4 clip = viewProjection * glm::vec4(position, 1.0F);
         const float px = labelPixelSize(label->size, clip.w, fieldOfViewDegrees, pixels.y);
         if (px == 0.0F || label->color.a <= 0.0F) continue;
-        const TextCache::Entry* e =
-            text_->get(label->text, kLabelPixelSize, Text::Horizontal::Center, TextCache::Filter::Scaled);
+        const TextCache::Entry* e = text_->get(label->text, kLabelPixelSize, Text::Horizontal::Center, TextCache::Filter::Scaled);
         if (e == nullptr) continue;
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
         const glm::vec2 at((ndc.x * 0.5F + 0.5F) * static_cast<float>(pixels.x),
@@ -409,15 +407,14 @@ void UiRenderer::drawObject(const GameObject& object, Squash& squash) {
         const Shape shape = shapeOf(panel->picture);
         fillRect(box, faceColor(panel->color), shape, Image::FillMethod::None, 1.0F, cornerRadius(box.size(), scale));
     }
-    if (const Image* image = object.getComponent<Image>(); image != nullptr && image->enabled() &&
-                                                           PictureCache::namesFile(image->picture)) {
+    if (const Image* image = object.getComponent<Image>();
+        image != nullptr && image->enabled() && PictureCache::namesFile(image->picture)) {
         // A picture that cannot be read leaves its place empty rather than a coloured block.
         if (const PictureCache::Entry* picture = pictures_->get(image->picture)) {
             ScreenRect r = box;
             if (image->preserveAspect) {
-                const glm::vec2 fit = glm::vec2(picture->size) *
-                                      std::min(box.size().x / static_cast<float>(picture->size.x),
-                                               box.size().y / static_cast<float>(picture->size.y));
+                const glm::vec2 fit = glm::vec2(picture->size) * std::min(box.size().x / static_cast<float>(picture->size.x),
+                                                                          box.size().y / static_cast<float>(picture->size.y));
                 const glm::vec2 c = box.center();
                 r = {c - fit * 0.5F, c + fit * 0.5F};
             }
@@ -432,8 +429,7 @@ void UiRenderer::drawObject(const GameObject& object, Squash& squash) {
             const glm::vec2 c = r.center();
             r = {c - side * 0.5F, c + side * 0.5F};
         }
-        fillRect(r, faceColor(image->color), shape, image->fillMethod, image->fillAmount(),
-                 cornerRadius(r.size(), scale));
+        fillRect(r, faceColor(image->color), shape, image->fillMethod, image->fillAmount(), cornerRadius(r.size(), scale));
     }
     if (const Text* text = object.getComponent<Text>(); text != nullptr && text->enabled()) {
         drawText(text->text, screenTextPixels(*text, scale), text->color, box, text->horizontal, text->vertical);

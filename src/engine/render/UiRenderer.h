@@ -44,8 +44,8 @@ public:
     // the world just drawn, so what stands in front of a label hides it.
     // Each string is rendered once, at kLabelPixelSize, and its quad scaled: a label coming closer
     // passes through hundreds of sizes, and a texture for each filled memory.
-    void drawLabels(const Scene& scene, const glm::mat4& viewProjection, glm::vec3 cameraPosition,
-                    float fieldOfViewDegrees, glm::ivec2 pixels);
+    void drawLabels(const Scene& scene, const glm::mat4& viewProjection, glm::vec3 cameraPosition, float fieldOfViewDegrees,
+                    glm::ivec2 pixels);
 
     // Immediate drawing in window pixels, between begin() and end(), for overlays.
     void begin(glm::ivec2 pixels);
@@ -115,8 +115,8 @@ private:
     // A picture file's texture drawn over `rect`, tinted by `color`.
     void drawPicture(const PictureCache::Entry& entry, const ScreenRect& rect, glm::vec4 color);
     // A rendered text block drawn `size` pixels large, placed in `rect` by the alignment.
-    void drawTextBlock(const TextCache::Entry& entry, glm::vec2 size, glm::vec4 color, const ScreenRect& rect,
-                       Text::Horizontal h, Text::Vertical v);
+    void drawTextBlock(const TextCache::Entry& entry, glm::vec2 size, glm::vec4 color, const ScreenRect& rect, Text::Horizontal h,
+                       Text::Vertical v);
 
     ShapeProgram shapes_[kShapes];
     const ShapeProgram* current_ = nullptr;

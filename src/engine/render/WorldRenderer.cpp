@@ -190,8 +190,8 @@ glm::mat4 WorldRenderer::drawShadowMap(glm::vec3 focus) {
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     const float depthRange = settings.shadowExtent * 2.0F;
-    const glm::mat4 lightProjection =
-        glm::ortho(c.x - half, c.x + half, c.y - half, c.y + half, -c.z - depthRange, -c.z + depthRange);
+    const glm::mat4 lightProjection = glm::ortho(c.x - half, c.x + half, c.y - half, c.y + half, -c.z - depthRange,
+                                                 -c.z + depthRange);
     const glm::mat4 lightMatrix = lightProjection * lightView;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
@@ -214,8 +214,7 @@ glm::mat4 WorldRenderer::drawShadowMap(glm::vec3 focus) {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
-    const glm::mat4 toTexture =
-        glm::translate(glm::mat4(1.0F), glm::vec3(0.5F)) * glm::scale(glm::mat4(1.0F), glm::vec3(0.5F));
+    const glm::mat4 toTexture = glm::translate(glm::mat4(1.0F), glm::vec3(0.5F)) * glm::scale(glm::mat4(1.0F), glm::vec3(0.5F));
     return toTexture * lightMatrix;
 }
 
@@ -243,8 +242,7 @@ const WorldRenderer::GpuMesh* WorldRenderer::mesh(const std::string& name) {
     glGenBuffers(1, &m.vbo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
@@ -270,8 +268,8 @@ void WorldRenderer::collect(const Scene& scene, const glm::mat4& view, const glm
         if (m == nullptr) continue;
         const glm::mat4 model = r->gameObject().transform().localToWorldMatrix();
         const float depth = -(view * model[3]).z;
-        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                      glm::length(glm::vec3(model[2]))});
+        const float scale = std::max(
+            {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
         const glm::vec3 center(model * glm::vec4(m->center, 1.0F));
         Item item{r, m, model, depth, glm::vec4(center, m->radius * scale)};
         const bool shown = cameraVolume.mayShow(center, item.bounds.w);
@@ -326,8 +324,7 @@ void WorldRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
         glm::vec3 ahead = camRot * glm::vec3(0.0F, 0.0F, 1.0F);
         ahead.y = 0.0F;
         const float len = glm::length(ahead);
-        const glm::vec3 focus =
-            glm::vec3(camPos.x, 0.0F, camPos.z) + (len > 1e-4F ? ahead / len : ahead) * settings.shadowAhead;
+        const glm::vec3 focus = glm::vec3(camPos.x, 0.0F, camPos.z) + (len > 1e-4F ? ahead / len : ahead) * settings.shadowAhead;
         shadowMatrix = drawShadowMap(focus);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     }

@@ -124,7 +124,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;
     std::uint64_t nextOrder_ = 1;
-    std::uint64_t tickOrder_ = 1;  // components added from this order on wait for the next tick
+    std::uint64_t tickOrder_ = 1;      // components added from this order on wait for the next tick
     std::vector<Component*> toStart_;  // live and never started
     std::vector<Component*> updates_;
     std::vector<Component*> lateUpdates_;
@@ -134,9 +134,9 @@ private:
     bool staleEntries_ = false;  // an update-list entry may have stopped being live
     std::vector<PendingDestroy> pending_;
     std::vector<PendingDestroy> due_;
-    std::vector<Wake> wakes_;  // a min-heap on (due, order)
+    std::vector<Wake> wakes_;       // a min-heap on (due, order)
     std::vector<Component*> torn_;  // components torn down since the last collection
-    bool tornListed_ = false;  // one of those was in an update list or waiting to start
+    bool tornListed_ = false;       // one of those was in an update list or waiting to start
     double now_ = 0.0;
     float delta_ = 0.0F;
     bool anyTorn_ = false;  // something was torn down since the last collection

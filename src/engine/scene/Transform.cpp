@@ -90,8 +90,8 @@ glm::mat4 Transform::localMatrix() const {
     // Translation * rotation * scale written out: the rotation's columns scaled, the position
     // beside them; the very values the three matrix products give, without the products.
     const glm::mat3 r = glm::mat3_cast(localRotation_);
-    return {glm::vec4(r[0] * localScale_.x, 0.0F), glm::vec4(r[1] * localScale_.y, 0.0F),
-            glm::vec4(r[2] * localScale_.z, 0.0F), glm::vec4(localPosition_, 1.0F)};
+    return {glm::vec4(r[0] * localScale_.x, 0.0F), glm::vec4(r[1] * localScale_.y, 0.0F), glm::vec4(r[2] * localScale_.z, 0.0F),
+            glm::vec4(localPosition_, 1.0F)};
 }
 
 glm::mat4 Transform::localToWorldMatrix() const { return fresh().world_; }

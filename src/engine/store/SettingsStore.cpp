@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <chrono>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -262,7 +262,7 @@ constexpr mode_t kPlayerOnly = S_IRUSR | S_IWUSR;
 SettingsStore::OpenOutcome SettingsStore::claimFiles(const std::filesystem::path& file, std::string& reason) {
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const fs::path path = withSuffix(file, suffix);
-        struct stat st{};
+        struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) continue;
         if (!S_ISREG(st.st_mode)) {
             const char* what = S_ISLNK(st.st_mode) ? "a symbolic link" : "not a plain file";
@@ -277,7 +277,7 @@ SettingsStore::OpenOutcome SettingsStore::claimFiles(const std::filesystem::path
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | create, kPlayerOnly);
         // One the player may not open (or a folder they may not create it in) is SQLite's to report.
         if (fd < 0) continue;
-        struct stat st{};
+        struct stat st {};
         if (::fstat(fd, &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
             // Fails on a file someone else owns; SQLite then finds out whether the player may write it.
             static_cast<void>(::fchmod(fd, st.st_mode & S_IRWXU));
@@ -327,8 +327,8 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
 
     fs::path aside;
     if (!moveAside(file, aside, error)) return nullptr;
-    Log::warning("Settings file {} was unusable ({}); moved it to {} and started fresh settings", file.string(),
-                 reason, aside.string());
+    Log::warning("Settings file {} was unusable ({}); moved it to {} and started fresh settings", file.string(), reason,
+                 aside.string());
 
     outcome = openOnce(file, store, reason);
     if (outcome == OpenOutcome::Opened) return store;
@@ -336,8 +336,8 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
     return nullptr;
 }
 
-SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& file,
-                                                   std::unique_ptr<SettingsStore>& out, std::string& reason) {
+SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& file, std::unique_ptr<SettingsStore>& out,
+                                                   std::string& reason) {
     out.reset();
     const OpenOutcome claimed = claimFiles(file, reason);
     if (claimed != OpenOutcome::Opened) return claimed;
@@ -399,7 +399,7 @@ SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& 
         return OpenOutcome::Failed;
     }
 
-    struct statvfs disk{};
+    struct statvfs disk {};
     if (::statvfs(folder.c_str(), &disk) == 0 &&
         static_cast<std::uint64_t>(disk.f_bavail) * static_cast<std::uint64_t>(disk.f_frsize) < kStartFreeBytes) {
         reason = fmt::format("settings file {} cannot be written (the disk is full)", file.string());
@@ -415,14 +415,12 @@ SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& 
     // Without WAL (e.g. a file system lacking shared memory) the store still works, only slower and
     // with the rollback journal's guarantees, so this is no reason to leave the player without settings.
     if (rc != SQLITE_OK || mode != "wal") {
-        Log::warning("Settings file {} is not in WAL mode ({})", file.string(),
-                     rc != SQLITE_OK ? sqlite3_errmsg(db) : mode);
+        Log::warning("Settings file {} is not in WAL mode ({})", file.string(), rc != SQLITE_OK ? sqlite3_errmsg(db) : mode);
     }
     // NORMAL in WAL mode skips the sync at each commit: a commit survives the process dying, only a
     // power loss may roll back the last ones, which is fine for preferences.
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, fmt::format("PRAGMA journal_size_limit={}", kJournalSizeLimitBytes).c_str(), nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(db, fmt::format("PRAGMA journal_size_limit={}", kJournalSizeLimitBytes).c_str(), nullptr, nullptr, nullptr);
     std::string pageSize;
     pragmaText(db, "PRAGMA page_size", pageSize);
     const int frameBytes = std::max(512, std::atoi(pageSize.c_str())) + kFrameHeaderBytes;
@@ -494,9 +492,9 @@ int SettingsStore::loadValues() {
             rc = SQLITE_NOMEM;
             break;
         }
-        values_.insert_or_assign(std::string(key != nullptr ? reinterpret_cast<const char*>(key) : "",
-                                             static_cast<std::size_t>(size)),
-                                 storedOf(rows));
+        values_.insert_or_assign(
+            std::string(key != nullptr ? reinterpret_cast<const char*>(key) : "", static_cast<std::size_t>(size)),
+            storedOf(rows));
     }
     sqlite3_finalize(rows);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -556,8 +554,8 @@ std::size_t SettingsStore::finish() {
         forget(kept);
     }
     const Unsaved cause = unsaved();
-    Log::error("Could not store preference value{} ({} {}: {}); lost at close", lost == 1 ? "" : "s",
-               lost == 1 ? "key" : "keys", keys,
+    Log::error("Could not store preference value{} ({} {}: {}); lost at close", lost == 1 ? "" : "s", lost == 1 ? "key" : "keys",
+               keys,
                cause == Unsaved::Locked     ? "the settings file stayed locked"
                : cause == Unsaved::DiskFull ? "the disk stayed full"
                                             : "the settings file could not be written");

@@ -134,8 +134,7 @@ private:
 
     enum class OpenOutcome { Opened, Damaged, Failed };
     static OpenOutcome claimFiles(const std::filesystem::path& file, std::string& reason);
-    static OpenOutcome openOnce(const std::filesystem::path& file, std::unique_ptr<SettingsStore>& out,
-                                std::string& reason);
+    static OpenOutcome openOnce(const std::filesystem::path& file, std::unique_ptr<SettingsStore>& out, std::string& reason);
     bool prepareStatements(std::string& reason);
     // Reads every row into memory; the SQLite result code.
     int loadValues();

@@ -20,8 +20,6 @@ float Random::unitFromBits(std::uint32_t bits24) {
 
 float Random::value() { return unitFromBits(static_cast<std::uint32_t>(engine_() >> 40)); }
 
-float Random::range(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * value();
-}
+float Random::range(float minInclusive, float maxInclusive) { return minInclusive + (maxInclusive - minInclusive) * value(); }
 
 }  // namespace engine

@@ -47,9 +47,7 @@ const TweenManager::Slot* TweenManager::find(TweenId id) const {
     return s.live && s.generation == static_cast<std::uint32_t>(id >> 32U) ? &s : nullptr;
 }
 
-TweenManager::Slot* TweenManager::find(TweenId id) {
-    return const_cast<Slot*>(static_cast<const TweenManager&>(*this).find(id));
-}
+TweenManager::Slot* TweenManager::find(TweenId id) { return const_cast<Slot*>(static_cast<const TweenManager&>(*this).find(id)); }
 
 TweenRef TweenManager::make(Kind kind, float duration, GameObject* target, Component* owner) {
     std::size_t index = 0;
@@ -165,8 +163,7 @@ TweenRef TweenManager::path(GameObject& target, std::vector<glm::vec3> worldPoin
     return ref;
 }
 
-TweenRef TweenManager::value(Component& owner, float from, float to, float duration,
-                             std::function<void(float)> onValue) {
+TweenRef TweenManager::value(Component& owner, float from, float to, float duration, std::function<void(float)> onValue) {
     TweenRef ref = make(Kind::Float, duration, nullptr, &owner);
     Slot* s = find(ref.id());
     s->from = glm::vec3(from);
@@ -256,9 +253,7 @@ void TweenManager::begin(Slot& s) {
     if (s.relative) s.to += s.from;
 }
 
-bool TweenManager::forwardPass(const Slot& s, int pass) const {
-    return s.loopType == LoopType::Restart || pass % 2 == 0;
-}
+bool TweenManager::forwardPass(const Slot& s, int pass) const { return s.loopType == LoopType::Restart || pass % 2 == 0; }
 
 float TweenManager::finalRaw(const Slot& s) const {
     const int last = s.loops > 0 ? s.loops - 1 : s.passesDone;
@@ -341,8 +336,9 @@ void TweenManager::advance(std::size_t index, float deltaSeconds) {
     s.elapsed += play;
     if (s.elapsed >= s.duration - kSlack) {
         // Several passes may end in one step when they are shorter than the step.
-        const double passes =
-            s.duration > 0.0F ? std::max(1.0, std::floor((static_cast<double>(s.elapsed) + kSlack) / s.duration)) : 1.0;
+        const double passes = s.duration > 0.0F
+                                  ? std::max(1.0, std::floor((static_cast<double>(s.elapsed) + kSlack) / s.duration))
+                                  : 1.0;
         if (s.loops > 0 && static_cast<double>(s.passesDone) + passes >= static_cast<double>(s.loops)) {
             s.passesDone = s.loops;
             finish(index, true);

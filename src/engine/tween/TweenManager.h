@@ -62,13 +62,11 @@ public:
 
     // Through `worldPoints` in order from wherever the target is when the tween starts, at
     // constant speed along the path's length (the ease bends progress, not speed per segment).
-    TweenRef path(GameObject& target, std::vector<glm::vec3> worldPoints, float duration,
-                  PathType type = PathType::Straight);
+    TweenRef path(GameObject& target, std::vector<glm::vec3> worldPoints, float duration, PathType type = PathType::Straight);
 
     // `onValue` receives the value on every step the tween advances, `to` exactly on the last.
     TweenRef value(Component& owner, float from, float to, float duration, std::function<void(float)> onValue);
-    TweenRef value(Component& owner, glm::vec3 from, glm::vec3 to, float duration,
-                   std::function<void(glm::vec3)> onValue);
+    TweenRef value(Component& owner, glm::vec3 from, glm::vec3 to, float duration, std::function<void(glm::vec3)> onValue);
 
     bool isActive(TweenId id) const;
     // With `complete`, jumps to the end value (the end of the current pass for an endless tween)
@@ -89,8 +87,15 @@ private:
     friend class TweenRef;
 
     enum class Kind : std::uint8_t {
-        Position, LocalPosition, Euler, LocalEuler, LocalScale, Jump, Path,
-        Float, Vector,  // value tweens: no target, an owner component instead
+        Position,
+        LocalPosition,
+        Euler,
+        LocalEuler,
+        LocalScale,
+        Jump,
+        Path,
+        Float,
+        Vector,  // value tweens: no target, an owner component instead
     };
 
     struct Slot {
@@ -99,18 +104,18 @@ private:
         bool started = false;
         bool relative = false;  // `to` is a delta on the start value
         Kind kind = Kind::Position;
-        int axis = -1;          // -1 for the whole vector
+        int axis = -1;  // -1 for the whole vector
         PathType pathType = PathType::Straight;
         Ease ease = Ease::Default;
         LoopType loopType = LoopType::Restart;
-        int loops = 1;          // -1 endless
-        int passesDone = 0;     // for an endless tween only its parity is kept
+        int loops = 1;       // -1 endless
+        int passesDone = 0;  // for an endless tween only its parity is kept
         int jumpCount = 1;
         float jumpHeight = 0.0F;
         float duration = 0.0F;
-        float delay = 0.0F;     // left to wait
-        float elapsed = 0.0F;   // into the current pass
-        std::uint64_t born = 0; // the step count when made; a tween is not advanced by that step
+        float delay = 0.0F;      // left to wait
+        float elapsed = 0.0F;    // into the current pass
+        std::uint64_t born = 0;  // the step count when made; a tween is not advanced by that step
         Handle<GameObject> target;
         Handle<Component> owner;
         glm::vec3 from{0.0F};

@@ -28,7 +28,7 @@ public:
 
 private:
     std::vector<glm::vec3> vertices_;
-    std::vector<float> distances_;  // from the first vertex to each vertex along the polyline
+    std::vector<float> distances_;     // from the first vertex to each vertex along the polyline
     std::vector<glm::vec3> controls_;  // the start and the points in one run, kept for its storage
 };
 

@@ -2,9 +2,7 @@
 
 namespace engine {
 
-UiFrame UiFrame::root(glm::vec2 size) {
-    return UiFrame{glm::vec2(0.0F), glm::vec2(1.0F), glm::max(size, 0.0F), glm::vec2(0.0F)};
-}
+UiFrame UiFrame::root(glm::vec2 size) { return UiFrame{glm::vec2(0.0F), glm::vec2(1.0F), glm::max(size, 0.0F), glm::vec2(0.0F)}; }
 
 UiFrame UiFrame::child(const UiPlacement& placement) const {
     glm::vec2 childSize = placement.size;

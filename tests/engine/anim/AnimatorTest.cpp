@@ -126,8 +126,8 @@ TEST_F(AnimatorTest, LoopingStateFiresAgainEveryPass) {
 }
 
 TEST_F(AnimatorTest, CrossFadeBlendsThenSettles) {
-    Animator& a = make({state("Idle", 2.0F, true, {event(0.5F, "IdleEvent")}),
-                        state("Attack", 1.0F, false, {event(0.0F, "Swing", 3)})});
+    Animator& a = make(
+        {state("Idle", 2.0F, true, {event(0.5F, "IdleEvent")}), state("Attack", 1.0F, false, {event(0.0F, "Swing", 3)})});
     listen(a, receiver, "IdleEvent");
     listen(a, receiver, "Swing");
     run(15);

@@ -34,10 +34,18 @@ TEST(NullSoundDevice, RecordsEveryRequestWithItsAnswer) {
         bool accepted;
     };
     const std::vector<Expected> expected = {
-        {Kind::LoadClip, "Running", true}, {Kind::LoadClip, "CoinUP", true},  {Kind::LoadClip, "Empty", false},
-        {Kind::PlayMusic, "Running", true}, {Kind::PlayMusic, "running", false}, {Kind::PlayEffect, "CoinUP", true},
-        {Kind::PlayEffect, "Missing", false}, {Kind::SetMusicVolume, "", true},  {Kind::SetMasterVolume, "", true},
-        {Kind::Pause, "", true},            {Kind::Resume, "", true},            {Kind::StopMusic, "", true},
+        {Kind::LoadClip, "Running", true},
+        {Kind::LoadClip, "CoinUP", true},
+        {Kind::LoadClip, "Empty", false},
+        {Kind::PlayMusic, "Running", true},
+        {Kind::PlayMusic, "running", false},
+        {Kind::PlayEffect, "CoinUP", true},
+        {Kind::PlayEffect, "Missing", false},
+        {Kind::SetMusicVolume, "", true},
+        {Kind::SetMasterVolume, "", true},
+        {Kind::Pause, "", true},
+        {Kind::Resume, "", true},
+        {Kind::StopMusic, "", true},
     };
     const auto& got = device.requests();
     ASSERT_EQ(got.size(), expected.size());

@@ -14,9 +14,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -39,9 +39,7 @@ private:
     int sink_;
 };
 
-Synth::Samples blip() {
-    return Synth::normalize(Synth::envelope(Synth::tone(Synth::Wave::Square, 880.0F, 0.2F), {}));
-}
+Synth::Samples blip() { return Synth::normalize(Synth::envelope(Synth::tone(Synth::Wave::Square, 880.0F, 0.2F), {})); }
 
 // SDL's dummy driver consumes audio without a sound card, so the real mixer path runs anywhere.
 class SdlSoundDeviceDummy : public ::testing::Test {
@@ -176,29 +174,35 @@ protected:
 Synth::Samples fullScale(Synth::Wave wave, float hz) { return Synth::tone(wave, hz, 3.0F); }
 
 TEST_F(SdlSoundDeviceDisk, KeepsTheMusicAndEightLoudEffectsUnderFullScale) {
-    const std::vector<float> card = record({.music = 1.0F, .effects = 1.0F}, [](SdlSoundDevice& device) {
-        device.loadClip("Running", fullScale(Synth::Wave::Square, 110.0F));
-        device.playMusic("Running", true);
-        for (int i = 0; i < 8; ++i) {
-            const std::string name = "Effect" + std::to_string(i);
-            device.loadClip(name, fullScale(Synth::Wave::Saw, 220.0F * static_cast<float>(i + 1)));
-            device.playEffect(name, 1.0F);
-        }
-    }, 1.0F);
+    const std::vector<float> card = record(
+        {.music = 1.0F, .effects = 1.0F},
+        [](SdlSoundDevice& device) {
+            device.loadClip("Running", fullScale(Synth::Wave::Square, 110.0F));
+            device.playMusic("Running", true);
+            for (int i = 0; i < 8; ++i) {
+                const std::string name = "Effect" + std::to_string(i);
+                device.loadClip(name, fullScale(Synth::Wave::Saw, 220.0F * static_cast<float>(i + 1)));
+                device.playEffect(name, 1.0F);
+            }
+        },
+        1.0F);
     EXPECT_LE(Synth::peak(card), 0.95F);
     EXPECT_GT(Synth::peak(card), 0.8F);  // it did play, held down near the ceiling
 }
 
 TEST_F(SdlSoundDeviceDisk, PlaysTheMusicWellUnderTheEffects) {
     const auto peakOf = [this](bool music) {
-        return Synth::peak(record({}, [music](SdlSoundDevice& device) {
-            device.loadClip("Clip", fullScale(Synth::Wave::Sine, 440.0F));
-            if (music) {
-                device.playMusic("Clip", true);
-            } else {
-                device.playEffect("Clip", 1.0F);
-            }
-        }, 0.5F));
+        return Synth::peak(record(
+            {},
+            [music](SdlSoundDevice& device) {
+                device.loadClip("Clip", fullScale(Synth::Wave::Sine, 440.0F));
+                if (music) {
+                    device.playMusic("Clip", true);
+                } else {
+                    device.playEffect("Clip", 1.0F);
+                }
+            },
+            0.5F));
     };
     const float music = peakOf(true);
     const float effect = peakOf(false);

@@ -29,8 +29,8 @@ TEST(SynthLength, IsDurationTimesRate) {
         float seconds;
         std::size_t samples;
     };
-    for (const Case c : {Case{1.0F, 44100}, Case{0.5F, 22050}, Case{0.25F, 11025}, Case{1.0F / 44100.0F, 1},
-                         Case{0.0F, 0}, Case{-1.0F, 0}, Case{NAN, 0}}) {
+    for (const Case c : {Case{1.0F, 44100}, Case{0.5F, 22050}, Case{0.25F, 11025}, Case{1.0F / 44100.0F, 1}, Case{0.0F, 0},
+                         Case{-1.0F, 0}, Case{NAN, 0}}) {
         SCOPED_TRACE(c.seconds);
         EXPECT_EQ(Synth::sampleCount(c.seconds), c.samples);
         EXPECT_EQ(Synth::tone(Wave::Sine, 440.0F, c.seconds).size(), c.samples);
@@ -47,10 +47,10 @@ TEST(SynthOscillator, WaveShapesAtKnownSamples) {
         float value;
     };
     const std::vector<Case> cases = {
-        {Wave::Sine, 0, 0.0F},      {Wave::Sine, 25, 1.0F},      {Wave::Sine, 75, -1.0F},  {Wave::Sine, 125, 1.0F},
-        {Wave::Square, 10, 1.0F},   {Wave::Square, 60, -1.0F},   {Wave::Square, 110, 1.0F},
-        {Wave::Saw, 0, -1.0F},      {Wave::Saw, 50, 0.0F},       {Wave::Saw, 75, 0.5F},
-        {Wave::Triangle, 0, -1.0F}, {Wave::Triangle, 25, 0.0F},  {Wave::Triangle, 50, 1.0F}, {Wave::Triangle, 75, 0.0F},
+        {Wave::Sine, 0, 0.0F},      {Wave::Sine, 25, 1.0F},     {Wave::Sine, 75, -1.0F},    {Wave::Sine, 125, 1.0F},
+        {Wave::Square, 10, 1.0F},   {Wave::Square, 60, -1.0F},  {Wave::Square, 110, 1.0F},  {Wave::Saw, 0, -1.0F},
+        {Wave::Saw, 50, 0.0F},      {Wave::Saw, 75, 0.5F},      {Wave::Triangle, 0, -1.0F}, {Wave::Triangle, 25, 0.0F},
+        {Wave::Triangle, 50, 1.0F}, {Wave::Triangle, 75, 0.0F},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.wave) << " at " << c.index);
@@ -95,9 +95,17 @@ TEST(SynthEnvelope, LevelAtKnownTimes) {
         float level;
     };
     const std::vector<Case> cases = {
-        {0.0F, 1.0F, 0.0F},  {0.05F, 1.0F, 0.5F}, {0.1F, 1.0F, 1.0F},  {0.15F, 1.0F, 0.75F},
-        {0.2F, 1.0F, 0.5F},  {0.5F, 1.0F, 0.5F},  {0.8F, 1.0F, 0.5F},  {0.9F, 1.0F, 0.25F},
-        {1.0F, 1.0F, 0.0F},  {1.5F, 1.0F, 0.0F},  {-0.1F, 1.0F, 0.0F},
+        {0.0F, 1.0F, 0.0F},
+        {0.05F, 1.0F, 0.5F},
+        {0.1F, 1.0F, 1.0F},
+        {0.15F, 1.0F, 0.75F},
+        {0.2F, 1.0F, 0.5F},
+        {0.5F, 1.0F, 0.5F},
+        {0.8F, 1.0F, 0.5F},
+        {0.9F, 1.0F, 0.25F},
+        {1.0F, 1.0F, 0.0F},
+        {1.5F, 1.0F, 0.0F},
+        {-0.1F, 1.0F, 0.0F},
         // Too short for attack and release: a swell that never reaches full level.
         {0.05F, 0.1F, 0.125F},
     };
@@ -107,8 +115,8 @@ TEST(SynthEnvelope, LevelAtKnownTimes) {
     }
 
     const Synth::Samples shaped = Synth::envelope(Synth::tone(Wave::Square, kHundredSampleHz, 1.0F), adsr);
-    EXPECT_NEAR(shaped[2205], 0.5F, 1e-3F);    // mid-attack, square at +1
-    EXPECT_NEAR(shaped[22010], 0.5F, 1e-3F);   // sustain
+    EXPECT_NEAR(shaped[2205], 0.5F, 1e-3F);              // mid-attack, square at +1
+    EXPECT_NEAR(shaped[22010], 0.5F, 1e-3F);             // sustain
     EXPECT_NEAR(std::abs(shaped[39690]), 0.25F, 1e-3F);  // half-way through the release
     EXPECT_LT(std::abs(shaped.back()), 1e-3F);
 }

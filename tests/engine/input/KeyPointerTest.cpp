@@ -64,7 +64,10 @@ TEST(KeyPointer, HoldsSteersAndTapsAsAFingerWould) {
           {[](KeyPointer& p, Input&) { run(Source::Controller, false, p); }, false, false, true, kRunAt.x + kStep}}},
         {"a tap lifts the running finger first, then presses and lets go where it taps",
          {{[](KeyPointer& p, Input&) { run(Source::Keyboard, true, p); }, true, true, false, kRunAt.x},
-          {[](KeyPointer& p, Input& in) { p.tap(in, {100.0F, 200.0F}); }, false, false, true, kRunAt.x},
+          {[](KeyPointer& p, Input& in) {
+               p.tap(in, {100.0F, 200.0F});
+           },
+           false, false, true, kRunAt.x},
           {nothing, true, true, false, 100.0F},
           {nothing, false, false, true, 100.0F}}},
         {"a dropped hold presses again only when held again",

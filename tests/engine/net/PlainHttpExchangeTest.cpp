@@ -61,7 +61,8 @@ private:
 
 HttpResponse run(PlainHttpExchange& x) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!x.advance(nowMs()) && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!x.advance(nowMs()) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return x.take();
 }
 

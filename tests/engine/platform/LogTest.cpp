@@ -107,9 +107,10 @@ TEST_F(LogTest, LinesLoggedInPlayAllocateNothing) {
     Log::sdk("the first line may set up what the next ones reuse");
     allocation_counter::Scope scope;
     Log::sdk("showFull where={} level={}", "EndLevel", 12);
-    Log::sdk("event log logResource: {{\"level\":{},\"flowType\":\"source\",\"itemType\":\"gold\",\"itemId\":1,"
-             "\"currency\":\"gold\",\"amount\":{},\"valueBefore\":{},\"valueAfter\":{},\"dictionaryDetail\":\"{}\"}}",
-             1234, 12345, 9999999, 10012344, "EndLevelLose");
+    Log::sdk(
+        "event log logResource: {{\"level\":{},\"flowType\":\"source\",\"itemType\":\"gold\",\"itemId\":1,"
+        "\"currency\":\"gold\",\"amount\":{},\"valueBefore\":{},\"valueAfter\":{},\"dictionaryDetail\":\"{}\"}}",
+        1234, 12345, 9999999, 10012344, "EndLevelLose");
     Log::warning("not opening '{}'", "https://a.example/\nforged");
     Log::error("Could not store preference value (key '{}': {})", "game_res_gold", "database is locked");
     EXPECT_EQ(scope.allocations(), 0);

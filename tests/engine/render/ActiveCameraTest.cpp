@@ -16,13 +16,12 @@ TEST(ActiveCameraView, AnActiveRailCameraWinsThenTheFollowCameraThenTheFixedView
         bool followObjectActive;
         Expect expect;
     } cases[] = {
-        {true, true, true, true, Expect::Rail},     {false, true, true, true, Expect::Follow},
-        {true, false, true, true, Expect::Follow},  {true, true, false, true, Expect::Follow},
-        {true, true, true, false, Expect::Rail},    {false, true, true, false, Expect::Fixed},
+        {true, true, true, true, Expect::Rail},    {false, true, true, true, Expect::Follow},
+        {true, false, true, true, Expect::Follow}, {true, true, false, true, Expect::Follow},
+        {true, true, true, false, Expect::Rail},   {false, true, true, false, Expect::Fixed},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.railObjectActive << c.railEnabled << c.railParentActive
-                                          << c.followObjectActive);
+        SCOPED_TRACE(::testing::Message() << c.railObjectActive << c.railEnabled << c.railParentActive << c.followObjectActive);
         engine::Scene scene;
         engine::GameObject& follow = scene.createObject("Follow");
         follow.transform().setPosition({1, 2, 3});

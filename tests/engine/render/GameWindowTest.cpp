@@ -67,7 +67,7 @@ protected:
 TEST_F(GameWindowTest, TheMouseAndTheFirstFingerDriveThePointerInDrawablePixels) {
     mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
     mouse(SDL_MOUSEMOTION, 110, 210, SDL_TOUCH_MOUSEID);  // SDL's copy of a touch: ignored
-    finger(SDL_FINGERDOWN, 7, 0.5F, 0.5F);                 // the mouse already holds the pointer
+    finger(SDL_FINGERDOWN, 7, 0.5F, 0.5F);                // the mouse already holds the pointer
     mouse(SDL_MOUSEMOTION, 120, 220);
     mouse(SDL_MOUSEBUTTONUP, 130, 230);
     window_->poll(input_);

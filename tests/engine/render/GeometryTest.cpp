@@ -15,12 +15,9 @@ TEST(ProceduralMesh, EveryMeshIsAClosedFlatShadedSolidOfItsDocumentedSize) {
         glm::vec3 max;
     };
     const Case cases[] = {
-        {"box", {-0.5F, -0.5F, -0.5F}, {0.5F, 0.5F, 0.5F}},
-        {"sphere", {-0.5F, -0.5F, -0.5F}, {0.5F, 0.5F, 0.5F}},
-        {"cylinder", {-0.5F, -1.0F, -0.5F}, {0.5F, 1.0F, 0.5F}},
-        {"capsule", {-0.5F, -1.0F, -0.5F}, {0.5F, 1.0F, 0.5F}},
-        {"cone", {-0.5F, -0.5F, -0.5F}, {0.5F, 0.5F, 0.5F}},
-        {"plane", {-0.5F, 0.0F, -0.5F}, {0.5F, 0.0F, 0.5F}},
+        {"box", {-0.5F, -0.5F, -0.5F}, {0.5F, 0.5F, 0.5F}},         {"sphere", {-0.5F, -0.5F, -0.5F}, {0.5F, 0.5F, 0.5F}},
+        {"cylinder", {-0.5F, -1.0F, -0.5F}, {0.5F, 1.0F, 0.5F}},    {"capsule", {-0.5F, -1.0F, -0.5F}, {0.5F, 1.0F, 0.5F}},
+        {"cone", {-0.5F, -0.5F, -0.5F}, {0.5F, 0.5F, 0.5F}},        {"plane", {-0.5F, 0.0F, -0.5F}, {0.5F, 0.0F, 0.5F}},
         {"torus", {-0.65F, -0.15F, -0.65F}, {0.65F, 0.15F, 0.65F}},
     };
     for (const Case& c : cases) {
@@ -32,8 +29,8 @@ TEST(ProceduralMesh, EveryMeshIsAClosedFlatShadedSolidOfItsDocumentedSize) {
         glm::vec3 lo(1e9F);
         glm::vec3 hi(-1e9F);
         for (std::size_t i = 0; i < v.size(); i += 3) {
-            const glm::vec3 face =
-                glm::normalize(glm::cross(v[i + 1].position - v[i].position, v[i + 2].position - v[i].position));
+            const glm::vec3 face = glm::normalize(
+                glm::cross(v[i + 1].position - v[i].position, v[i + 2].position - v[i].position));
             for (std::size_t k = 0; k < 3; ++k) {
                 // Flat shading: each corner carries the face's own normal, and the winding agrees with it.
                 ASSERT_NEAR(glm::distance(v[i + k].normal, face), 0.0F, 1e-4F);
@@ -63,8 +60,8 @@ TEST(ProceduralMesh, AnUnknownNameBuildsNothing) {
 
 // Where a world point lands on screen: normalized device coordinates, or nullopt behind the camera.
 std::optional<glm::vec3> project(glm::vec3 camPos, glm::quat camRot, glm::vec3 world) {
-    const glm::vec4 clip = engine::cameraProjectionMatrix(60.0F, 1.0F, 0.1F, 100.0F) *
-                           engine::cameraViewMatrix(camPos, camRot) * glm::vec4(world, 1.0F);
+    const glm::vec4 clip = engine::cameraProjectionMatrix(60.0F, 1.0F, 0.1F, 100.0F) * engine::cameraViewMatrix(camPos, camRot) *
+                           glm::vec4(world, 1.0F);
     if (clip.w <= 0.0F) return std::nullopt;
     return glm::vec3(clip) / clip.w;
 }

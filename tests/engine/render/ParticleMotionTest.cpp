@@ -11,7 +11,7 @@ namespace {
 using engine::ParticleClock;
 using engine::ParticleLook;
 
-constexpr ParticleLook kLooks[] = {ParticleLook::Pop,   ParticleLook::Sparkle,  ParticleLook::Smash,
+constexpr ParticleLook kLooks[] = {ParticleLook::Pop,  ParticleLook::Sparkle,  ParticleLook::Smash,
                                    ParticleLook::Slap, ParticleLook::Confetti, ParticleLook::Glow};
 constexpr int kCount = 40;
 constexpr float kDuration = 0.8F;
@@ -33,9 +33,15 @@ TEST(ParticleLookNamed, KnowsTheContentsLooksAndNothingElse) {
     const struct {
         const char* name;
         std::optional<ParticleLook> look;
-    } cases[] = {{"pop", ParticleLook::Pop},     {"sparkle", ParticleLook::Sparkle},   {"smash", ParticleLook::Smash},
-                 {"slap", ParticleLook::Slap},   {"confetti", ParticleLook::Confetti}, {"glow", ParticleLook::Glow},
-                 {"Pop", std::nullopt},          {"", std::nullopt},                   {"fireworks", std::nullopt}};
+    } cases[] = {{"pop", ParticleLook::Pop},
+                 {"sparkle", ParticleLook::Sparkle},
+                 {"smash", ParticleLook::Smash},
+                 {"slap", ParticleLook::Slap},
+                 {"confetti", ParticleLook::Confetti},
+                 {"glow", ParticleLook::Glow},
+                 {"Pop", std::nullopt},
+                 {"", std::nullopt},
+                 {"fireworks", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(engine::particleLookNamed(c.name), c.look) << c.name;
 }
 
@@ -46,8 +52,8 @@ TEST(ParticleAt, StaysInsideItsReachWithAlphaAndSizeInRange) {
         for (bool loop : {false, true}) {
             for (float elapsed = 0.0F; elapsed < kDuration * 3.0F; elapsed += kDuration / 37.0F) {
                 for (int i = 0; i < kCount; ++i) {
-                    SCOPED_TRACE(::testing::Message() << "look " << static_cast<int>(look) << " loop " << loop
-                                                      << " at " << elapsed << " particle " << i);
+                    SCOPED_TRACE(::testing::Message() << "look " << static_cast<int>(look) << " loop " << loop << " at "
+                                                      << elapsed << " particle " << i);
                     const engine::Particle p = engine::particleAt(look, 1234U, i, kCount, {elapsed, kDuration, loop});
                     ASSERT_GE(p.alpha, 0.0F);
                     ASSERT_LE(p.alpha, 1.0F);

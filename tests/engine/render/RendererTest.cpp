@@ -14,8 +14,8 @@
 #include "engine/scene/RailCamera.h"
 #include "engine/scene/RainbowTint.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
@@ -51,8 +51,8 @@ glm::ivec3 rgb(glm::u8vec4 p) { return {p.r, p.g, p.b}; }
     const glm::ivec3 diff = glm::abs(rgb(pixel) - want);
     if (diff.x <= tolerance && diff.y <= tolerance && diff.z <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel (" << int(pixel.r) << "," << int(pixel.g) << "," << int(pixel.b)
-                                         << ") is not within " << tolerance << " of (" << want.x << "," << want.y << ","
-                                         << want.z << ")";
+                                         << ") is not within " << tolerance << " of (" << want.x << "," << want.y << "," << want.z
+                                         << ")";
 }
 
 class RendererTest : public ::testing::Test {
@@ -163,9 +163,9 @@ glm::ivec2 pixelOf(glm::vec3 camPos, glm::vec3 target, glm::vec3 world) {
     engine::Transform& cam = scene.createObject("Probe").transform();
     cam.setPosition(camPos);
     cam.lookAt(target);
-    const glm::vec4 clip =
-        engine::cameraProjectionMatrix(60.0F, static_cast<float>(kSize.x) / static_cast<float>(kSize.y), 0.1F, 400.0F) *
-        engine::cameraViewMatrix(cam.position(), cam.rotation()) * glm::vec4(world, 1.0F);
+    const glm::vec4 clip = engine::cameraProjectionMatrix(60.0F, static_cast<float>(kSize.x) / static_cast<float>(kSize.y), 0.1F,
+                                                          400.0F) *
+                           engine::cameraViewMatrix(cam.position(), cam.rotation()) * glm::vec4(world, 1.0F);
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
     return {static_cast<int>((ndc.x * 0.5F + 0.5F) * static_cast<float>(kSize.x)),
             static_cast<int>((0.5F - ndc.y * 0.5F) * static_cast<float>(kSize.y))};
@@ -376,10 +376,9 @@ TEST_F(RendererTest, TextIsDrawnInItsRectAndRenderedOnlyWhenItChanges) {
 
 TEST_F(RendererTest, StringsRenderedAheadAreThoseTheCacheRendersAndAreNotRenderedAgain) {
     using engine::TextCache;
-    const std::vector<TextCache::Request> requests = {
-        {"TAP", 40, engine::Text::Horizontal::Center},
-        {"A\nB", 30, engine::Text::Horizontal::Left, TextCache::Filter::Scaled},
-        {"", 40, engine::Text::Horizontal::Center}};
+    const std::vector<TextCache::Request> requests = {{"TAP", 40, engine::Text::Horizontal::Center},
+                                                      {"A\nB", 30, engine::Text::Horizontal::Left, TextCache::Filter::Scaled},
+                                                      {"", 40, engine::Text::Horizontal::Center}};
     std::vector<TextCache::Prepared> prepared = TextCache::prepare(engine::UiRenderer::fontFile(), requests);
     ASSERT_EQ(prepared.size(), 2U);  // nothing for the empty string
 
@@ -425,8 +424,7 @@ TEST_F(RendererTest, TheStringsToDrawAreTheShownTextsAtTheirCanvasSizeAndTheLabe
 
     const std::vector<engine::TextCache::Request> expected = {
         {"PLAY", static_cast<int>(std::lround(30.0F * scale)), engine::Text::Horizontal::Right},
-        {"88", engine::UiRenderer::kLabelPixelSize, engine::Text::Horizontal::Center,
-         engine::TextCache::Filter::Scaled}};
+        {"88", engine::UiRenderer::kLabelPixelSize, engine::Text::Horizontal::Center, engine::TextCache::Filter::Scaled}};
     EXPECT_EQ(engine::UiRenderer::textsToDraw(scene_), expected);
 }
 
@@ -591,8 +589,7 @@ TEST_F(RendererTest, ExactTextLiesInTexturesWithNoPowerOfTwoSideAndScaledTextFil
             EXPECT_TRUE(glm::all(glm::greaterThanEqual(e->textureSize, e->size))) << text << " at " << px;
             EXPECT_TRUE(glm::all(glm::lessThanEqual(e->textureSize, e->size + 1))) << text << " at " << px;
             if (e->textureSize != e->size) ++padded;
-            const auto* scaled =
-                cache.get(text, px, engine::Text::Horizontal::Center, engine::TextCache::Filter::Scaled);
+            const auto* scaled = cache.get(text, px, engine::Text::Horizontal::Center, engine::TextCache::Filter::Scaled);
             ASSERT_NE(scaled, nullptr);
             EXPECT_EQ(scaled->textureSize, scaled->size);
         }

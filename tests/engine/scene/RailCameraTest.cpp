@@ -31,11 +31,11 @@ TEST(RailPoint, IsMeasuredAlongTheLengthOfStraightAndSmoothRails) {
         glm::vec3 expected;
     };
     const Case cases[] = {
-        {&bent, RailShape::Straight, 0.0F, {0, 0, 0}},   {&bent, RailShape::Straight, 0.5F, {2, 0, 3}},
-        {&bent, RailShape::Straight, 1.0F, {2, 0, 8}},   {&bent, RailShape::Straight, 0.1F, {1, 0, 0}},
-        {&arch, RailShape::Smooth, 0.0F, {0, 0, 0}},     {&arch, RailShape::Smooth, 0.5F, {5, 5, 0}},
-        {&arch, RailShape::Smooth, 1.0F, {10, 0, 0}},    {&arch, RailShape::Straight, 0.5F, {5, 5, 0}},
-        {&arch, RailShape::Smooth, -3.0F, {0, 0, 0}},    {&arch, RailShape::Smooth, 7.0F, {10, 0, 0}},
+        {&bent, RailShape::Straight, 0.0F, {0, 0, 0}}, {&bent, RailShape::Straight, 0.5F, {2, 0, 3}},
+        {&bent, RailShape::Straight, 1.0F, {2, 0, 8}}, {&bent, RailShape::Straight, 0.1F, {1, 0, 0}},
+        {&arch, RailShape::Smooth, 0.0F, {0, 0, 0}},   {&arch, RailShape::Smooth, 0.5F, {5, 5, 0}},
+        {&arch, RailShape::Smooth, 1.0F, {10, 0, 0}},  {&arch, RailShape::Straight, 0.5F, {5, 5, 0}},
+        {&arch, RailShape::Smooth, -3.0F, {0, 0, 0}},  {&arch, RailShape::Smooth, 7.0F, {10, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "shape " << static_cast<int>(c.shape) << " at " << c.position);
@@ -79,12 +79,8 @@ TEST_F(RailCameraTest, PathPositionIsClampedAndMovesTheCameraAtOnce) {
         float set;
         float stored;
         glm::vec3 at;
-    } cases[] = {{0.0F, 0.0F, {-4, 3, 0}},
-                 {1.0F, 1.0F, {4, 3, 0}},
-                 {0.5F, 0.5F, {0, 3, -2}},
-                 {-0.5F, 0.0F, {-4, 3, 0}},
-                 {2.0F, 1.0F, {4, 3, 0}},
-                 {std::numeric_limits<float>::quiet_NaN(), 0.0F, {-4, 3, 0}}};
+    } cases[] = {{0.0F, 0.0F, {-4, 3, 0}},  {1.0F, 1.0F, {4, 3, 0}}, {0.5F, 0.5F, {0, 3, -2}},
+                 {-0.5F, 0.0F, {-4, 3, 0}}, {2.0F, 1.0F, {4, 3, 0}}, {std::numeric_limits<float>::quiet_NaN(), 0.0F, {-4, 3, 0}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.set);
         camera_->setPathPosition(c.set);

@@ -13,9 +13,9 @@ TEST(RainbowTint, HuesWalkTheWheelAndWrapWithoutAJump) {
         glm::vec3 colour;
     };
     const Case cases[] = {
-        {0.0F, {1, low, low}},         {1.0F / 6.0F, {1, 1, low}}, {1.0F / 3.0F, {low, 1, low}},
-        {0.5F, {low, 1, 1}},           {2.0F / 3.0F, {low, low, 1}}, {5.0F / 6.0F, {1, low, 1}},
-        {1.0F, {1, low, low}},         {-1.0F / 3.0F, {low, low, 1}}, {1.0F / 12.0F, {1, 0.5F + low / 2, low}},
+        {0.0F, {1, low, low}}, {1.0F / 6.0F, {1, 1, low}},    {1.0F / 3.0F, {low, 1, low}},
+        {0.5F, {low, 1, 1}},   {2.0F / 3.0F, {low, low, 1}},  {5.0F / 6.0F, {1, low, 1}},
+        {1.0F, {1, low, low}}, {-1.0F / 3.0F, {low, low, 1}}, {1.0F / 12.0F, {1, 0.5F + low / 2, low}},
     };
     for (const Case& c : cases) {
         const glm::vec3 h = RainbowTint::hue(c.phase);

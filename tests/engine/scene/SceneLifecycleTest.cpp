@@ -39,9 +39,8 @@ TEST(SceneLifecycle, HooksRunInDocumentedOrder) {
     tickScene(scene, t);
     scene.destroy(obj);
     tickScene(scene, t);
-    EXPECT_EQ(log, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate",
-                                             "r:Update", "r:LateUpdate", "r:Update", "r:LateUpdate", "r:OnDisable",
-                                             "r:OnDestroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate", "r:Update",
+                                             "r:LateUpdate", "r:Update", "r:LateUpdate", "r:OnDisable", "r:OnDestroy"}));
 }
 
 TEST(SceneLifecycle, InactiveObjectDefersAwakeUntilActivated) {
@@ -93,8 +92,8 @@ TEST(SceneLifecycle, ComponentsThatGoLiveLateStillRunInTheOrderTheyWereAdded) {
     first.setActive(true);
     log.clear();
     tickScene(scene, t);
-    EXPECT_EQ(log, (std::vector<std::string>{"first:Start", "first:Update", "second:Update", "first:LateUpdate",
-                                             "second:LateUpdate"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"first:Start", "first:Update", "second:Update", "first:LateUpdate", "second:LateUpdate"}));
 }
 
 // Has an Update and no LateUpdate: the scene stops calling the default one after its first call.
@@ -249,9 +248,8 @@ TEST(SceneLifecycle, ChangesDuringATickTakeEffectAtItsEnd) {
     log.clear();
     tickScene(scene, t);
     // The doomed object still updates this tick; the newcomer wakes at once but starts next tick.
-    EXPECT_EQ(log, (std::vector<std::string>{"sibling:Start", "late:Awake", "late:OnEnable", "spawner:Update",
-                                             "sibling:Update", "sibling:LateUpdate", "sibling:OnDisable",
-                                             "sibling:OnDestroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"sibling:Start", "late:Awake", "late:OnEnable", "spawner:Update", "sibling:Update",
+                                             "sibling:LateUpdate", "sibling:OnDisable", "sibling:OnDestroy"}));
     EXPECT_FALSE(handle);
     log.clear();
     tickScene(scene, t);

@@ -3,8 +3,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScreenPin.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 namespace {
 

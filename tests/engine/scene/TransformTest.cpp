@@ -2,8 +2,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
-#include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
 
 namespace {
 
@@ -22,9 +22,8 @@ TEST(Euler, ReadsBackInZeroTo360) {
         glm::vec3 out;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},        {{0, 90, 0}, {0, 90, 0}},     {{0, -90, 0}, {0, 270, 0}},
-        {{0, 450, 0}, {0, 90, 0}},     {{30, 45, 60}, {30, 45, 60}}, {{-10, 200, 5}, {350, 200, 5}},
-        {{0, 720, 0}, {0, 0, 0}},      {{10, 0, -30}, {10, 0, 330}},
+        {{0, 0, 0}, {0, 0, 0}},       {{0, 90, 0}, {0, 90, 0}},       {{0, -90, 0}, {0, 270, 0}}, {{0, 450, 0}, {0, 90, 0}},
+        {{30, 45, 60}, {30, 45, 60}}, {{-10, 200, 5}, {350, 200, 5}}, {{0, 720, 0}, {0, 0, 0}},   {{10, 0, -30}, {10, 0, 330}},
     };
     for (const Case& c : cases) expectNear(eulerFromQuat(quatFromEuler(c.in)), c.out);
 }
@@ -125,10 +124,19 @@ TEST(TransformHierarchy, AWorldPositionSetUnderAParentFollowsEveryChangeOfIt) {
         glm::vec3 local;  // of {1, 2, 3} set as the world position afterwards
     } cases[] = {
         {[](engine::GameObject&, engine::GameObject&) {}, {1, 2, 3}},
-        {[](engine::GameObject& r, engine::GameObject&) { r.transform().setLocalPosition({1, 0, 0}); }, {0, 2, 3}},
+        {[](engine::GameObject& r, engine::GameObject&) {
+             r.transform().setLocalPosition({1, 0, 0});
+         },
+         {0, 2, 3}},
         {[](engine::GameObject&, engine::GameObject& h) { h.transform().setLocalScale(glm::vec3(2.0F)); }, {0, 1, 1.5F}},
-        {[](engine::GameObject&, engine::GameObject& h) { h.transform().setLocalEulerAngles({0, 90, 0}); }, {-1.5F, 1, 0}},
-        {[](engine::GameObject& r, engine::GameObject&) { r.transform().setLocalPosition({0, 0, 0}); }, {-1.5F, 1, 0.5F}},
+        {[](engine::GameObject&, engine::GameObject& h) {
+             h.transform().setLocalEulerAngles({0, 90, 0});
+         },
+         {-1.5F, 1, 0}},
+        {[](engine::GameObject& r, engine::GameObject&) {
+             r.transform().setLocalPosition({0, 0, 0});
+         },
+         {-1.5F, 1, 0.5F}},
     };
     for (const auto& c : cases) {
         c.change(root, holder);

@@ -104,8 +104,7 @@ class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(::testing::TempDir()) /
-               fmt::format("settings-store-{}-{}-{}", ::getpid(), info->name(), counter_++);
+        dir_ = fs::path(::testing::TempDir()) / fmt::format("settings-store-{}-{}-{}", ::getpid(), info->name(), counter_++);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         file_ = dir_ / "settings.sqlite";
@@ -177,9 +176,9 @@ TEST_F(SettingsStoreTest, ReadsFallBackToDefaultAndWriteNothing) {
         bool stringDefault;
     };
     const Case cases[] = {
-        {"missing", true, true, true},  {"name", true, true, false},   {"count", false, true, true},
-        {"volume", true, false, true},  {"changed", true, true, false}, {"huge", true, false, false},
-        {"tiny", true, false, false},   {"texty", true, false, false},  {"realint", true, false, false},
+        {"missing", true, true, true},    {"name", true, true, false},       {"count", false, true, true},
+        {"volume", true, false, true},    {"changed", true, true, false},    {"huge", true, false, false},
+        {"tiny", true, false, false},     {"texty", true, false, false},     {"realint", true, false, false},
         {"farfloat", false, true, false}, {"textfloat", false, true, false}, {"blobstr", false, false, true},
     };
     for (const auto& c : cases) {
@@ -427,11 +426,10 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndFreshStoreOpens) {
 
         const auto warnings = logged(LogLevel::Warning);
         ASSERT_GT(warnings.size(), warningsBefore);
-        const bool named = std::any_of(warnings.begin() + static_cast<std::ptrdiff_t>(warningsBefore), warnings.end(),
-                                       [&](const std::string& line) {
-                                           return line.find(file_.string()) != std::string::npos &&
-                                                  line.find(aside[0].string()) != std::string::npos;
-                                       });
+        const bool named = std::any_of(
+            warnings.begin() + static_cast<std::ptrdiff_t>(warningsBefore), warnings.end(), [&](const std::string& line) {
+                return line.find(file_.string()) != std::string::npos && line.find(aside[0].string()) != std::string::npos;
+            });
         EXPECT_TRUE(named) << "the warning names the damaged file and where it went";
     }
 }
@@ -686,8 +684,7 @@ TEST_F(SettingsStoreTest, AFullFileKeepsValuesInMemoryAndStoresThemOnceThereIsRo
     EXPECT_EQ(store->unsaved(), SettingsStore::Unsaved::DiskFull);
     const auto warnings = logged(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1U) << "one line, however many writes";
-    EXPECT_EQ(warnings[0].rfind("Could not store preference value (key 'big': database or disk is full)", 0), 0U)
-        << warnings[0];
+    EXPECT_EQ(warnings[0].rfind("Could not store preference value (key 'big': database or disk is full)", 0), 0U) << warnings[0];
     EXPECT_EQ(warnings[0].find("vvvv"), std::string::npos) << "the value must not be logged";
     EXPECT_TRUE(logged(LogLevel::Error).empty());
 
@@ -712,8 +709,7 @@ TEST_F(SettingsStoreTest, ValuesStillUnsavedAtTheEndAreLostNamedAndCounted) {
     EXPECT_EQ(store->finish(), 2U);
     const auto errors = logged(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1U);
-    EXPECT_EQ(errors[0],
-              "Could not store preference values (keys 'big', 'level': the disk stayed full); lost at close");
+    EXPECT_EQ(errors[0], "Could not store preference values (keys 'big', 'level': the disk stayed full); lost at close");
     EXPECT_EQ(store->unsaved(), SettingsStore::Unsaved::None);
     EXPECT_EQ(store->getInt("level", 0), 0);
     EXPECT_EQ(store->finish(), 0U);
@@ -784,8 +780,7 @@ TEST_F(SettingsStoreTest, TheLogIsFoldedOffTheWritingThread) {
     // Once folded, the next write starts the log over, and every value is in the file.
     ASSERT_TRUE(store->setInt("count", ++writes));
     auto raw = openRaw(file_);
-    EXPECT_EQ(column(raw.get(), "SELECT value FROM prefs WHERE key = 'count'"),
-              std::vector<std::string>{std::to_string(writes)});
+    EXPECT_EQ(column(raw.get(), "SELECT value FROM prefs WHERE key = 'count'"), std::vector<std::string>{std::to_string(writes)});
     store.reset();
     store = openStore();
     ASSERT_NE(store, nullptr);
@@ -812,8 +807,7 @@ TEST_F(SettingsStoreTest, ALinkOrOtherNonFileInTheStoresPlaceIsMovedAsideAndNeve
              fs::create_symlink(elsewhere / "other.sqlite", at);
          },
          true},
-        {"the store links to nothing yet", "",
-         [&](const fs::path& at) { fs::create_symlink(elsewhere / "planted", at); }, true},
+        {"the store links to nothing yet", "", [&](const fs::path& at) { fs::create_symlink(elsewhere / "planted", at); }, true},
         {"the log links to a file", "-wal",
          [&](const fs::path& at) {
              writeFile(elsewhere / "victim", "not yours");
@@ -852,9 +846,8 @@ TEST_F(SettingsStoreTest, ALinkOrOtherNonFileInTheStoresPlaceIsMovedAsideAndNeve
         const std::string marker = " moved it to ";
         const std::size_t at = line.find(marker);
         ASSERT_NE(at, std::string::npos) << line;
-        const fs::path aside =
-            fs::path(line.substr(at + marker.size(), line.find(' ', at + marker.size()) - at - marker.size())) +=
-            c.suffix;
+        const fs::path aside = fs::path(
+            line.substr(at + marker.size(), line.find(' ', at + marker.size()) - at - marker.size())) += c.suffix;
         const auto status = fs::symlink_status(aside);
         EXPECT_EQ(fs::is_symlink(status), c.link) << aside;
         EXPECT_EQ(fs::is_directory(status), !c.link) << aside;
@@ -863,7 +856,7 @@ TEST_F(SettingsStoreTest, ALinkOrOtherNonFileInTheStoresPlaceIsMovedAsideAndNeve
 
 TEST_F(SettingsStoreTest, TheStoreAndItsLogsAreThePlayersAlone) {
     const auto modeOf = [](const fs::path& path) {
-        struct stat st{};
+        struct stat st {};
         EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
         return st.st_mode & 07777;
     };
@@ -918,8 +911,7 @@ TEST_F(SettingsStoreTest, AFileThatFailsItsWritesKeepsTheValuesUntilItWritesAgai
     EXPECT_EQ(store->getInt("level", 0), 2);
     const auto warnings = logged(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1U);
-    EXPECT_EQ(warnings[0].rfind("Could not store preference value (key 'level': disk I/O error", 0), 0U)
-        << warnings[0];
+    EXPECT_EQ(warnings[0].rfind("Could not store preference value (key 'level': disk I/O error", 0), 0U) << warnings[0];
 
     store->retryKept();
     EXPECT_EQ(store->unsaved(), SettingsStore::Unsaved::None);

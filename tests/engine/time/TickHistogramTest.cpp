@@ -43,7 +43,10 @@ TEST(TickHistogram, ReadsQuantilesWithinItsRelativeErrorAndMeanAndMaxExactly) {
              for (int i = 0; i < 5000; ++i) v.push_back(0.5 * std::pow(1.003, i));
              return v;
          }},
-        {"beyond both ends of the buckets", [] { return std::vector<double>{0.0, 0.001, 3.0, 2e8, 5e9}; }},
+        {"beyond both ends of the buckets",
+         [] {
+             return std::vector<double>{0.0, 0.001, 3.0, 2e8, 5e9};
+         }},
     };
     for (const Case& c : cases) {
         const std::vector<double> costs = c.costs();

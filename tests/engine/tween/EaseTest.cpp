@@ -8,11 +8,10 @@ namespace engine {
 namespace {
 
 constexpr Ease kAll[] = {
-    Ease::Default,    Ease::Linear,     Ease::InSine,      Ease::OutSine,    Ease::InOutSine,    Ease::InQuad,
-    Ease::OutQuad,    Ease::InOutQuad,  Ease::InCubic,     Ease::OutCubic,   Ease::InOutCubic,   Ease::InQuint,
-    Ease::OutQuint,   Ease::InOutQuint, Ease::InCirc,      Ease::OutCirc,    Ease::InOutCirc,    Ease::InBack,
-    Ease::OutBack,    Ease::InOutBack,  Ease::InElastic,   Ease::OutElastic, Ease::InOutElastic, Ease::InBounce,
-    Ease::OutBounce,  Ease::InOutBounce,
+    Ease::Default,    Ease::Linear,       Ease::InSine,    Ease::OutSine,    Ease::InOutSine,   Ease::InQuad,    Ease::OutQuad,
+    Ease::InOutQuad,  Ease::InCubic,      Ease::OutCubic,  Ease::InOutCubic, Ease::InQuint,     Ease::OutQuint,  Ease::InOutQuint,
+    Ease::InCirc,     Ease::OutCirc,      Ease::InOutCirc, Ease::InBack,     Ease::OutBack,     Ease::InOutBack, Ease::InElastic,
+    Ease::OutElastic, Ease::InOutElastic, Ease::InBounce,  Ease::OutBounce,  Ease::InOutBounce,
 };
 
 TEST(Ease, EveryCurveStartsAtExactlyZeroAndEndsAtExactlyOne) {
@@ -44,9 +43,9 @@ struct Midpoint {
 
 TEST(Ease, KnownValues) {
     const Midpoint table[] = {
-        {Ease::Linear, 0.5F, 0.5F},     {Ease::Linear, 0.25F, 0.25F},  {Ease::InQuad, 0.5F, 0.25F},
-        {Ease::OutQuad, 0.5F, 0.75F},   {Ease::Default, 0.5F, 0.75F},  {Ease::InOutQuad, 0.25F, 0.125F},
-        {Ease::InOutSine, 0.5F, 0.5F},  {Ease::InCubic, 0.5F, 0.125F}, {Ease::OutCubic, 0.5F, 0.875F},
+        {Ease::Linear, 0.5F, 0.5F},      {Ease::Linear, 0.25F, 0.25F},   {Ease::InQuad, 0.5F, 0.25F},
+        {Ease::OutQuad, 0.5F, 0.75F},    {Ease::Default, 0.5F, 0.75F},   {Ease::InOutQuad, 0.25F, 0.125F},
+        {Ease::InOutSine, 0.5F, 0.5F},   {Ease::InCubic, 0.5F, 0.125F},  {Ease::OutCubic, 0.5F, 0.875F},
         {Ease::InQuint, 0.5F, 0.03125F}, {Ease::InOutCubic, 0.5F, 0.5F}, {Ease::OutBounce, 0.5F, 0.765625F},
     };
     for (const Midpoint& m : table) {

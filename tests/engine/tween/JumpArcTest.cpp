@@ -13,11 +13,20 @@ struct ArcCase {
 
 TEST(JumpArc, HopsPeakAtTheirMiddleAndTouchDownBetween) {
     const ArcCase table[] = {
-        {0.0F, 1, 0.0F},  {0.5F, 1, 1.0F},   {1.0F, 1, 0.0F},  {0.25F, 1, 0.75F},
-        {0.25F, 2, 1.0F}, {0.5F, 2, 0.0F},   {0.75F, 2, 1.0F}, {1.0F, 2, 0.0F},
-        {0.5F, 3, 1.0F},  {1.0F / 3.0F, 3, 0.0F},
-        {0.5F, 0, 1.0F},  // fewer than one hop is one hop
-        {-0.2F, 1, 0.0F}, {1.2F, 1, 0.0F},  // an overshooting ease stays on the ground
+        {0.0F, 1, 0.0F},
+        {0.5F, 1, 1.0F},
+        {1.0F, 1, 0.0F},
+        {0.25F, 1, 0.75F},
+        {0.25F, 2, 1.0F},
+        {0.5F, 2, 0.0F},
+        {0.75F, 2, 1.0F},
+        {1.0F, 2, 0.0F},
+        {0.5F, 3, 1.0F},
+        {1.0F / 3.0F, 3, 0.0F},
+        {0.5F, 0, 1.0F},  // fewer than one hop is one
+                          // hop
+        {-0.2F, 1, 0.0F},
+        {1.2F, 1, 0.0F},  // an overshooting ease stays on the ground
     };
     for (const ArcCase& c : table) {
         SCOPED_TRACE(testing::Message() << c.progress << " x" << c.count);

@@ -58,16 +58,25 @@ TEST_F(TweenManagerTest, EveryKindEndsExactlyOnItsValueAfterItsTicks) {
         {"move", [&](TweenManager& t, GameObject& o) { return t.move(o, goal, 1.0F); }, pos, goal},
         {"moveLocal", [&](TweenManager& t, GameObject& o) { return t.moveLocal(o, goal, 1.0F); }, local, goal},
         {"moveBy", [&](TweenManager& t, GameObject& o) { return t.moveBy(o, goal, 1.0F); }, pos, start + goal},
-        {"moveAxis", [](TweenManager& t, GameObject& o) { return t.moveAxis(o, Axis::Y, 0.1F, 1.0F); }, pos,
+        {"moveAxis",
+         [](TweenManager& t, GameObject& o) { return t.moveAxis(o, Axis::Y, 0.1F, 1.0F); },
+         pos,
          {start.x, 0.1F, start.z}},
-        {"moveLocalAxis", [](TweenManager& t, GameObject& o) { return t.moveLocalAxis(o, Axis::Z, 0.01F, 1.0F); },
-         local, {start.x, start.y, 0.01F}},
+        {"moveLocalAxis",
+         [](TweenManager& t, GameObject& o) { return t.moveLocalAxis(o, Axis::Z, 0.01F, 1.0F); },
+         local,
+         {start.x, start.y, 0.01F}},
         {"scale", [](TweenManager& t, GameObject& o) { return t.scale(o, 0.1F, 1.0F); }, scl, glm::vec3(0.1F)},
         {"scaleVector", [&](TweenManager& t, GameObject& o) { return t.scale(o, goal, 1.0F); }, scl, goal},
-        {"scaleAxis", [](TweenManager& t, GameObject& o) { return t.scaleAxis(o, Axis::X, 0.03F, 1.0F); }, scl,
+        {"scaleAxis",
+         [](TweenManager& t, GameObject& o) { return t.scaleAxis(o, Axis::X, 0.03F, 1.0F); },
+         scl,
          {0.03F, 1.0F, 1.0F}},
         {"jump", [&](TweenManager& t, GameObject& o) { return t.jump(o, goal, 2.0F, 3, 1.0F); }, pos, goal},
-        {"path", [&](TweenManager& t, GameObject& o) { return t.path(o, {{5, 5, 5}, goal}, 1.0F, PathType::Smooth); },
+        {"path",
+         [&](TweenManager& t, GameObject& o) {
+             return t.path(o, {{5, 5, 5}, goal}, 1.0F, PathType::Smooth);
+         },
          pos, goal},
     };
     for (const KindCase& c : table) {
@@ -159,9 +168,7 @@ TEST_F(TweenManagerTest, LoopsRestartOrYoyoAndCompleteOnceAfterTheLast) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " x" << c.loops);
         GameObject& o = scene.createObject("looper");
         int done = 0;
-        tweens.moveAxis(o, Axis::X, 1.0F, 1.0F).setEase(Ease::Linear).setLoops(c.loops, c.type).onComplete([&] {
-            ++done;
-        });
+        tweens.moveAxis(o, Axis::X, 1.0F, 1.0F).setEase(Ease::Linear).setLoops(c.loops, c.type).onComplete([&] { ++done; });
         int tick = 0;
         for (const auto& [at, expected] : c.checks) {
             ticks(at - tick);
@@ -188,9 +195,7 @@ TEST_F(TweenManagerTest, LeftoverTimeIsCarriedIntoTheNextPass) {
     EXPECT_EQ(x(), 1.0F);
     EXPECT_EQ(done, 1);
     // One long step may run through several passes.
-    tweens.moveAxis(obj, Axis::X, 0.0F, 0.1F).setEase(Ease::Linear).setLoops(4, LoopType::Yoyo).onComplete([&] {
-        ++done;
-    });
+    tweens.moveAxis(obj, Axis::X, 0.0F, 0.1F).setEase(Ease::Linear).setLoops(4, LoopType::Yoyo).onComplete([&] { ++done; });
     tweens.step(0.25F);
     EXPECT_NEAR(x(), 0.5F, 1e-4F);
     tweens.step(1.0F);
@@ -201,10 +206,10 @@ TEST_F(TweenManagerTest, LeftoverTimeIsCarriedIntoTheNextPass) {
 TEST_F(TweenManagerTest, EndlessLoopsNeverComplete) {
     bool done = false;
     int updates = 0;
-    const TweenRef ref = tweens.moveAxis(obj, Axis::X, 1.0F, 0.5F)
-                             .setLoops(-1, LoopType::Yoyo)
-                             .onUpdate([&] { ++updates; })
-                             .onComplete([&] { done = true; });
+    const TweenRef ref =
+        tweens.moveAxis(obj, Axis::X, 1.0F, 0.5F).setLoops(-1, LoopType::Yoyo).onUpdate([&] { ++updates; }).onComplete([&] {
+            done = true;
+        });
     float lowest = 1.0F;
     float highest = 0.0F;
     for (int i = 0; i < 6000; ++i) {
@@ -242,8 +247,9 @@ TEST_F(TweenManagerTest, DestroyedTargetEndsItsTweensSilently) {
 
 TEST_F(TweenManagerTest, KillStopsWithoutCallbacksOrCompletesWhenAsked) {
     bool called = false;
-    const TweenRef ref =
-        tweens.moveAxis(obj, Axis::X, 1.0F, 1.0F).onUpdate([&] { called = true; }).onComplete([&] { called = true; });
+    const TweenRef ref = tweens.moveAxis(obj, Axis::X, 1.0F, 1.0F).onUpdate([&] { called = true; }).onComplete([&] {
+        called = true;
+    });
     ticks(30);
     called = false;
     const float held = x();
@@ -255,8 +261,7 @@ TEST_F(TweenManagerTest, KillStopsWithoutCallbacksOrCompletesWhenAsked) {
 
     // Completing a tween still in its delay reads its start then lands on its end.
     int done = 0;
-    const TweenRef waiting =
-        tweens.moveBy(obj, {2, 0, 0}, 1.0F).setDelay(5.0F).onComplete([&] { ++done; });
+    const TweenRef waiting = tweens.moveBy(obj, {2, 0, 0}, 1.0F).setDelay(5.0F).onComplete([&] { ++done; });
     waiting.kill(true);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(x(), held + 2.0F);
@@ -389,9 +394,7 @@ TEST_F(TweenManagerTest, ValueTweensFeedTheirCallbackAndDieWithTheirOwner) {
     Owner& owner = obj.addComponent<Owner>();
     std::vector<float> seen;
     int done = 0;
-    tweens.value(owner, 0.0F, 10.0F, 0.1F, [&](float v) { seen.push_back(v); })
-        .setEase(Ease::Linear)
-        .onComplete([&] { ++done; });
+    tweens.value(owner, 0.0F, 10.0F, 0.1F, [&](float v) { seen.push_back(v); }).setEase(Ease::Linear).onComplete([&] { ++done; });
     ticks(10);
     ASSERT_EQ(seen.size(), 6U);
     for (std::size_t i = 0; i + 1 < seen.size(); ++i) {

@@ -20,9 +20,8 @@ TEST(TweenPath, StraightIsThePointsAtConstantSpeed) {
         glm::vec3 expected;
     };
     const Case table[] = {
-        {0.0F, {0.0F, 0.0F, 0.0F}},  {0.125F, {0.5F, 0.0F, 0.0F}}, {0.25F, {1.0F, 0.0F, 0.0F}},
-        {0.375F, {1.0F, 0.5F, 0.0F}}, {0.75F, {2.0F, 1.0F, 0.0F}},  {1.0F, {3.0F, 1.0F, 0.0F}},
-        {-0.1F, {0.0F, 0.0F, 0.0F}},  {1.1F, {3.0F, 1.0F, 0.0F}},
+        {0.0F, {0.0F, 0.0F, 0.0F}},  {0.125F, {0.5F, 0.0F, 0.0F}}, {0.25F, {1.0F, 0.0F, 0.0F}}, {0.375F, {1.0F, 0.5F, 0.0F}},
+        {0.75F, {2.0F, 1.0F, 0.0F}}, {1.0F, {3.0F, 1.0F, 0.0F}},   {-0.1F, {0.0F, 0.0F, 0.0F}}, {1.1F, {3.0F, 1.0F, 0.0F}},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.progress);

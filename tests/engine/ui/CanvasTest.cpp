@@ -28,10 +28,10 @@ TEST(CanvasLayout, FitsTheReferenceCanvasInAnyWindow) {
         {{1080, 1920}, 1.0F, {1080, 1920}},
         {{540, 960}, 0.5F, {1080, 1920}},
         {{2160, 3840}, 2.0F, {1080, 1920}},
-        {{1080, 2340}, 1.0F, {1080, 2340}},      // taller phone: extra height, none cut
+        {{1080, 2340}, 1.0F, {1080, 2340}},                 // taller phone: extra height, none cut
         {{1536, 2048}, 1.0F + 1.0F / 15.0F, {1440, 1920}},  // tablet: extra width
-        {{1920, 1080}, 0.5625F, {3413.333F, 1920}},       // landscape desktop window
-        {{0, -5}, 1.0F / 1920.0F, {1920, 1920}},          // minimised: treated as 1x1
+        {{1920, 1080}, 0.5625F, {3413.333F, 1920}},         // landscape desktop window
+        {{0, -5}, 1.0F / 1920.0F, {1920, 1920}},            // minimised: treated as 1x1
     };
     Canvas canvas;
     for (const Case& c : cases) {
@@ -78,21 +78,9 @@ TEST(CanvasLayout, ScreenRectsFollowTheWindowAndTheTransforms) {
         ScreenRect icon;
     };
     const std::vector<Case> cases = {
-        {{1080, 1920},
-         {{0, 0}, {1080, 150}},
-         {{0, 0}, {1080, 1920}},
-         {{0, 910}, {1080, 1010}},
-         {{970, 25}, {1070, 125}}},
-        {{1080, 2340},
-         {{0, 0}, {1080, 150}},
-         {{0, 210}, {1080, 2130}},
-         {{0, 1120}, {1080, 1220}},
-         {{970, 25}, {1070, 125}}},
-        {{540, 1170},
-         {{0, 0}, {540, 75}},
-         {{0, 105}, {540, 1065}},
-         {{0, 560}, {540, 610}},
-         {{485, 12.5F}, {535, 62.5F}}},
+        {{1080, 1920}, {{0, 0}, {1080, 150}}, {{0, 0}, {1080, 1920}}, {{0, 910}, {1080, 1010}}, {{970, 25}, {1070, 125}}},
+        {{1080, 2340}, {{0, 0}, {1080, 150}}, {{0, 210}, {1080, 2130}}, {{0, 1120}, {1080, 1220}}, {{970, 25}, {1070, 125}}},
+        {{540, 1170}, {{0, 0}, {540, 75}}, {{0, 105}, {540, 1065}}, {{0, 560}, {540, 610}}, {{485, 12.5F}, {535, 62.5F}}},
         {{1920, 1080},
          {{656.25F, 0}, {1263.75F, 84.375F}},
          {{656.25F, 0}, {1263.75F, 1080}},
@@ -144,11 +132,11 @@ protected:
 };
 
 TEST_F(CanvasHitTest, TopmostWinsInDrawOrder) {
-    EXPECT_EQ(ui.canvas.hitTest(at(0, 0)), &narrow);      // later sibling over earlier
-    EXPECT_EQ(ui.canvas.hitTest(at(150, 150)), &wide);    // outside the narrow one
-    EXPECT_EQ(ui.canvas.hitTest(at(-150, 0)), &nested);   // child over parent
-    EXPECT_EQ(ui.canvas.hitTest(at(175, 0)), &overlay);   // later root over an earlier tree
-    EXPECT_EQ(ui.canvas.hitTest(at(-300, 0)), nullptr);   // only a plain rect there
+    EXPECT_EQ(ui.canvas.hitTest(at(0, 0)), &narrow);       // later sibling over earlier
+    EXPECT_EQ(ui.canvas.hitTest(at(150, 150)), &wide);     // outside the narrow one
+    EXPECT_EQ(ui.canvas.hitTest(at(-150, 0)), &nested);    // child over parent
+    EXPECT_EQ(ui.canvas.hitTest(at(175, 0)), &overlay);    // later root over an earlier tree
+    EXPECT_EQ(ui.canvas.hitTest(at(-300, 0)), nullptr);    // only a plain rect there
     EXPECT_EQ(ui.canvas.hitTest(at(199.5F, 150)), &wide);  // edges: min inclusive, max exclusive
     EXPECT_EQ(ui.canvas.hitTest(at(-200, 150)), &wide);
     EXPECT_EQ(ui.canvas.hitTest(at(200, 150)), nullptr);

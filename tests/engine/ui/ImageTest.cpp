@@ -17,8 +17,8 @@ TEST(Image, FillAmountIsClampedToZeroOne) {
     };
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<Case> cases = {
-        {-0.5F, 0.0F}, {0.0F, 0.0F}, {0.25F, 0.25F}, {1.0F, 1.0F}, {1.5F, 1.0F},
-        {inf, 1.0F},   {-inf, 0.0F}, {std::numeric_limits<float>::quiet_NaN(), 0.0F},
+        {-0.5F, 0.0F}, {0.0F, 0.0F}, {0.25F, 0.25F}, {1.0F, 1.0F},
+        {1.5F, 1.0F},  {inf, 1.0F},  {-inf, 0.0F},   {std::numeric_limits<float>::quiet_NaN(), 0.0F},
     };
     Scene scene;
     Image& image = scene.createObject("Bar").addComponent<Image>();

@@ -36,8 +36,7 @@ struct UiTestScene {
         tick();
     }
 
-    UiRect& rect(const std::string& name, glm::vec2 size, glm::vec2 offset = glm::vec2(0.0F),
-                 GameObject* parent = nullptr) {
+    UiRect& rect(const std::string& name, glm::vec2 size, glm::vec2 offset = glm::vec2(0.0F), GameObject* parent = nullptr) {
         GameObject& o = scene.createObject(name, parent);
         o.transform().setLocalPosition(glm::vec3(offset, 0.0F));
         UiRect& r = o.addComponent<UiRect>();
@@ -45,8 +44,7 @@ struct UiTestScene {
         return r;
     }
 
-    Button& button(const std::string& name, glm::vec2 size, glm::vec2 offset = glm::vec2(0.0F),
-                   GameObject* parent = nullptr) {
+    Button& button(const std::string& name, glm::vec2 size, glm::vec2 offset = glm::vec2(0.0F), GameObject* parent = nullptr) {
         return rect(name, size, offset, parent).gameObject().addComponent<Button>();
     }
 };
