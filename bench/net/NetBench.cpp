@@ -168,6 +168,35 @@ void BM_RecordsPerSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordsPerSecond)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The event-log queue with an accepting server in place of the network: each record the queue's
+// thread hands out to post waits in `handed` until acceptHanded() answers it.
+struct QueueWithAServer {
+    explicit QueueWithAServer(const std::filesystem::path& file)
+        : writer(
+              Myapi::LogQueueFile(file), 0, [](const Myapi::ObjectLog&, std::int64_t) { return false; },
+              [this](const Myapi::ObjectLog& log) {
+                  const std::lock_guard<std::mutex> lock(mutex);
+                  handed.push_back(log.serial);
+              }) {
+        writer.flush();
+    }
+    // Accepts the first `count` records handed out, oldest first.
+    void acceptHanded(std::size_t count) {
+        std::deque<std::uint64_t> answer;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            const auto end = handed.begin() + static_cast<std::ptrdiff_t>(std::min(count, handed.size()));
+            answer.assign(handed.begin(), end);
+            handed.erase(handed.begin(), end);
+        }
+        for (const std::uint64_t serial : answer) writer.answered(serial, true);
+    }
+
+    std::mutex mutex;
+    std::deque<std::uint64_t> handed;
+    Myapi::LogQueueWriter writer;
+};
+
 // One record appended and one accepted at the head, through the queue's thread, with
 // state.range(0) records waiting in log.dat: the cost must not grow with the queue.
 void BM_QueueAppendAndAccept(benchmark::State& state) {
@@ -181,28 +210,14 @@ void BM_QueueAppendAndAccept(benchmark::State& state) {
         for (std::int64_t i = 0; i < state.range(0); ++i) out << line << '\n';
     }
     {
-        std::mutex mutex;
-        std::deque<std::uint64_t> handed;
-        Myapi::LogQueueWriter writer(
-            Myapi::LogQueueFile(dir / "log.dat"), 0, [](const Myapi::ObjectLog&, std::int64_t) { return false; },
-            [&](const Myapi::ObjectLog& log) {
-                const std::lock_guard<std::mutex> lock(mutex);
-                handed.push_back(log.serial);
-            });
-        writer.flush();
+        QueueWithAServer queue(dir / "log.dat");
         for (auto _ : state) {
-            writer.add(line);
-            writer.flush();
-            std::uint64_t serial = 0;
-            {
-                const std::lock_guard<std::mutex> lock(mutex);
-                serial = handed.front();
-                handed.pop_front();
-            }
-            writer.answered(serial, true);
-            writer.flush();
+            queue.writer.add(line);
+            queue.writer.flush();
+            queue.acceptHanded(1);
+            queue.writer.flush();
         }
-        state.counters["queued"] = static_cast<double>(writer.queued());
+        state.counters["queued"] = static_cast<double>(queue.writer.queued());
     }
     std::filesystem::remove_all(dir);
 }
@@ -217,33 +232,20 @@ void BM_AddOnTheGamesThread(benchmark::State& state) {
         "1767225600000;s;0;s;http://127.0.0.1:1/api/logAd?gameid=1&deviceid=d&platform=ANDROID&createTime=1767225600"
         ";s;{\"level\":1,\"typeAd\":\"Reward\",\"where\":\"ShopSkin\"}";
     {
-        std::mutex mutex;
-        std::deque<std::uint64_t> handed;
-        Myapi::LogQueueWriter writer(
-            Myapi::LogQueueFile(dir / "log.dat"), 0, [](const Myapi::ObjectLog&, std::int64_t) { return false; },
-            [&](const Myapi::ObjectLog& log) {
-                const std::lock_guard<std::mutex> lock(mutex);
-                handed.push_back(log.serial);
-            });
-        writer.flush();
+        QueueWithAServer queue(dir / "log.dat");
         std::size_t added = 0;
         for (auto _ : state) {
-            writer.add(line);
+            queue.writer.add(line);
             if (++added % 256 != 0) continue;
             state.PauseTiming();
-            while (writer.queued() > 0) {
-                writer.flush();
-                std::deque<std::uint64_t> answer;
-                {
-                    const std::lock_guard<std::mutex> lock(mutex);
-                    answer.swap(handed);
-                }
-                for (const std::uint64_t serial : answer) writer.answered(serial, true);
-                writer.flush();
+            while (queue.writer.queued() > 0) {
+                queue.writer.flush();
+                queue.acceptHanded(SIZE_MAX);
+                queue.writer.flush();
             }
             state.ResumeTiming();
         }
-        state.counters["lost"] = static_cast<double>(writer.lost());
+        state.counters["lost"] = static_cast<double>(queue.writer.lost());
     }
     std::filesystem::remove_all(dir);
 }
