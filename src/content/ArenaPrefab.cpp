@@ -265,14 +265,7 @@ void stage(engine::GameObject& root) {
     multiplier.gameObject().setActive(false);
     show.landingLabel = engine::Handle<engine::TextLabel3D>(multiplier);
 
-    engine::GameObject& burst = scene.createObject("LandingBurst", &root);
-    auto& pop = burst.addComponent<engine::ParticleEffect>();
-    pop.settings.look = "pop";
-    pop.settings.color = palette::kGold;
-    pop.settings.count = 48;
-    pop.settings.duration = 1.0F;
-    burst.setActive(false);
-    show.landingBurst = engine::Handle<engine::ParticleEffect>(pop);
+    show.landingBurst = engine::Handle<engine::ParticleEffect>(EndScreens::landingBurst(root));
 
     engine::GameObject& cheer = scene.createObject("VictoryConfetti", &root);
     auto& confetti = cheer.addComponent<engine::ParticleEffect>();

@@ -79,14 +79,7 @@ engine::Prefab BonusPlatformPrefab::make() {
         bonus.color1 = kNearPlanes;
         bonus.color2 = kFarPlanes;
         auto& show = root.addComponent<BonusStage>();
-        engine::GameObject& burst = root.scene().createObject("LandingBurst", &root);
-        auto& pop = burst.addComponent<engine::ParticleEffect>();
-        pop.settings.look = "pop";
-        pop.settings.color = palette::kGold;
-        pop.settings.count = 48;
-        pop.settings.duration = 1.0F;
-        burst.setActive(false);
-        show.landingBurst = engine::Handle<engine::ParticleEffect>(pop);
+        show.landingBurst = engine::Handle<engine::ParticleEffect>(EndScreens::landingBurst(root));
         engine::GameObject& plate = root.scene().createObject("LandingPlate", &root);
         MeshParts::part(plate, "Rim", "box", {0.0F, 0.03F, 0.0F}, {kPlaneSide - 0.1F, 0.06F, kPlaneSide - 0.1F},
                         MeshParts::colour(palette::kWhite));

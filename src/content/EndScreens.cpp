@@ -211,3 +211,14 @@ PowerBar& EndScreens::powerBar(GameObject& parent, GameObject* camera) {
     bar.textMaxDamage = Handle<engine::TextLabel3D>(text);
     return bar;
 }
+
+engine::ParticleEffect& EndScreens::landingBurst(GameObject& root) {
+    GameObject& burst = root.scene().createObject("LandingBurst", &root);
+    auto& pop = burst.addComponent<engine::ParticleEffect>();
+    pop.settings.look = "pop";
+    pop.settings.color = palette::kGold;
+    pop.settings.count = 48;
+    pop.settings.duration = 1.0F;
+    burst.setActive(false);
+    return pop;
+}

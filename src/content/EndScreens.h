@@ -7,6 +7,9 @@
 namespace engine {
 class GameObject;
 }
+namespace engine {
+class ParticleEffect;
+}
 class MoneyFx;
 class PowerBar;
 class PrizePanel;
@@ -35,4 +38,8 @@ public:
     // and clear of the counters and health bars, a dial with its strength bands, the swinging
     // arrow and the number label under its hub. `camera` may be null (the gauge then stays put).
     static PowerBar& powerBar(engine::GameObject& parent, engine::GameObject* camera);
+
+    // The gold pop where a flight or a jump comes down on the plane that pays, waiting inactive
+    // under `root` for the show to play it.
+    static engine::ParticleEffect& landingBurst(engine::GameObject& root);
 };
