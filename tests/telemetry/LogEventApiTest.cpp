@@ -31,7 +31,31 @@ std::vector<std::string> bodies(const std::vector<EventLogServer::Record>& recor
     return out;
 }
 
-using LogEventApiTest = EventLogFixture;
+// "p0", "p1", ...: the places of `count` rewarded-video records made one after another.
+std::vector<std::string> rewardPlaces(std::size_t count) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < count; ++i) out.push_back(fmt::format("p{}", i));
+    return out;
+}
+
+class LogEventApiTest : public EventLogFixture {
+protected:
+    // Ticks until the queue has drained, never with more than the bound in flight, and checks that
+    // the server got a rewarded-video record for each of `places`, in whatever order they went.
+    void expectDrainedInto(const std::vector<std::string>& places) {
+        tickUntil([&] {
+            EXPECT_LE(rt.http().inFlight(), Myapi::LogQueueWriter::kMaxInFlight);
+            return LogEventApi::Instance().queuedCount() == 0 && rt.http().inFlight() == 0;
+        });
+        EXPECT_EQ(queueText(), "");
+        auto got = bodies(server.records());
+        std::sort(got.begin(), got.end());
+        std::vector<std::string> expected;
+        for (const std::string& where : places) expected.push_back(LogEventApi::adRecord(1, Myapi::AdsTypeLog::Reward, where));
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(got, expected);
+    }
+};
 
 // Answers as a phone would, without a thread of its own.
 class FixedDevice final : public zentro::plugin::Android::DeviceSide {
@@ -282,19 +306,7 @@ TEST_F(LogEventApiTest, ALongOfflineQueueWaitsInTheFileAndDrains) {
     std::string error;
     ASSERT_TRUE(server.listen(error)) << error;
     api.pushMemLog();
-    tickUntil([&] {
-        EXPECT_LE(rt.http().inFlight(), Myapi::LogQueueWriter::kMaxInFlight);
-        return api.queuedCount() == 0 && rt.http().inFlight() == 0;
-    });
-    EXPECT_EQ(queueText(), "");
-    auto got = bodies(server.records());
-    std::sort(got.begin(), got.end());
-    std::vector<std::string> expected;
-    for (std::size_t i = 0; i < count; ++i) {
-        expected.push_back(LogEventApi::adRecord(1, Myapi::AdsTypeLog::Reward, fmt::format("p{}", i)));
-    }
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(got, expected);
+    expectDrainedInto(rewardPlaces(count));
 }
 
 // Loading reads the file a line at a time and holds only its head: the file itself is left as it is.
@@ -448,21 +460,9 @@ TEST_F(LogEventApiTest, NewRecordsMadeOfflineAreNoTriesOfTheRecordsWaiting) {
     std::string error;
     ASSERT_TRUE(server.listen(error)) << error;
     api.LogAds(Myapi::AdsTypeLog::Reward, "back");
-    tickUntil([&] {
-        EXPECT_LE(rt.http().inFlight(), Myapi::LogQueueWriter::kMaxInFlight);
-        return api.queuedCount() == 0 && rt.http().inFlight() == 0;
-    });
-    EXPECT_EQ(queueText(), "");
-    auto got = bodies(server.records());
-    std::sort(got.begin(), got.end());
-    std::vector<std::string> expected;
-    for (std::size_t i = 0; i < count; ++i) {
-        expected.push_back(LogEventApi::adRecord(1, Myapi::AdsTypeLog::Reward, fmt::format("p{}", i)));
-    }
-    for (const char* where : {"still offline", "back"})
-        expected.push_back(LogEventApi::adRecord(1, Myapi::AdsTypeLog::Reward, where));
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(got, expected);
+    std::vector<std::string> places = rewardPlaces(count);
+    places.insert(places.end(), {"still offline", "back"});
+    expectDrainedInto(places);
 }
 
 }  // namespace
