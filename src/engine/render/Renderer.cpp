@@ -20,9 +20,16 @@ std::unique_ptr<Renderer> Renderer::create(std::string& error, const std::filesy
 }
 
 void Renderer::drawFrame(const Scene& scene, glm::ivec2 pixels) {
-    world_->draw(scene, pixels);
-    ui_->drawLabels(scene, world_->viewProjection(), world_->cameraPosition(), world_->fieldOfView(), pixels);
-    ui_->draw(scene, pixels);
+    ui_->begin(pixels);
+    ui_->queue(scene);
+    // An interstitial or a full-screen panel hides the world: a software renderer would spend most
+    // of the frame shading it for nothing.
+    if (!ui_->coversWindow()) {
+        world_->draw(scene, pixels);
+        ui_->drawLabels(scene, world_->viewProjection(), world_->cameraPosition(), world_->fieldOfView(), pixels);
+    }
+    ui_->end();
+    ui_->text().endFrame();
 }
 
 }  // namespace engine

@@ -13,8 +13,9 @@ namespace engine {
 
 class Scene;
 
-// One whole frame: the world, labels floating in it, then the screen objects over them all. Needs a current GL 3.3 core
-// context (a GameWindow's) for its whole life.
+// One whole frame: the world, labels floating in it, then the screen objects over them all; the
+// world and its labels are left undrawn while a screen object covers the whole window. Needs a
+// current GL 3.3 core context (a GameWindow's) for its whole life.
 class Renderer {
 public:
     // Null with a reason when a shader does not build or the interface font cannot be found.

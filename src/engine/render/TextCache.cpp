@@ -66,15 +66,12 @@ std::unique_ptr<TextCache> TextCache::open(const std::filesystem::path& fontFile
         error = fmt::format("cannot open font '{}': {}", fontFile.string(), TTF_GetError());
         return nullptr;
     }
-    const glm::ivec2 blank = textureSizeFor({1, 1}, Filter::Exact);
-    cache->blank_ = upload(std::vector<std::uint8_t>(static_cast<std::size_t>(blank.x * blank.y), 0), {1, 1}, Filter::Exact);
     return cache;
 }
 
 TextCache::~TextCache() {
     for (auto& [key, slot] : entries_) glDeleteTextures(1, &slot.entry.texture);
     if (font_.font != nullptr) closeFont(font_.font);
-    glDeleteTextures(1, &blank_.texture);
     const std::lock_guard lock(libraryLock());
     ttf().quit();
 }

@@ -77,9 +77,6 @@ public:
     // Takes strings prepare() rendered into the cache as if get() had rendered them; those cached
     // already are dropped. Entries not asked for go as any unused one does.
     void adopt(std::vector<Prepared> prepared);
-    // An empty texture of the same kind as exact text, for draws that read no text: they then run the same
-    // compiled shader as text does.
-    const Entry& blank() const { return blank_; }
     // Ages entries and drops those left unused or over the budget; call once per drawn frame.
     void endFrame();
     std::size_t size() const { return entries_.size(); }
@@ -127,7 +124,6 @@ private:
     std::size_t bytes_ = 0;
     std::uint64_t frame_ = 0;
     std::uint64_t renders_ = 0;
-    Entry blank_;
 };
 
 }  // namespace engine

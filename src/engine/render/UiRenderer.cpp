@@ -27,26 +27,28 @@ const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
 uniform mat4 uProjection;
 uniform vec4 uRect;
+// The part of the rect drawn, in its own 0..1 units: a gauge's filled share is cut by geometry,
+// so the pixels it leaves empty are never shaded.
+uniform vec4 uClip;
 uniform float uDepth;
 out vec2 vUv;
 void main() {
-    vUv = aCorner;
-    gl_Position = uProjection * vec4(uRect.xy + aCorner * uRect.zw, 0.0, 1.0);
+    vUv = mix(uClip.xy, uClip.zw, aCorner);
+    gl_Position = uProjection * vec4(uRect.xy + vUv * uRect.zw, 0.0, 1.0);
     gl_Position.z = uDepth;
 }
 )";
 
 // vUv runs from the top-left (0,0) to the bottom-right (1,1) of the rect. Built once for each
-// shape, SHAPE defined: the software renderer works out both sides of a branch for every pixel, and
-// most of the interface is plain rects and text that need no distance to an edge.
+// shape and paint, SHAPE, RADIAL and TEXTURED defined: the software renderer works out both sides
+// of every branch for every pixel, so a plain rect pays for no distance to an edge, no angle and no
+// texture.
 const char* kFragment = R"(
 in vec2 vUv;
 uniform vec4 uRect;
 uniform vec4 uColor;
 uniform float uRadius;
-uniform int uFillMethod;
 uniform float uFill;
-uniform int uTextured;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 const float TAU = 6.28318531;
@@ -65,15 +67,15 @@ void main() {
     float d = (length(p / halfSize) - 1.0) * min(halfSize.x, halfSize.y);
     coverage = clamp(0.5 - d, 0.0, 1.0);
 #endif
-    if (uFillMethod == 1 && vUv.x > uFill) discard;
-    if (uFillMethod == 2 && 1.0 - vUv.y > uFill) discard;
-    if (uFillMethod == 3) {
-        float a = atan(vUv.x - 0.5, 0.5 - vUv.y);
-        if (a < 0.0) a += TAU;
-        if (a > uFill * TAU) discard;
-    }
+#if RADIAL
+    float a = atan(vUv.x - 0.5, 0.5 - vUv.y);
+    if (a < 0.0) a += TAU;
+    if (a > uFill * TAU) discard;
+#endif
     vec4 color = uColor;
-    if (uTextured == 1) color *= texture(uTexture, vUv);
+#if TEXTURED
+    color *= texture(uTexture, vUv);
+#endif
     fragColor = vec4(color.rgb, color.a * coverage);
 }
 )";
@@ -137,18 +139,21 @@ std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error, const Program
     r->text_ = TextCache::open(font, error);
     if (!r->text_) return nullptr;
     r->pictures_ = std::make_unique<PictureCache>();
-    for (int shape = 0; shape < kShapes; ++shape) {
-        const std::string source = fmt::format("#version 330 core\n#define SHAPE {}\n{}", shape, kFragment);
-        ShapeProgram& s = r->shapes_[shape];
+    for (int i = 0; i < kPrograms; ++i) {
+        const Shape shape = i < 2 * kShapes ? static_cast<Shape>(i % kShapes) : Shape::Rect;
+        const Paint paint = i < kShapes ? Paint::Plain : i < 2 * kShapes ? Paint::Radial : Paint::Textured;
+        const std::string source = fmt::format("#version 330 core\n#define SHAPE {}\n#define RADIAL {}\n#define TEXTURED {}\n{}",
+                                               static_cast<int>(shape), paint == Paint::Radial ? 1 : 0,
+                                               paint == Paint::Textured ? 1 : 0, kFragment);
+        ShapeProgram& s = r->programs_[programIndex(shape, paint)];
         s.program = GlProgram::build(kVertex, source.c_str(), error, programs);
         if (!s.program) return nullptr;
         const GlProgram& p = *s.program;
         s.rect = p.location("uRect");
+        s.clip = p.location("uClip");
         s.color = p.location("uColor");
         s.radius = p.location("uRadius");
-        s.fillMethod = p.location("uFillMethod");
         s.fill = p.location("uFill");
-        s.textured = p.location("uTextured");
     }
     r->labelProgram_ = GlProgram::build(kVertex, kLabelFragment, error, programs);
     if (!r->labelProgram_) return nullptr;
@@ -204,11 +209,20 @@ float UiRenderer::cornerRadius(glm::vec2 size, float scale) {
     return std::max(0.0F, std::min(0.25F * std::min(size.x, size.y), 44.0F * scale));
 }
 
+int UiRenderer::programIndex(Shape shape, Paint paint) {
+    switch (paint) {
+        case Paint::Plain: return static_cast<int>(shape);
+        case Paint::Radial: return kShapes + static_cast<int>(shape);
+        case Paint::Textured: break;
+    }
+    return 2 * kShapes;
+}
+
 void UiRenderer::begin(glm::ivec2 pixels) {
-    for (const ShapeProgram& s : shapes_) setUp(*s.program, pixels);
-    current_ = nullptr;
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
+    pixels_ = pixels;
+    queue_.clear();
+    firstShown_ = 0;
+    covered_ = false;
 }
 
 void UiRenderer::setUp(const GlProgram& program, glm::ivec2 pixels) {
@@ -220,22 +234,54 @@ void UiRenderer::setUp(const GlProgram& program, glm::ivec2 pixels) {
     program.use();
     program.set(program.location("uProjection"),
                 glm::ortho(0.0F, static_cast<float>(pixels.x), static_cast<float>(pixels.y), 0.0F, -1.0F, 1.0F));
+    program.set(program.location("uClip"), glm::vec4(0.0F, 0.0F, 1.0F, 1.0F));
     program.set(program.location("uTexture"), 0);
     program.set(program.location("uDepth"), 0.0F);
 }
 
-const UiRenderer::ShapeProgram& UiRenderer::use(Shape shape) {
-    const ShapeProgram& s = shapes_[static_cast<int>(shape)];
-    if (current_ != &s) {
-        s.program->use();
-        current_ = &s;
+void UiRenderer::end() {
+    if (!queue_.empty()) {
+        for (const ShapeProgram& s : programs_) setUp(*s.program, pixels_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(vao_);
+        const ShapeProgram* current = nullptr;
+        // What lies under the last opaque quad over the whole window would never show.
+        for (std::size_t i = firstShown_; i < queue_.size(); ++i) {
+            const Quad& q = queue_[i];
+            const ShapeProgram& s = programs_[programIndex(q.shape, q.paint)];
+            if (current != &s) {
+                s.program->use();
+                current = &s;
+            }
+            const GlProgram& p = *s.program;
+            p.set(s.rect, q.rect);
+            p.set(s.clip, q.clip);
+            p.set(s.color, q.color);
+            p.set(s.radius, q.radius);
+            p.set(s.fill, q.fill);
+            if (q.texture != 0) glBindTexture(GL_TEXTURE_2D, q.texture);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
     }
-    return s;
+    queue_.clear();
+    firstShown_ = 0;
+    covered_ = false;
 }
 
-void UiRenderer::end() {
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
+bool UiRenderer::covers(const Quad& q) const {
+    return q.paint == Paint::Plain && q.shape == Shape::Rect && q.color.a >= 1.0F &&
+           q.clip == glm::vec4(0.0F, 0.0F, 1.0F, 1.0F) && q.rect.x <= 0.0F && q.rect.y <= 0.0F &&
+           q.rect.x + q.rect.z >= static_cast<float>(pixels_.x) && q.rect.y + q.rect.w >= static_cast<float>(pixels_.y);
+}
+
+void UiRenderer::push(const Quad& quad) {
+    queue_.push_back(quad);
+    if (covers(quad)) {
+        firstShown_ = queue_.size() - 1;
+        covered_ = true;
+    }
 }
 
 void UiRenderer::fillRect(const ScreenRect& rect, glm::vec4 color, Shape shape, Image::FillMethod fill, float fillAmount,
@@ -243,17 +289,17 @@ void UiRenderer::fillRect(const ScreenRect& rect, glm::vec4 color, Shape shape, 
     const glm::vec2 size = rect.size();
     if (size.x <= 0.0F || size.y <= 0.0F || color.a <= 0.0F) return;
     if (fill != Image::FillMethod::None && fillAmount <= 0.0F) return;
-    const ShapeProgram& s = use(shape);
-    const GlProgram& p = *s.program;
-    p.set(s.rect, glm::vec4(rect.min, size));
-    p.set(s.color, color);
-    p.set(s.radius, radius);
-    p.set(s.fillMethod, static_cast<int>(fill));
-    p.set(s.fill, fillAmount);
-    p.set(s.textured, 0);
-    // Unread, but the shader is compiled for the kind of texture bound, so a fill binds one like the text's.
-    glBindTexture(GL_TEXTURE_2D, text_->blank().texture);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    Quad q{.rect = glm::vec4(rect.min, size), .color = color, .shape = shape, .radius = radius};
+    switch (fill) {
+        case Image::FillMethod::None: break;
+        case Image::FillMethod::Horizontal: q.clip.z = fillAmount; break;
+        case Image::FillMethod::Vertical: q.clip.y = 1.0F - fillAmount; break;
+        case Image::FillMethod::Radial360:
+            q.paint = Paint::Radial;
+            q.fill = fillAmount;
+            break;
+    }
+    push(q);
 }
 
 void UiRenderer::drawText(const std::string& text, int pixelSize, glm::vec4 color, const ScreenRect& rect, Text::Horizontal h,
@@ -265,14 +311,7 @@ void UiRenderer::drawText(const std::string& text, int pixelSize, glm::vec4 colo
 }
 
 void UiRenderer::drawTextured(GLuint texture, glm::vec2 topLeft, glm::vec2 size, glm::vec4 color) {
-    const ShapeProgram& s = use(Shape::Rect);
-    const GlProgram& p = *s.program;
-    p.set(s.rect, glm::vec4(topLeft, size));
-    p.set(s.color, color);
-    p.set(s.fillMethod, 0);
-    p.set(s.textured, 1);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    push({.rect = glm::vec4(topLeft, size), .color = color, .paint = Paint::Textured, .texture = texture});
 }
 
 void UiRenderer::drawPicture(const PictureCache::Entry& entry, const ScreenRect& rect, glm::vec4 color) {
@@ -298,11 +337,8 @@ UiRenderer::Shape UiRenderer::shapeOf(const std::string& picture) {
     return Shape::Rect;
 }
 
-void UiRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
-    begin(pixels);
+void UiRenderer::queue(const Scene& scene) {
     for (std::size_t i = 0; i < scene.rootCount(); ++i) walk(scene.root(i), Squash{});
-    end();
-    text_->endFrame();
 }
 
 float UiRenderer::labelPixelSize(float worldHeight, float depth, float fieldOfViewDegrees, int viewportHeight) {
@@ -336,7 +372,6 @@ void UiRenderer::drawLabels(const Scene& scene, const glm::mat4& viewProjection,
     std::sort(labels.begin(), labels.end(), [&depth](const TextLabel3D* a, const TextLabel3D* b) { return depth(a) > depth(b); });
     const GlProgram& program = *labelProgram_;
     setUp(program, pixels);
-    current_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     // Tested against the world's depth but writing none: a character in front hides a label, and
@@ -369,7 +404,8 @@ void UiRenderer::drawLabels(const Scene& scene, const glm::mat4& viewProjection,
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
-    end();
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
 }
 
 void UiRenderer::walk(const GameObject& object, Squash squash) {

@@ -37,8 +37,22 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    // Screen objects of `scene`, over what the bound framebuffer holds.
-    void draw(const Scene& scene, glm::ivec2 pixels);
+    enum class Paint { Plain, Radial, Textured };
+
+    // Drawing in window pixels: what is asked for between begin() and end() is queued and drawn at
+    // end(), over what the bound framebuffer holds, from the last plain rect that covers the whole
+    // window opaquely (nothing queued before it would show).
+    void begin(glm::ivec2 pixels);
+    // Screen objects of `scene`.
+    void queue(const Scene& scene);
+    void fillRect(const ScreenRect& rect, glm::vec4 color, Shape shape = Shape::Rect,
+                  Image::FillMethod fill = Image::FillMethod::None, float fillAmount = 1.0F, float cornerRadius = 0.0F);
+    void drawText(const std::string& text, int pixelSize, glm::vec4 color, const ScreenRect& rect, Text::Horizontal h,
+                  Text::Vertical v);
+    // Whether something queued since begin() covers the whole window, so whatever the framebuffer
+    // holds beneath the queue need not be drawn.
+    bool coversWindow() const { return covered_; }
+    void end();
     // Every active TextLabel3D, centred where its object shows through the camera and sized by
     // distance, in its outline if it has one; labels behind the camera are skipped. Depth-tested against
     // the world just drawn, so what stands in front of a label hides it.
@@ -46,14 +60,6 @@ public:
     // passes through hundreds of sizes, and a texture for each filled memory.
     void drawLabels(const Scene& scene, const glm::mat4& viewProjection, glm::vec3 cameraPosition, float fieldOfViewDegrees,
                     glm::ivec2 pixels);
-
-    // Immediate drawing in window pixels, between begin() and end(), for overlays.
-    void begin(glm::ivec2 pixels);
-    void fillRect(const ScreenRect& rect, glm::vec4 color, Shape shape = Shape::Rect,
-                  Image::FillMethod fill = Image::FillMethod::None, float fillAmount = 1.0F, float cornerRadius = 0.0F);
-    void drawText(const std::string& text, int pixelSize, glm::vec4 color, const ScreenRect& rect, Text::Horizontal h,
-                  Text::Vertical v);
-    void end();
 
     TextCache& text() { return *text_; }
 
@@ -91,22 +97,37 @@ private:
     };
 
     UiRenderer() = default;
-    // A program for one Shape and where its uniforms are.
+    // A program for one shape and paint and where its uniforms are.
     struct ShapeProgram {
         std::unique_ptr<GlProgram> program;
         GLint rect = -1;
+        GLint clip = -1;
         GLint color = -1;
         GLint radius = -1;
-        GLint fillMethod = -1;
         GLint fill = -1;
-        GLint textured = -1;
     };
     static constexpr int kShapes = 3;
+    // Plain and radial for each shape, and textured rects (text and pictures).
+    static constexpr int kPrograms = 2 * kShapes + 1;
+    static int programIndex(Shape shape, Paint paint);
+
+    // One queued draw: the whole shape's rect in window pixels (top-left, size) and the part of it drawn.
+    struct Quad {
+        glm::vec4 rect{0.0F};
+        glm::vec4 clip{0.0F, 0.0F, 1.0F, 1.0F};
+        glm::vec4 color{1.0F};
+        Shape shape = Shape::Rect;
+        Paint paint = Paint::Plain;
+        float radius = 0.0F;
+        // The radial share shown.
+        float fill = 1.0F;
+        GLuint texture = 0;
+    };
+    bool covers(const Quad& quad) const;
+    void push(const Quad& quad);
 
     // Sets up blending and `program`'s projection for drawing in window pixels; leaves it in use.
     void setUp(const GlProgram& program, glm::ivec2 pixels);
-    // The program for `shape`, in use.
-    const ShapeProgram& use(Shape shape);
     void walk(const GameObject& object, Squash squash);
     void drawObject(const GameObject& object, Squash& squash);
     Shape shapeOf(const std::string& picture);
@@ -118,8 +139,12 @@ private:
     void drawTextBlock(const TextCache::Entry& entry, glm::vec2 size, glm::vec4 color, const ScreenRect& rect, Text::Horizontal h,
                        Text::Vertical v);
 
-    ShapeProgram shapes_[kShapes];
-    const ShapeProgram* current_ = nullptr;
+    ShapeProgram programs_[kPrograms];
+    glm::ivec2 pixels_{0};
+    // Reused every frame, so drawing allocates nothing once the screens have settled.
+    std::vector<Quad> queue_;
+    std::size_t firstShown_ = 0;
+    bool covered_ = false;
     std::unique_ptr<GlProgram> labelProgram_;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<PictureCache> pictures_;

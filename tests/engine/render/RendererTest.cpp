@@ -579,7 +579,6 @@ TEST_F(RendererTest, OneFontIsOpenWhateverTheSizesRenderedInAFrame) {
 TEST_F(RendererTest, ExactTextLiesInTexturesWithNoPowerOfTwoSideAndScaledTextFillsItsOwn) {
     const auto powerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
     engine::TextCache& cache = renderer_->ui().text();
-    ASSERT_FALSE(powerOfTwo(cache.blank().textureSize.x) || powerOfTwo(cache.blank().textureSize.y));
     int padded = 0;
     for (const char* text : {"AD", "0", "W", "Level 1", "1\n2"}) {
         for (int px = 10; px <= 64; ++px) {
