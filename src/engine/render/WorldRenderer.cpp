@@ -10,6 +10,7 @@
 #include "engine/scene/RainbowTint.h"
 #include "engine/scene/Scene.h"
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -18,28 +19,37 @@
 namespace engine {
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vShadow;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+#if SHADOWS
+    // Looked up a little off the surface, along its normal, so a face never shadows itself. The
+    // light's projection is orthographic, so the point in the map interpolates exactly.
+    vShadow = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * 0.06, 1.0)).xyz;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+// Built once for each of LIT, SHADOWS and RIM that a material needs: the software renderer works out
+// both sides of every branch for every pixel, so a surface pays only for the light it takes.
+const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vShadow;
 uniform vec4 uColor;
-uniform int uUnlit;
-// Light added along the silhouette, after shading: rgb its colour, a its strength (0: none).
+// Light added along the silhouette, after shading: rgb its colour, a its strength.
 uniform vec4 uRim;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -48,16 +58,11 @@ uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-uniform int uShadows;
 uniform float uShadowStrength;
-uniform mat4 uShadowMatrix;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
-float lit(vec3 n) {
-    if (uShadows == 0) return 1.0;
-    // Looked up a little off the surface, along its normal, so a face never shadows itself.
-    vec4 s = uShadowMatrix * vec4(vWorld + n * 0.06, 1.0);
-    vec3 p = s.xyz / s.w;
+float lit() {
+    vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Four filtered taps half a texel either side of the point, each comparing a 2x2 block: an
     // edge fades over three texels with a flat middle, as soft as nine taps 1.5 texels apart on a
@@ -73,16 +78,18 @@ float lit(vec3 n) {
 void main() {
     vec3 n = normalize(vNormal);
     vec3 color = uColor.rgb;
-    if (uUnlit == 0) {
-        float diffuse = max(dot(n, uLightDirection), 0.0);
-        if (diffuse > 0.0) diffuse *= 1.0 - uShadowStrength * (1.0 - lit(n));
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        color *= ambient + diffuse * uLightColor;
-    }
-    if (uRim.a > 0.0) {
-        float facing = max(dot(n, normalize(uCameraPosition - vWorld)), 0.0);
-        color += uRim.rgb * uRim.a * pow(1.0 - facing, 2.0);
-    }
+#if LIT
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+#if SHADOWS
+    diffuse *= 1.0 - uShadowStrength * (1.0 - lit());
+#endif
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    color *= ambient + diffuse * uLightColor;
+#endif
+#if RIM
+    float facing = max(dot(n, normalize(uCameraPosition - vWorld)), 0.0);
+    color += uRim.rgb * uRim.a * pow(1.0 - facing, 2.0);
+#endif
     float distance = length(vWorld - uCameraPosition);
     float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog * fog), uColor.a);
@@ -123,8 +130,18 @@ void main() {}
 
 std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error, const ProgramBinaryCache* programs) {
     std::unique_ptr<WorldRenderer> r(new WorldRenderer());
-    r->lit_ = GlProgram::build(kLitVertex, kLitFragment, error, programs);
-    if (!r->lit_) return nullptr;
+    for (int i = 0; i < kLitVariants; ++i) {
+        const LitVariant v = litVariant(i);
+        const std::string defines = fmt::format("#version 330 core\n#define LIT {}\n#define SHADOWS {}\n#define RIM {}\n",
+                                                v.lit ? 1 : 0, v.shadows ? 1 : 0, v.rim ? 1 : 0);
+        LitProgram& l = r->lit_[i];
+        l.program = GlProgram::build((defines + kLitVertex).c_str(), (defines + kLitFragment).c_str(), error, programs);
+        if (!l.program) return nullptr;
+        l.model = l.program->location("uModel");
+        l.normal = l.program->location("uNormalMatrix");
+        l.color = l.program->location("uColor");
+        l.rim = l.program->location("uRim");
+    }
     r->sky_ = GlProgram::build(kSkyVertex, kSkyFragment, error, programs);
     if (!r->sky_) return nullptr;
     r->depth_ = GlProgram::build(kDepthVertex, kDepthFragment, error, programs);
@@ -133,6 +150,18 @@ std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error, const P
     if (!r->particles_) return nullptr;
     glGenVertexArrays(1, &r->emptyVao_);
     return r;
+}
+
+WorldRenderer::LitVariant WorldRenderer::litVariant(int index) {
+    // Unlit surfaces take neither shadows nor a rim; the lit ones every pairing of the two.
+    if (index == 0) return {.lit = false, .shadows = false, .rim = false};
+    const int i = index - 1;
+    return {.lit = true, .shadows = (i & 1) != 0, .rim = (i & 2) != 0};
+}
+
+int WorldRenderer::litIndex(LitVariant v) {
+    if (!v.lit) return 0;
+    return 1 + (v.shadows ? 1 : 0) + (v.rim ? 2 : 0);
 }
 
 WorldRenderer::~WorldRenderer() {
@@ -341,35 +370,39 @@ void WorldRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
     glCullFace(GL_BACK);
     // The view's z mirror turns outward-facing (counter-clockwise in world terms) faces clockwise.
     glFrontFace(GL_CW);
-    lit_->use();
-    lit_->set(lit_->location("uViewProjection"), viewProjection);
-    lit_->set(lit_->location("uLightDirection"), glm::normalize(settings.lightDirection));
-    lit_->set(lit_->location("uLightColor"), settings.lightColor);
-    lit_->set(lit_->location("uAmbientSky"), settings.ambientSky);
-    lit_->set(lit_->location("uAmbientGround"), settings.ambientGround);
-    lit_->set(lit_->location("uCameraPosition"), camPos);
-    lit_->set(lit_->location("uFogColor"), settings.skyHorizon);
-    lit_->set(lit_->location("uFogRange"), glm::vec2(settings.fogStart, settings.fogEnd));
-    lit_->set(lit_->location("uShadows"), shadows ? 1 : 0);
-    lit_->set(lit_->location("uShadowStrength"), settings.shadowStrength);
-    lit_->set(lit_->location("uShadowMatrix"), shadowMatrix);
-    lit_->set(lit_->location("uShadowMap"), 1);
+    for (const LitProgram& l : lit_) {
+        const GlProgram& p = *l.program;
+        p.use();
+        p.set(p.location("uViewProjection"), viewProjection);
+        p.set(p.location("uLightDirection"), glm::normalize(settings.lightDirection));
+        p.set(p.location("uLightColor"), settings.lightColor);
+        p.set(p.location("uAmbientSky"), settings.ambientSky);
+        p.set(p.location("uAmbientGround"), settings.ambientGround);
+        p.set(p.location("uCameraPosition"), camPos);
+        p.set(p.location("uFogColor"), settings.skyHorizon);
+        p.set(p.location("uFogRange"), glm::vec2(settings.fogStart, settings.fogEnd));
+        p.set(p.location("uShadowStrength"), settings.shadowStrength);
+        p.set(p.location("uShadowMatrix"), shadowMatrix);
+        p.set(p.location("uShadowMap"), 1);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
     glActiveTexture(GL_TEXTURE0);
-    const GLint modelLoc = lit_->location("uModel");
-    const GLint normalLoc = lit_->location("uNormalMatrix");
-    const GLint colorLoc = lit_->location("uColor");
-    const GLint unlitLoc = lit_->location("uUnlit");
-    const GLint rimLoc = lit_->location("uRim");
+    const LitProgram* current = nullptr;
     auto drawItem = [&](const Item& item) {
         const Material& material = *item.renderer->material;
         const bool rainbow = material.shader == RainbowTint::kShader;
-        lit_->set(modelLoc, item.model);
-        lit_->set(normalLoc, glm::transpose(glm::inverse(glm::mat3(item.model))));
-        lit_->set(colorLoc, rainbow ? RainbowTint::body(material) : material.color);
-        lit_->set(unlitLoc, material.shader == "unlit" ? 1 : 0);
-        lit_->set(rimLoc, rainbow ? glm::vec4(RainbowTint::rim(material), RainbowTint::kRimStrength) : glm::vec4(0.0F));
+        const LitVariant variant{.lit = material.shader != "unlit", .shadows = shadows, .rim = rainbow};
+        const LitProgram& l = lit_[litIndex(variant)];
+        if (current != &l) {
+            l.program->use();
+            current = &l;
+        }
+        const GlProgram& p = *l.program;
+        p.set(l.model, item.model);
+        p.set(l.normal, glm::transpose(glm::inverse(glm::mat3(item.model))));
+        p.set(l.color, rainbow ? RainbowTint::body(material) : material.color);
+        if (rainbow) p.set(l.rim, glm::vec4(RainbowTint::rim(material), RainbowTint::kRimStrength));
         glBindVertexArray(item.mesh->vao);
         glDrawArrays(GL_TRIANGLES, 0, item.mesh->count);
     };
@@ -379,7 +412,7 @@ void WorldRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     if (!transparent_.empty()) {
-        lit_->use();
+        current = nullptr;
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

@@ -96,7 +96,24 @@ private:
     // Renders the casters' depth as the light sees them; returns the world-to-shadow-texture matrix.
     glm::mat4 drawShadowMap(glm::vec3 focus);
 
-    std::unique_ptr<GlProgram> lit_;
+    // A program of the lit shader, for one pairing of its parts, and where its uniforms drawn per item are.
+    struct LitVariant {
+        bool lit;
+        bool shadows;
+        bool rim;
+    };
+    struct LitProgram {
+        std::unique_ptr<GlProgram> program;
+        GLint model = -1;
+        GLint normal = -1;
+        GLint color = -1;
+        GLint rim = -1;
+    };
+    static constexpr int kLitVariants = 5;
+    static LitVariant litVariant(int index);
+    static int litIndex(LitVariant variant);
+
+    LitProgram lit_[kLitVariants];
     std::unique_ptr<GlProgram> sky_;
     std::unique_ptr<GlProgram> depth_;
     std::unique_ptr<ParticleRenderer> particles_;
