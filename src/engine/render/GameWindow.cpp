@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,6 +57,12 @@ void limitRasterizerThreads() {
     setenv(GameWindow::kRasterizerThreadsVariable, threads.c_str(), 0);
 }
 
+// The software rasterizer frees the megabytes of a frame's binned scene and takes them again for the
+// next: glibc gives the top of its heap back to the kernel once 128 KiB of it are free, so every
+// frame those pages were mapped anew and faulted in, a sixth of a menu frame's processor time. The
+// heap keeps that much free instead; what the frame takes again is the same memory.
+void keepFrameMemoryInTheHeap() { mallopt(M_TRIM_THRESHOLD, 32 << 20); }
+
 bool startVideo(std::string& error, bool withoutComposeTable) {
     std::optional<NoComposeTable> noCompose;
     if (withoutComposeTable) noCompose.emplace();
@@ -95,6 +102,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string
     // makes and drops a context of its own first. Where EGL is missing, GLX after all.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     limitRasterizerThreads();
+    keepFrameMemoryInTheHeap();
     std::unique_ptr<GameWindow> w;
     {
         // SDL's first subsystem sets up its D-Bus connection, loading and unloading libraries as
