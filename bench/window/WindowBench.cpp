@@ -33,15 +33,16 @@ extern char** environ;
 // The window under Xvfb with Mesa's software renderer, at the default 540x960. The start and the
 // memory are measured in fresh processes (this program run again), as a player starts the game:
 // loading the libraries and the GL driver is part of the start, and memory one run touched must
-// not count for the next. How many menu frames a second it draws is measured here, and what the
-// window's own loop costs at its frame cap and draws without one.
+// not count for the next; so are the frames of the menu and of play, drawn as fast as they can be.
+// What the window's own loop costs at its frame cap and draws without one is measured here.
 namespace {
 
 constexpr const char* kChildVariable = "MUNCHDASH_WINDOW_BENCH_CHILD";
 constexpr const char* kDirVariable = "MUNCHDASH_WINDOW_BENCH_DIR";
 constexpr int kStartRuns = 21;
 constexpr int kMenuFrames = 60;
-// Frames of play timed after the bot has left the menu and the track is in view.
+// Frames timed after the first few (whose shaders are still being made), from the moment the bot
+// has left the menu and the track is in view when it plays.
 constexpr int kPlayWarmupFrames = 240;
 constexpr int kPlayTimedFrames = 1800;
 
@@ -149,20 +150,23 @@ int playingChild(const std::filesystem::path& dir) {
     return bot.levelsPlayed() >= 1 ? 0 : 1;
 }
 
-// In the child: the bot plays, a tick per drawn frame, as fast as frames can be drawn; prints the
-// frames timed, their wall-clock nanoseconds and the processor time every thread of the process
-// took meanwhile (the driver's rasterizer threads count).
-int playFrameChild(const std::filesystem::path& dir) {
+// In the child: the bot plays (or, without it, the menu waits for a tap), a tick per drawn frame,
+// as fast as frames can be drawn; prints the frames timed, their wall-clock nanoseconds and the
+// processor time every thread of the process took meanwhile (the driver's rasterizer threads
+// count).
+int frameChild(const std::filesystem::path& dir, bool playing) {
     Windowed w;
     if (!w.start(dir, false)) {
         std::fprintf(stderr, "%s\n", w.error.c_str());
         return 1;
     }
-    AutoplayBot bot(w.loop->session().runtime(), w.loop->session().seed());
-    for (int i = 0; i < kPlayWarmupFrames; ++i) {
-        bot.beforeTick();
+    std::optional<AutoplayBot> bot;
+    if (playing) bot.emplace(w.loop->session().runtime(), w.loop->session().seed());
+    const auto frame = [&] {
+        if (bot) bot->beforeTick();
         w.frame();
-    }
+    };
+    for (int i = 0; i < kPlayWarmupFrames; ++i) frame();
     glFinish();
     const auto processNs = [] {
         timespec cpu{};
@@ -171,10 +175,7 @@ int playFrameChild(const std::filesystem::path& dir) {
     };
     const std::int64_t wallStart = monotonicNs();
     const std::int64_t cpuStart = processNs();
-    for (int i = 0; i < kPlayTimedFrames; ++i) {
-        bot.beforeTick();
-        w.frame();
-    }
+    for (int i = 0; i < kPlayTimedFrames; ++i) frame();
     glFinish();
     std::printf("%d %lld %lld\n", kPlayTimedFrames, static_cast<long long>(monotonicNs() - wallStart),
                 static_cast<long long>(processNs() - cpuStart));
@@ -308,7 +309,9 @@ void BM_PeakMemoryWhilePlaying(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryWhilePlaying)->Unit(benchmark::kSecond)->Iterations(1);
 
-void BM_PlayFrame(benchmark::State& state) {
+// A frame drawn in a fresh process, as fast as it can be: of play while the bot plays, or of the
+// menu while nobody taps.
+void frameCost(benchmark::State& state, const char* kind) {
     if (!display().ready()) {
         state.SkipWithError("no DISPLAY and Xvfb could not be started");
         return;
@@ -318,7 +321,7 @@ void BM_PlayFrame(benchmark::State& state) {
     long long cpuNs = 0;
     for (auto _ : state) {
         std::int64_t spawnedAt = 0;
-        std::istringstream out(runChild("play-frame", spawnedAt, false));
+        std::istringstream out(runChild(kind, spawnedAt, false));
         if (!(out >> frames >> wallNs >> cpuNs) || frames <= 0) {
             state.SkipWithError("the child run failed");
             return;
@@ -328,32 +331,12 @@ void BM_PlayFrame(benchmark::State& state) {
     state.counters["fps"] = static_cast<double>(frames) / (static_cast<double>(wallNs) / 1e9);
     state.counters["cpu_ms_per_frame"] = static_cast<double>(cpuNs) / 1e6 / frames;
 }
+
+void BM_PlayFrame(benchmark::State& state) { frameCost(state, "play-frame"); }
 BENCHMARK(BM_PlayFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-// In this process, after the children: a window opened here first would be theirs too.
-void BM_MenuFrame(benchmark::State& state) {
-    if (!display().ready()) {
-        state.SkipWithError("no DISPLAY and Xvfb could not be started");
-        return;
-    }
-    const std::filesystem::path dir = freshDataDir();
-    {
-        Windowed w;
-        if (!w.start(dir, false)) {
-            state.SkipWithError(w.error.c_str());
-            return;
-        }
-        w.frame();  // shaders and text textures are made on the first frame
-        for (auto _ : state) {
-            w.frame();
-            glFinish();
-        }
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_MenuFrame(benchmark::State& state) { frameCost(state, "menu-frame"); }
+BENCHMARK(BM_MenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 double processorSeconds() {
     rusage usage{};
@@ -415,7 +398,8 @@ int main(int argc, char** argv) {
         const std::string kind = child;
         if (kind == "first-frame") return firstFrameChild(dir);
         if (kind == "playing") return playingChild(dir);
-        if (kind == "play-frame") return playFrameChild(dir);
+        if (kind == "play-frame") return frameChild(dir, true);
+        if (kind == "menu-frame") return frameChild(dir, false);
         return 2;
     }
     benchmark::Initialize(&argc, argv);
