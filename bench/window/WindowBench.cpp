@@ -186,13 +186,16 @@ int frameChild(const std::filesystem::path& dir, bool playing) {
 // Runs this program again as a child of `kind`; the last line it printed, or empty when it failed.
 // `dummySound` puts SDL's dummy driver in place of the card, so the mixer opens (and its memory
 // counts) on a machine without one; without it SDL looks for the card as it does for a player.
-std::string runChild(const char* kind, std::int64_t& spawnedAtNs, bool dummySound) {
+// `driverCache`, when given, is the folder the GL driver keeps its compiled shaders in.
+std::string runChild(const char* kind, std::int64_t& spawnedAtNs, bool dummySound,
+                     const std::filesystem::path& driverCache = {}) {
     const std::filesystem::path dir = freshDataDir();
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
     env.push_back(std::string(kChildVariable) + "=" + kind);
     env.push_back(std::string(kDirVariable) + "=" + dir.string());
     if (dummySound) env.emplace_back("SDL_AUDIODRIVER=dummy");
+    if (!driverCache.empty()) env.push_back("MESA_SHADER_CACHE_DIR=" + driverCache.string());
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -234,16 +237,16 @@ double percentile(std::vector<double> values, double p) {
     return values[std::min(rank, values.size()) - 1];
 }
 
-// The first frame of `kStartRuns` fresh starts; with `emptyPrograms` the shader programs an
-// earlier start kept are deleted before each, as on a first launch (the driver's own shader cache
-// stays as it is).
-void startToFirstFrame(benchmark::State& state, bool emptyPrograms) {
+// The first frame of `kStartRuns` fresh starts; with `firstLaunch` each is the first on the
+// machine: the shader programs an earlier start kept are deleted, and the GL driver's own cache of
+// compiled shaders is a new, empty folder.
+void startToFirstFrame(benchmark::State& state, bool firstLaunch) {
     if (!display().ready()) {
         state.SkipWithError("no DISPLAY and Xvfb could not be started");
         return;
     }
     const std::filesystem::path cache = engine::DataFolder::cachePath();
-    if (emptyPrograms && cache.empty()) {
+    if (firstLaunch && cache.empty()) {
         state.SkipWithError("no cache folder to empty");
         return;
     }
@@ -253,12 +256,18 @@ void startToFirstFrame(benchmark::State& state, bool emptyPrograms) {
         ms.clear();
         cpuMs.clear();
         for (int run = 0; run < kStartRuns; ++run) {
-            if (emptyPrograms) {
+            std::filesystem::path driverCache;
+            if (firstLaunch) {
                 std::error_code ec;
                 std::filesystem::remove_all(cache / "munchdash" / "programs", ec);
+                driverCache = freshDataDir();
             }
             std::int64_t spawnedAt = 0;
-            const std::string out = runChild("first-frame", spawnedAt, false);
+            const std::string out = runChild("first-frame", spawnedAt, false, driverCache);
+            if (!driverCache.empty()) {
+                std::error_code ec;
+                std::filesystem::remove_all(driverCache, ec);
+            }
             if (out.empty()) {
                 state.SkipWithError("the child run failed");
                 return;

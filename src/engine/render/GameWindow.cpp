@@ -61,7 +61,7 @@ void limitRasterizerThreads() {
 // next: glibc gives the top of its heap back to the kernel once 128 KiB of it are free, so every
 // frame those pages were mapped anew and faulted in, a sixth of a menu frame's processor time. The
 // heap keeps that much free instead; what the frame takes again is the same memory.
-void keepFrameMemoryInTheHeap() { mallopt(M_TRIM_THRESHOLD, 32 << 20); }
+void keepFrameMemoryInTheHeap() { mallopt(M_TRIM_THRESHOLD, 4 << 20); }
 
 bool startVideo(std::string& error, bool withoutComposeTable) {
     std::optional<NoComposeTable> noCompose;

@@ -40,37 +40,46 @@ void main() {
 )";
 
 // vUv runs from the top-left (0,0) to the bottom-right (1,1) of the rect. Built once for each
-// shape and paint, SHAPE, RADIAL and TEXTURED defined: the software renderer works out both sides
-// of every branch for every pixel, so a plain rect pays for no distance to an edge, no angle and no
-// texture.
+// shape of plain fills, SHAPE defined, and once for textured rects and for radial fills: the
+// software renderer works out both sides of every branch for every pixel, so a plain rect pays for
+// no distance to an edge, no angle and no texture. Radial fills are rare enough to pick their
+// shape at run time.
 const char* kFragment = R"(
 in vec2 vUv;
 uniform vec4 uRect;
 uniform vec4 uColor;
 uniform float uRadius;
+uniform int uShape;
 uniform float uFill;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 const float TAU = 6.28318531;
-void main() {
-    float coverage = 1.0;
-#if SHAPE == 1
+float roundedCoverage() {
     vec2 size = uRect.zw;
     vec2 p = (vUv - 0.5) * size;
     vec2 q = abs(p) - (size * 0.5 - vec2(uRadius));
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
-    coverage = clamp(0.5 - d, 0.0, 1.0);
-#elif SHAPE == 2
+    return clamp(0.5 - d, 0.0, 1.0);
+}
+float circleCoverage() {
     vec2 size = uRect.zw;
     vec2 p = (vUv - 0.5) * size;
     vec2 halfSize = max(size * 0.5, vec2(0.5));
     float d = (length(p / halfSize) - 1.0) * min(halfSize.x, halfSize.y);
-    coverage = clamp(0.5 - d, 0.0, 1.0);
-#endif
+    return clamp(0.5 - d, 0.0, 1.0);
+}
+void main() {
+    float coverage = 1.0;
 #if RADIAL
+    if (uShape == 1) coverage = roundedCoverage();
+    if (uShape == 2) coverage = circleCoverage();
     float a = atan(vUv.x - 0.5, 0.5 - vUv.y);
     if (a < 0.0) a += TAU;
     if (a > uFill * TAU) discard;
+#elif SHAPE == 1
+    coverage = roundedCoverage();
+#elif SHAPE == 2
+    coverage = circleCoverage();
 #endif
     vec4 color = uColor;
 #if TEXTURED
@@ -140,8 +149,8 @@ std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error, const Program
     if (!r->text_) return nullptr;
     r->pictures_ = std::make_unique<PictureCache>();
     for (int i = 0; i < kPrograms; ++i) {
-        const Shape shape = i < 2 * kShapes ? static_cast<Shape>(i % kShapes) : Shape::Rect;
-        const Paint paint = i < kShapes ? Paint::Plain : i < 2 * kShapes ? Paint::Radial : Paint::Textured;
+        const Shape shape = i < kShapes ? static_cast<Shape>(i) : Shape::Rect;
+        const Paint paint = i < kShapes ? Paint::Plain : i == kShapes ? Paint::Radial : Paint::Textured;
         const std::string source = fmt::format("#version 330 core\n#define SHAPE {}\n#define RADIAL {}\n#define TEXTURED {}\n{}",
                                                static_cast<int>(shape), paint == Paint::Radial ? 1 : 0,
                                                paint == Paint::Textured ? 1 : 0, kFragment);
@@ -154,6 +163,7 @@ std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error, const Program
         s.color = p.location("uColor");
         s.radius = p.location("uRadius");
         s.fill = p.location("uFill");
+        s.shape = p.location("uShape");
     }
     r->labelProgram_ = GlProgram::build(kVertex, kLabelFragment, error, programs);
     if (!r->labelProgram_) return nullptr;
@@ -212,10 +222,10 @@ float UiRenderer::cornerRadius(glm::vec2 size, float scale) {
 int UiRenderer::programIndex(Shape shape, Paint paint) {
     switch (paint) {
         case Paint::Plain: return static_cast<int>(shape);
-        case Paint::Radial: return kShapes + static_cast<int>(shape);
+        case Paint::Radial: return kShapes;
         case Paint::Textured: break;
     }
-    return 2 * kShapes;
+    return kShapes + 1;
 }
 
 void UiRenderer::begin(glm::ivec2 pixels) {
@@ -259,6 +269,7 @@ void UiRenderer::end() {
             p.set(s.color, q.color);
             p.set(s.radius, q.radius);
             p.set(s.fill, q.fill);
+            p.set(s.shape, static_cast<int>(q.shape));
             if (q.texture != 0) glBindTexture(GL_TEXTURE_2D, q.texture);
             glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         }

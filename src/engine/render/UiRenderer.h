@@ -105,10 +105,11 @@ private:
         GLint color = -1;
         GLint radius = -1;
         GLint fill = -1;
+        GLint shape = -1;
     };
     static constexpr int kShapes = 3;
-    // Plain and radial for each shape, and textured rects (text and pictures).
-    static constexpr int kPrograms = 2 * kShapes + 1;
+    // Plain fills of each shape, radial fills, and textured rects (text and pictures).
+    static constexpr int kPrograms = kShapes + 2;
     static int programIndex(Shape shape, Paint paint);
 
     // One queued draw: the whole shape's rect in window pixels (top-left, size) and the part of it drawn.
