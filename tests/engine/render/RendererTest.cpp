@@ -157,6 +157,57 @@ TEST_F(RendererTest, DrawsLitMeshesWhereTheCameraSeesThemUnderTheInterface) {
     EXPECT_FALSE(near(f.at(60, 60), {0.18F, 0.80F, 0.44F}, 30));
 }
 
+TEST_F(RendererTest, AnUnlitSurfaceShowsItsOwnColourAndALitOneItsShading) {
+    engine::MeshRenderer& box = mesh("box", {0, 0, 4}, {0.2F, 0.6F, 0.9F, 1});
+    box.material->shader = "unlit";
+    EXPECT_TRUE(near(draw().at(135, 240), {0.2F, 0.6F, 0.9F}, 2));
+    box.material->shader.clear();
+    EXPECT_FALSE(near(draw().at(135, 240), {0.2F, 0.6F, 0.9F}, 10));
+}
+
+// A screen object over the whole window hides the world, which is then not drawn at all; one
+// that lets any of it show must leave the world drawn beneath.
+TEST_F(RendererTest, OnlyAnOpaquePlainRectOverTheWholeWindowHidesTheWorld) {
+    mesh("box", {0, 0, 4}, {1, 0, 0, 1});
+    engine::GameObject& cover = rect(*canvas_, {0, 0}, {0, 0}, engine::UiStretch::Both);
+    auto& image = cover.addComponent<engine::Image>();
+    // Queued after the cover, so drawn over it.
+    rect(*canvas_, {200, 200}, {-0.5F, 0.5F}).addComponent<engine::Panel>().color = {0.18F, 0.80F, 0.44F, 1};
+    // `shows` is where the world shows through a cover that lets it, the box or the sky.
+    struct Case {
+        const char* what;
+        glm::vec4 color;
+        const char* picture;
+        engine::Image::FillMethod fill;
+        float amount;
+        glm::ivec2 shows;
+    };
+    const glm::ivec2 hides{-1, -1};
+    const Case cases[] = {
+        {"opaque", {0, 0, 1, 1}, "", engine::Image::FillMethod::None, 1.0F, hides},
+        {"a full gauge", {0, 0, 1, 1}, "", engine::Image::FillMethod::Horizontal, 1.0F, hides},
+        {"translucent", {0, 0, 1, 0.5F}, "", engine::Image::FillMethod::None, 1.0F, {135, 240}},
+        {"rounded", {0, 0, 1, 1}, "rounded", engine::Image::FillMethod::None, 1.0F, {1, kSize.y - 1}},
+        {"half a gauge", {0, 0, 1, 1}, "", engine::Image::FillMethod::Horizontal, 0.5F, {200, 240}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        image.color = c.color;
+        image.picture = c.picture;
+        image.fillMethod = c.fill;
+        image.setFillAmount(c.amount);
+        const engine::CapturedFrame f = draw();
+        EXPECT_TRUE(near(f.at(10, 10), {0.18F, 0.80F, 0.44F}, 2));
+        if (c.shows == hides) {
+            EXPECT_TRUE(near(f.at(135, 240), {0, 0, 1}, 2));
+        } else {
+            // Red from the box, or the light sky: never the cover's blue alone.
+            const glm::ivec3 world = rgb(f.at(c.shows.x, c.shows.y));
+            EXPECT_GT(world.r, 60) << world.r << "," << world.g << "," << world.b;
+        }
+    }
+}
+
 // Where a world point shows in the frame, for the test camera at `camPos` looking at `target`.
 glm::ivec2 pixelOf(glm::vec3 camPos, glm::vec3 target, glm::vec3 world) {
     engine::Scene scene;
