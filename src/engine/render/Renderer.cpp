@@ -25,7 +25,8 @@ void Renderer::drawFrame(const Scene& scene, glm::ivec2 pixels) {
     // An interstitial or a full-screen panel hides the world: a software renderer would spend most
     // of the frame shading it for nothing.
     if (!ui_->coversWindow()) {
-        world_->draw(scene, pixels);
+        // Nor is what lies under the interface's opaque parts shaded.
+        world_->draw(scene, pixels, [this] { ui_->maskOpaque(); });
         ui_->drawLabels(scene, world_->viewProjection(), world_->cameraPosition(), world_->fieldOfView(), pixels);
     }
     ui_->end();

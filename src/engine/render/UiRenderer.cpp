@@ -281,6 +281,63 @@ void UiRenderer::end() {
     covered_ = false;
 }
 
+void UiRenderer::maskOpaque() {
+    const ShapeProgram& s = programs_[programIndex(Shape::Rect, Paint::Plain)];
+    const GlProgram& p = *s.program;
+    bool begun = false;
+    const auto mask = [&](glm::vec4 rect, glm::vec4 clip) {
+        if (clip.z <= clip.x || clip.w <= clip.y) return;
+        if (!begun) {
+            setUp(p, pixels_);
+            glDisable(GL_BLEND);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_ALWAYS);
+            glDepthMask(GL_TRUE);
+            p.set(p.location("uDepth"), -1.0F);
+            glBindVertexArray(vao_);
+            begun = true;
+        }
+        p.set(s.rect, rect);
+        p.set(s.clip, clip);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    };
+    for (std::size_t i = firstShown_; i < queue_.size(); ++i) {
+        const Quad& q = queue_[i];
+        if (q.paint != Paint::Plain || q.color.a < 1.0F) continue;
+        const glm::vec4& c = q.clip;
+        const glm::vec2 size(q.rect.z, q.rect.w);
+        switch (q.shape) {
+            case Shape::Rect:
+                // The same quad as the fill's, so the same pixels.
+                mask(q.rect, c);
+                break;
+            case Shape::Rounded: {
+                // The cross between the corners, a pixel in from the edges the shape smooths.
+                const glm::vec2 edge = glm::vec2(1.0F) / size;
+                const glm::vec2 corner = glm::vec2(std::max(q.radius, 1.0F)) / size;
+                mask(q.rect, {std::max(c.x, edge.x), std::max(c.y, corner.y), std::min(c.z, 1.0F - edge.x),
+                              std::min(c.w, 1.0F - corner.y)});
+                mask(q.rect, {std::max(c.x, corner.x), std::max(c.y, edge.y), std::min(c.z, 1.0F - corner.x),
+                              std::min(c.w, 1.0F - edge.y)});
+                break;
+            }
+            case Shape::Circle: {
+                // The square inside the ellipse, a pixel in from its edge.
+                const glm::vec2 inset = glm::vec2(0.5F - 0.5F / std::sqrt(2.0F)) + glm::vec2(1.0F) / size;
+                mask(q.rect, {std::max(c.x, inset.x), std::max(c.y, inset.y), std::min(c.z, 1.0F - inset.x),
+                              std::min(c.w, 1.0F - inset.y)});
+                break;
+            }
+        }
+    }
+    if (!begun) return;
+    p.set(p.location("uDepth"), 0.0F);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glBindVertexArray(0);
+}
+
 bool UiRenderer::covers(const Quad& q) const {
     return q.paint == Paint::Plain && q.shape == Shape::Rect && q.color.a >= 1.0F &&
            q.clip == glm::vec4(0.0F, 0.0F, 1.0F, 1.0F) && q.rect.x <= 0.0F && q.rect.y <= 0.0F &&

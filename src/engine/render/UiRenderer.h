@@ -52,6 +52,9 @@ public:
     // Whether something queued since begin() covers the whole window, so whatever the framebuffer
     // holds beneath the queue need not be drawn.
     bool coversWindow() const { return covered_; }
+    // Writes the near plane's depth, and no colour, wherever a quad queued since begin() will draw
+    // opaquely; leaves depth testing and writing as it found them.
+    void maskOpaque();
     void end();
     // Every active TextLabel3D, centred where its object shows through the camera and sized by
     // distance, in its outline if it has one; labels behind the camera are skipped. Depth-tested against

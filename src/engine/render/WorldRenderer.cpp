@@ -332,7 +332,7 @@ void WorldRenderer::drawSky() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void WorldRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
+void WorldRenderer::draw(const Scene& scene, glm::ivec2 pixels, const std::function<void()>& masks) {
     const CameraView camera = activeCameraView(scene);
     const glm::vec3 camPos = camera.position;
     const glm::quat camRot = camera.rotation;
@@ -363,6 +363,10 @@ void WorldRenderer::draw(const Scene& scene, glm::ivec2 pixels) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
+    if (masks) {
+        masks();
+        glViewport(0, 0, pixels.x, pixels.y);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

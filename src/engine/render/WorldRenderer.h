@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -60,8 +61,11 @@ public:
 
     Settings settings;
 
-    // Draws into the bound framebuffer, whose size is `pixels`; clears it first.
-    void draw(const Scene& scene, glm::ivec2 pixels);
+    // Draws into the bound framebuffer, whose size is `pixels`; clears it first. `masks`, when
+    // given, is called once the framebuffer is cleared and before any surface is drawn, to write the
+    // near plane's depth wherever something opaque will be drawn over the world: no surface is
+    // shaded there.
+    void draw(const Scene& scene, glm::ivec2 pixels, const std::function<void()>& masks = {});
     // The camera of the last draw(), for placing things in the world on screen.
     const glm::mat4& viewProjection() const { return viewProjection_; }
     float fieldOfView() const { return fieldOfView_; }

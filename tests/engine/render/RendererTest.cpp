@@ -208,6 +208,35 @@ TEST_F(RendererTest, OnlyAnOpaquePlainRectOverTheWholeWindowHidesTheWorld) {
     }
 }
 
+// The world is left unshaded only where an opaque screen object will be drawn over it.
+TEST_F(RendererTest, TheWorldShowsAroundOpaqueShapesAndThroughTranslucentOnes) {
+    mesh("box", {0, 0, 4}, {1, 0, 0, 1});
+    // 80 pixels a side, in the middle of the box.
+    auto& panel = rect(*canvas_, {320, 320}, {0, 0}).addComponent<engine::Panel>();
+    struct Case {
+        const char* picture;
+        float alpha;
+        bool boxInCentre;
+        bool boxInCorner;
+    };
+    const Case cases[] = {
+        {"", 1.0F, false, false},
+        {"rounded", 1.0F, false, true},
+        {"circle", 1.0F, false, true},
+        {"", 0.5F, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.picture) + " " + std::to_string(c.alpha));
+        panel.picture = c.picture;
+        panel.color = {0, 1, 0, c.alpha};
+        const engine::CapturedFrame f = draw();
+        // Red from the box: neither the panel's green nor the sky's blue alone.
+        const auto box = [&f](int x, int y) { return rgb(f.at(x, y)).r > 50 && rgb(f.at(x, y)).b < 80; };
+        EXPECT_EQ(box(135, 240), c.boxInCentre);
+        EXPECT_EQ(box(96, 201), c.boxInCorner);
+    }
+}
+
 // Where a world point shows in the frame, for the test camera at `camPos` looking at `target`.
 glm::ivec2 pixelOf(glm::vec3 camPos, glm::vec3 target, glm::vec3 world) {
     engine::Scene scene;
