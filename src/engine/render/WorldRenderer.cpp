@@ -237,6 +237,9 @@ glm::mat4 WorldRenderer::drawShadowMap(glm::vec3 focus) {
     const ViewVolume lightVolume(lightMatrix);
     for (const Item& item : opaque_) {
         if (!item.renderer->castShadows || !lightVolume.mayShow(glm::vec3(item.bounds), item.bounds.w)) continue;
+        // A caster within one texel (an eye's pupil, its glint) throws nothing the filtered lookup
+        // would show, and each draw costs the software renderer as much as a small mesh.
+        if (item.bounds.w < texel) continue;
         depth_->set(loc, lightMatrix * item.model);
         glBindVertexArray(item.mesh->vao);
         glDrawArrays(GL_TRIANGLES, 0, item.mesh->count);
