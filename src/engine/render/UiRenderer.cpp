@@ -41,8 +41,9 @@ void main() {
 
 // vUv runs from the top-left (0,0) to the bottom-right (1,1) of the rect. Built once for each
 // shape of plain fills, SHAPE defined, and once for textured rects and for radial fills: the
-// software renderer works out both sides of every branch for every pixel, so a plain rect pays for
-// no distance to an edge, no angle and no texture. Radial fills are rare enough to pick their
+// software renderer works out both sides of most branches for every pixel (a block of pixels skips
+// one only when none of them takes it), so a plain rect pays for no distance to an edge, no angle
+// and no texture. Radial fills are rare enough to pick their
 // shape at run time.
 const char* kFragment = R"(
 in vec2 vUv;

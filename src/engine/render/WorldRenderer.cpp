@@ -43,7 +43,7 @@ void main() {
 )";
 
 // Built once for each of LIT, SHADOWS and RIM that a material needs: the software renderer works out
-// both sides of every branch for every pixel, so a surface pays only for the light it takes.
+// both sides of most branches for every pixel, so a surface pays only for the light it takes.
 const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
