@@ -2,12 +2,12 @@
 
 #include "engine/platform/PrivateFile.h"
 #include "engine/platform/RegularFile.h"
+#include "telemetry/WholeNumber.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <system_error>
 #include <thread>
 
@@ -36,13 +36,6 @@ private:
     std::atomic<int>& depth_;
 };
 constexpr std::size_t kMaxHeadBytes = std::size_t{64} << 10;
-
-template <class T>
-bool readWhole(std::string_view text, T& out) {
-    if (text.empty()) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
-}
 
 }  // namespace
 

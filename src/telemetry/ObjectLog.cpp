@@ -1,23 +1,13 @@
 #include "telemetry/ObjectLog.h"
 
 #include "telemetry/ApiManager.h"
+#include "telemetry/WholeNumber.h"
 
 #include <fmt/format.h>
 
 #include <array>
-#include <charconv>
 
 namespace Myapi {
-namespace {
-
-template <class T>
-bool readWhole(std::string_view text, T& out) {
-    if (text.empty()) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-}  // namespace
 
 std::string ObjectLog::lineSafeUrl(std::string_view url) {
     std::string out;
