@@ -336,6 +336,19 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
     return nullptr;
 }
 
+std::optional<SettingsStore::OpenOutcome> SettingsStore::readOutcome(sqlite3* db, int rc, const std::filesystem::path& file,
+                                                                     std::string& reason) {
+    if (isDamage(rc)) {
+        reason = sqlite3_errmsg(db);
+        return OpenOutcome::Damaged;
+    }
+    if (rc != SQLITE_OK) {
+        reason = fmt::format("cannot read settings file {}: {}", file.string(), failureText(db));
+        return OpenOutcome::Failed;
+    }
+    return std::nullopt;
+}
+
 SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& file, std::unique_ptr<SettingsStore>& out,
                                                    std::string& reason) {
     out.reset();
@@ -377,14 +390,7 @@ SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& 
     // check's own rows.
     std::string check;
     int rc = pragmaText(db, "PRAGMA quick_check", check);
-    if (isDamage(rc)) {
-        reason = sqlite3_errmsg(db);
-        return OpenOutcome::Damaged;
-    }
-    if (rc != SQLITE_OK) {
-        reason = fmt::format("cannot read settings file {}: {}", file.string(), failureText(db));
-        return OpenOutcome::Failed;
-    }
+    if (const auto failed = readOutcome(db, rc, file, reason)) return *failed;
     if (check != "ok") {
         // The check's findings span lines; the log wants one.
         std::replace(check.begin(), check.end(), '\n', ' ');
@@ -456,14 +462,7 @@ SettingsStore::OpenOutcome SettingsStore::openOnce(const std::filesystem::path& 
     // not a store this code can use, and as unusable as a damaged one.
     if (!store->prepareStatements(reason)) return OpenOutcome::Damaged;
     rc = store->loadValues();
-    if (isDamage(rc)) {
-        reason = sqlite3_errmsg(db);
-        return OpenOutcome::Damaged;
-    }
-    if (rc != SQLITE_OK) {
-        reason = fmt::format("cannot read settings file {}: {}", file.string(), failureText(db));
-        return OpenOutcome::Failed;
-    }
+    if (const auto failed = readOutcome(db, rc, file, reason)) return *failed;
     store->checkpointer_ = std::make_unique<WalCheckpointer>(resolved);
     store->logFile_ = withSuffix(resolved, "-wal");
     sqlite3_wal_hook(db, &SettingsStore::afterCommit, store.get());

@@ -135,6 +135,9 @@ private:
     enum class OpenOutcome { Opened, Damaged, Failed };
     static OpenOutcome claimFiles(const std::filesystem::path& file, std::string& reason);
     static OpenOutcome openOnce(const std::filesystem::path& file, std::unique_ptr<SettingsStore>& out, std::string& reason);
+    // What a read of `file` that ended in `rc` makes of the open, with its reason: nothing when it
+    // read, Damaged for a file SQLite finds damaged or no database, Failed otherwise.
+    static std::optional<OpenOutcome> readOutcome(sqlite3* db, int rc, const std::filesystem::path& file, std::string& reason);
     bool prepareStatements(std::string& reason);
     // Reads every row into memory; the SQLite result code.
     int loadValues();
